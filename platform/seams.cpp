@@ -1,0 +1,110 @@
+#include "seams.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QNetworkInformation>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+
+#include <random>
+
+namespace platform {
+namespace {
+
+std::mt19937 &generator()
+{
+    static std::mt19937 engine;
+    return engine;
+}
+
+Seams makeDefaults()
+{
+    Seams s;
+    s.messageBox = [](QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                      const QString &text, QMessageBox::StandardButtons buttons,
+                      QMessageBox::StandardButton defaultButton) {
+        QMessageBox box(icon, title, text, buttons, parent);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    };
+    s.saveFileName = [](QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter, const QString &defaultSuffix) {
+        QFileDialog dialog(parent, caption, folder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
+    s.openFileName = [](QWidget *parent, const QString &caption, const QString &folder,
+                        const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+    s.shellOpen = [](const QString &target, const QString &workingFolder) {
+        const QUrl url = QUrl(target).scheme().size() > 1
+                             ? QUrl(target)
+                             : QUrl::fromLocalFile(QDir(workingFolder).absoluteFilePath(target));
+        return QDesktopServices::openUrl(url);
+    };
+    s.startProgram = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath());
+    };
+    s.now = [] { return QDateTime::currentDateTime(); };
+    s.randomize = [] {
+        generator().seed(static_cast<std::mt19937::result_type>(
+            QDateTime::currentMSecsSinceEpoch() ^ std::random_device{}()));
+    };
+    s.random = [](int bound) {
+        return std::uniform_int_distribution<int>(0, bound - 1)(generator());
+    };
+    s.internetConnected = [] {
+        if (!QNetworkInformation::instance()
+            && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            return true; // no way to ask: let the request itself decide
+        const auto r = QNetworkInformation::instance()->reachability();
+        return r == QNetworkInformation::Reachability::Online
+               || r == QNetworkInformation::Reachability::Site
+               || r == QNetworkInformation::Reachability::Local
+               || r == QNetworkInformation::Reachability::Unknown;
+    };
+    s.screenPpi = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? qRound(screen->logicalDotsPerInch()) : 96;
+    };
+    s.programFolder = [] {
+        QString dir = QCoreApplication::applicationDirPath();
+        if (!dir.endsWith(QLatin1Char('/')))
+            dir += QLatin1Char('/');
+        return dir;
+    };
+    return s;
+}
+
+} // namespace
+
+Seams &seams()
+{
+    static Seams instance = makeDefaults();
+    return instance;
+}
+
+QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon,
+                                       const QString &title, const QString &text,
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton)
+{
+    return seams().messageBox(parent, icon, title, text, buttons, defaultButton);
+}
+
+QString programFolder()
+{
+    return seams().programFolder();
+}
+
+} // namespace platform

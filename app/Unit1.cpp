@@ -1,0 +1,216 @@
+#include "Unit1.h"
+
+#include "chyba.h"
+#include "dmunit.h"
+#include "langflagscombo.h"
+#include "langmanclient.h"
+#include "langmanengine.h"
+#include "designedlexicon.h"
+#include "memini.h"
+#include "nastaveni.h"
+#include "seams.h"
+#include "slovnik.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+tglobal glob;
+TForm1 *Form1 = nullptr;
+
+const QString TForm1::webAdresa = QStringLiteral("https://mopik.example.org");
+
+QString lexikon(int n)
+{
+    return dm ? dm->lexicon->item(n) : QString();
+}
+
+bool TSaveDialog::Execute(QWidget *parent)
+{
+    const QString chosen = platform::seams().saveFileName(
+        parent, QString(), InitialDir, QStringLiteral("*.%1").arg(DefaultExt), DefaultExt);
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    vytvorovladaciprvky();
+    obsluha(this, [this] { FormCreate(); });
+    // The localisation client takes over after the window exists, so it
+    // records the design texts before any language is applied.
+    LangManClient1 = new TLangManClient(dm->LangManEngine1, this);
+    LangManClient1->setObjectName(QStringLiteral("LangManClient1"));
+    LangManClient1->Initialize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::FormCreate()
+{
+    const QString programFolder = platform::programFolder();
+
+    ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
+    if (ini->loadError())
+        ukazchybu(this, ini->errorString());
+
+    glob.cdir = ini->ReadString(nastaveni::sekce, nastaveni::cdir, programFolder);
+    glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
+    sd1.InitialDir = glob.cdir;
+
+    QCheckBox *const boxes[] = {prohoditchb, nahodnechb, testzchybchb, chybynakonecchb,
+                                poznavackachb};
+    for (std::size_t i = 0; i < nastaveni::volby.size(); ++i) {
+        const auto &volba = nastaveni::volby[i];
+        boxes[i]->setChecked(
+            ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi));
+    }
+    glob.o = prohoditchb->isChecked() ? 1 : 0;
+    glob.p = prohoditchb->isChecked() ? 0 : 1;
+
+    if (!QFileInfo(glob.cdir).isDir())
+        glob.cdir = programFolder;
+
+    nactisoubory(glob.cdir);
+    vyberslovnik(glob.cfile);
+
+    pc1->setCurrentWidget(testts);
+}
+
+void TForm1::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (ini) {
+        ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
+        ini->WriteString(nastaveni::sekce, nastaveni::cfile, filescb->currentText());
+        const QCheckBox *const boxes[] = {prohoditchb, nahodnechb, testzchybchb,
+                                          chybynakonecchb, poznavackachb};
+        for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
+            ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),
+                           boxes[i]->isChecked());
+        // A settings file that cannot be written is reported; the window
+        // closes all the same, and the old file stays whole.
+        if (!ini->UpdateFile())
+            ukazchybu(this, ini->errorString());
+        ini.reset();
+    }
+    // A running test is abandoned without the offer to save its errors.
+    radky.reset();
+    chyby.reset();
+    m_bezi = false;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    obsluha(this, [this] { FormClose(); });
+    event->accept();
+    Q_EMIT zavreno();
+}
+
+void TForm1::nactisoubory(const QString &slozka)
+{
+    // The listing may fail (a vanished folder) before the combo box changes.
+    const QStringList names = slovnik::seznamslovniku(slozka);
+    filescb->clear();
+    filescb->clearEditText();
+    filescb->addItems(names);
+    filescb->setCurrentIndex(-1);
+    filescb->clearEditText();
+}
+
+void TForm1::vyberslovnik(const QString &nazev)
+{
+    const int index = filescb->findText(nazev, Qt::MatchFixedString);
+    filescb->setCurrentIndex(index);
+    if (index < 0)
+        filescb->clearEditText();
+}
+
+void TForm1::upravitslovnik()
+{
+    glob.cfile = filescb->currentText();
+    const QString path = glob.cdir + QLatin1Char('/') + glob.cfile;
+    if (QFileInfo(path).isFile() && startb->text() == lexikon(16))
+        platform::seams().shellOpen(path, glob.cdir);
+    nactisoubory(glob.cdir);
+    vyberslovnik(glob.cfile);
+}
+
+void TForm1::filescbCloseUp()
+{
+    glob.cfile = filescb->currentText();
+}
+
+void TForm1::filescbExit()
+{
+    glob.cfile = filescb->currentText();
+}
+
+void TForm1::filescbEnter()
+{
+    const QString text = filescb->currentText();
+    nactisoubory(glob.cdir);
+    filescb->setEditText(text);
+}
+
+void TForm1::filescbDblClick()
+{
+    upravitslovnik();
+}
+
+void TForm1::upravitslovnk1Click()
+{
+    obsluha(this, [this] { upravitslovnik(); });
+}
+
+void TForm1::weblMouseUp()
+{
+    platform::seams().shellOpen(webAdresa, QString());
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (watched == Panel2 && type == QEvent::Resize) {
+        const int height = Splitter2->sizeHint().height() < 41 ? 41 : Splitter2->sizeHint().height();
+        Splitter2->setGeometry(0, Panel2->height() - height, Panel2->width(), height);
+    } else if (watched == testts && type == QEvent::Show) {
+        testtsShow();
+    } else if (watched == prekladle && type == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Holding a key repeats its press, not its release.
+        if (!key->isAutoRepeat())
+            obsluha(this, [this, key] { prekladleKeyUp(key->key()); });
+    } else if (watched == webl && type == QEvent::MouseButtonRelease) {
+        weblMouseUp();
+    } else if (filescb && (watched == filescb || watched == filescb->lineEdit())) {
+        // Focus moving between controls counts; a window losing or getting
+        // the focus back (a message box, a popup) does not.
+        auto focusCounts = [event] {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        };
+        if (type == QEvent::FocusIn && watched == filescb->lineEdit() && focusCounts())
+            obsluha(this, [this] { filescbEnter(); });
+        else if (type == QEvent::FocusOut && watched == filescb->lineEdit() && focusCounts())
+            filescbExit();
+        else if (type == QEvent::MouseButtonDblClick)
+            obsluha(this, [this] { filescbDblClick(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}

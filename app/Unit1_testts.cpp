@@ -1,0 +1,227 @@
+// The test tab: starting and stopping a test, the answers, the rating, the
+// feedback animations and the offer to save the wrongly answered lines.
+
+#include "Unit1.h"
+
+#include "chyba.h"
+#include "hodnoceni.h"
+#include "imageunit.h"
+#include "seams.h"
+#include "slovnik.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMovie>
+
+namespace {
+
+QMessageBox::StandardButton otazka(QWidget *parent, const QString &text)
+{
+    return platform::messageBox(parent, QMessageBox::Question, lexikon(2), text,
+                                QMessageBox::Yes | QMessageBox::No);
+}
+
+void chybovezprava(QWidget *parent, const QString &text)
+{
+    platform::messageBox(parent, QMessageBox::Critical, lexikon(0), text);
+}
+
+} // namespace
+
+QString TForm1::cestaslovniku() const
+{
+    return glob.cdir + QLatin1Char('/') + glob.cfile;
+}
+
+void TForm1::zobrazhodnoceni(int pozice, int pocetchyb, int celkem, int hodnoceni)
+{
+    pozicehl->setText(QString::number(pozice));
+    pocetchybhl->setText(QString::number(pocetchyb));
+    celkemhl->setText(QString::number(celkem));
+    hodnocenihl->setText(QString::number(hodnoceni));
+    for (QLabel *value : {pozicehl, pocetchybhl, celkemhl, hodnocenihl})
+        value->adjustSize();
+}
+
+void TForm1::zpetnavazba(const QString &soubor)
+{
+    const QString path = platform::programFolder() + soubor;
+    if (!QFileInfo(path).isFile())
+        return;
+    // A file that is no readable animation leaves the picture as it is.
+    auto movie = std::make_unique<QMovie>(path);
+    if (!movie->isValid() || !movie->jumpToFrame(0))
+        return;
+    QMovie *old = Image1->movie();
+    movie->setParent(Image1);
+    Image1->setMovie(movie.get());
+    Image1->resize(movie->currentImage().size());
+    movie.release()->start();
+    if (old && old->parent() == Image1)
+        old->deleteLater();
+}
+
+void TForm1::vymazzpetnouvazbu()
+{
+    QMovie *old = Image1->movie();
+    Image1->clear();
+    if (old && old->parent() == Image1)
+        old->deleteLater();
+}
+
+void TForm1::nabidnitestzchyb()
+{
+    if (!chyby || chyby->isEmpty() || !testzchybchb->isChecked())
+        return;
+    if (otazka(this, lexikon(15)) != QMessageBox::Yes)
+        return;
+    if (sd1.Execute(this))
+        slovnik::ulozradky(sd1.FileName, *chyby);
+}
+
+void TForm1::ukazradek()
+{
+    if (poznavackachb->isChecked() && polozka.size() > 2) {
+        const QString path = slovnik::slozkaobrazku(glob.cdir, filescb->currentText())
+                             + QLatin1Char('/') + polozka.at(2);
+        if (QFileInfo(path).isFile() && imagef) {
+            imagef->ukazobrazek(path);
+            originall->setText(lexikon(11));
+        }
+        return;
+    }
+    originall->setText(polozka.value(glob.o));
+}
+
+void TForm1::skryjobrazek()
+{
+    if (imagef && imagef->isVisible())
+        imagef->hide();
+}
+
+void TForm1::startbClick()
+{
+    skryjobrazek();
+    sb1->clearMessage();
+    sb2->clearMessage();
+    originall->clear();
+    prekladle->clear();
+    vymazzpetnouvazbu();
+    if (!m_bezi)
+        spusttest();
+    else
+        zastavtest();
+}
+
+void TForm1::spusttest()
+{
+    const QString path = cestaslovniku();
+    if (!QFileInfo(path).isFile()) {
+        chybovezprava(this, lexikon(14) + path);
+        return;
+    }
+    const QStringList lines = slovnik::nactiradky(path);
+    // A dictionary without lines has nothing to ask: it is refused like a
+    // badly formed one.
+    if (lines.isEmpty() || !slovnik::spravnyformat(lines)) {
+        chybovezprava(this, path + QStringLiteral("- ") + lexikon(13));
+        return;
+    }
+    if (poznavackachb->isChecked() && !slovnik::validnitest(glob.cdir, filescb->currentText()))
+        chybovezprava(this, lexikon(12));
+
+    radky = lines;
+    chyby = QStringList();
+    m_pocetchyb = 0;
+    m_bezi = true;
+    startb->setText(lexikon(17));
+    filescb->setEnabled(false);
+
+    const int count = int(radky->size());
+    if (nahodnechb->isChecked()) {
+        platform::seams().randomize();
+        glob.cislozaznamu = platform::seams().random(count);
+    } else {
+        glob.cislozaznamu = 0;
+    }
+    zobrazhodnoceni(glob.cislozaznamu + 1, 0, count, 100);
+    polozka = slovnik::polozky(radky->at(glob.cislozaznamu));
+    ukazradek();
+    prekladle->setFocus();
+}
+
+void TForm1::zastavtest()
+{
+    radky.reset();
+    if (chyby) {
+        nabidnitestzchyb();
+        chyby.reset();
+    }
+    m_bezi = false;
+    zobrazhodnoceni(0, 0, 0, 0);
+    startb->setText(lexikon(16));
+    filescb->setEnabled(true);
+}
+
+void TForm1::prekladleKeyUp(int key)
+{
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !radky)
+        return;
+    const QString odpoved = slovnik::trim(prekladle->text());
+    if (hodnoceni::spravnaodpoved(odpoved, polozka.value(glob.p))) {
+        sb1->clearMessage();
+        sb2->clearMessage();
+        zpetnavazba(QStringLiteral("yes.gif"));
+    } else {
+        const QString radek = radky->at(glob.cislozaznamu);
+        const QStringList pole = slovnik::polozky(radek);
+        sb1->showMessage(pole.value(0) + QStringLiteral(" = ") + pole.value(1));
+        sb2->showMessage(lexikon(18) + QLatin1Char(' ') + odpoved);
+        ++m_pocetchyb;
+        chyby->append(radek);
+        if (chybynakonecchb->isChecked())
+            radky->append(radek);
+        zpetnavazba(QStringLiteral("no.gif"));
+    }
+
+    const int count = int(radky->size());
+    if (glob.cislozaznamu + 1 == count && !nahodnechb->isChecked()) {
+        m_bezi = false;
+        startb->setText(lexikon(16));
+        if (m_pocetchyb > 0) {
+            zpetnavazba(QStringLiteral("endno.gif"));
+            nabidnitestzchyb();
+            chyby.reset();
+        } else {
+            zpetnavazba(QStringLiteral("endyes.gif"));
+        }
+        filescb->setEnabled(true);
+        skryjobrazek();
+    } else {
+        glob.cislozaznamu = nahodnechb->isChecked() ? platform::seams().random(count)
+                                                    : glob.cislozaznamu + 1;
+        polozka = slovnik::polozky(radky->at(glob.cislozaznamu));
+        pozicehl->setText(QString::number(glob.cislozaznamu + 1));
+        celkemhl->setText(QString::number(count));
+        pozicehl->adjustSize();
+        celkemhl->adjustSize();
+        ukazradek();
+        prekladle->clear();
+        prekladle->setFocus();
+    }
+    hodnocenihl->setText(QString::number(hodnoceni::hodnoceni(m_pocetchyb, count)));
+    hodnocenihl->adjustSize();
+}
+
+void TForm1::prohoditchbMouseUp()
+{
+    glob.o = prohoditchb->isChecked() ? 1 : 0;
+    glob.p = prohoditchb->isChecked() ? 0 : 1;
+    if (m_bezi && originall->text() != lexikon(11))
+        originall->setText(polozka.value(glob.o));
+}
+
+void TForm1::testtsShow()
+{
+    prekladle->setFocus();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The picture window of the picture quiz: created hidden at start-up, shown
+// beside the main window while a quiz picture is on screen.
+
+#include <QWidget>
+
+class Timagef : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Timagef(QWidget *parent = nullptr);
+
+    void FormCreate();
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+extern Timagef *imagef;

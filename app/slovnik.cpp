@@ -1,0 +1,148 @@
+#include "slovnik.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+
+#include <algorithm>
+
+namespace slovnik {
+namespace {
+
+QByteArray precti(const QString &cesta)
+{
+    QFile file(cesta);
+    if (QFileInfo(cesta).isDir() || !file.open(QIODevice::ReadOnly))
+        throw Chyba(QStringLiteral("Cannot open file \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(cesta), file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Chyba(QStringLiteral("Cannot read file \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(cesta), file.errorString()));
+    return data;
+}
+
+} // namespace
+
+QStringList rozdelnaradky(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QStringList nactiradky(const QString &cesta)
+{
+    QByteArray data = precti(cesta);
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    return rozdelnaradky(QString::fromUtf8(data));
+}
+
+QStringList nactiradkyvychozi(const QString &cesta)
+{
+    const QByteArray data = precti(cesta);
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+    if (auto bom = QStringConverter::encodingForData(data))
+        decoder = QStringDecoder(*bom, QStringConverter::Flag::Default);
+    return rozdelnaradky(decoder.decode(data));
+}
+
+QStringList polozky(const QString &radek)
+{
+    return radek.split(QLatin1Char('='));
+}
+
+bool spravnyradek(const QString &radek)
+{
+    return radek.size() >= 3 && radek.contains(QLatin1Char('='));
+}
+
+QStringList seznamslovniku(const QString &slozka)
+{
+    const QDir dir(slozka);
+    if (slozka.isEmpty() || !dir.exists())
+        throw Chyba(QStringLiteral("The folder \"%1\" was not found.")
+                        .arg(QDir::toNativeSeparators(slozka)));
+    QStringList names = dir.entryList({QStringLiteral("*.txt")},
+                                      QDir::Files | QDir::Hidden | QDir::System,
+                                      QDir::NoSort);
+    // The filter matches without regard to case on its own only on some
+    // systems; keep exactly the names that end with ".txt" in any case.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &name) {
+                                   return !name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+                               }),
+                names.end());
+    std::sort(names.begin(), names.end()); // QString's operator< is ordinal by UTF-16 units
+    return names;
+}
+
+bool spravnyformat(const QString &nazevsouboru)
+{
+    return spravnyformat(nactiradky(nazevsouboru));
+}
+
+bool spravnyformat(const QStringList &radky)
+{
+    return std::all_of(radky.cbegin(), radky.cend(), spravnyradek);
+}
+
+QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku)
+{
+    return cdir + QFileInfo(nazevslovniku).completeBaseName();
+}
+
+bool validnitest(const QString &cdir, const QString &nazevslovniku)
+{
+    const QString path = cdir + nazevslovniku;
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString pictures = slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/');
+    for (const QString &line : nactiradkyvychozi(path)) {
+        const QStringList fields = polozky(line);
+        if (fields.size() > 2 && !QFileInfo(pictures + fields.at(2)).isFile())
+            return false;
+    }
+    return true;
+}
+
+void ulozradky(const QString &cesta, const QStringList &radky)
+{
+    QByteArray data("\xEF\xBB\xBF");
+    for (const QString &line : radky) {
+        data += line.toUtf8();
+        data += "\r\n";
+    }
+    QSaveFile file(cesta);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw Chyba(QStringLiteral("Cannot write file \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(cesta), file.errorString()));
+}
+
+QString trim(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace slovnik

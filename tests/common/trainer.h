@@ -1,0 +1,62 @@
+#pragma once
+
+// The trainer's windows started as the program starts them, in a fresh
+// temporary program folder with recorded message boxes and dialogs.
+
+#include "Unit1.h"
+#include "dmunit.h"
+#include "imageunit.h"
+#include "testseams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Trainer
+{
+    TestSeams seams;
+    std::unique_ptr<Tdm> data;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<Timagef> picture;
+
+    QString folder() const { return seams.folder(); }
+    QString ini() const { return folder() + "mopik.ini"; }
+
+    void start()
+    {
+        data = std::make_unique<Tdm>();
+        dm = data.get();
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        picture = std::make_unique<Timagef>();
+        imagef = picture.get();
+        form->show();
+    }
+    void close() { form->close(); }
+
+    ~Trainer()
+    {
+        picture.reset();
+        imagef = nullptr;
+        form.reset();
+        Form1 = nullptr;
+        data.reset();
+        dm = nullptr;
+    }
+};

@@ -1,0 +1,172 @@
+// The dictionary file rules: line splitting, the format check, the listing
+// order and the picture check.
+
+#include "slovnik.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestDictionary : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linesEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("crlf") << QByteArray("a=b\r\nc=d\r\n") << QStringList{"a=b", "c=d"};
+        QTest::newRow("lf, last without end") << QByteArray("a=b\nc=d") << QStringList{"a=b", "c=d"};
+        QTest::newRow("cr") << QByteArray("a=b\rc=d\r") << QStringList{"a=b", "c=d"};
+        QTest::newRow("empty line kept") << QByteArray("a=b\n\nc=d\n") << QStringList{"a=b", "", "c=d"};
+        QTest::newRow("bom skipped") << QByteArray("\xEF\xBB\xBFpes=dog\r\n") << QStringList{"pes=dog"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("utf-8 text") << QByteArray("kůň=horse\n") << QStringList{QStringLiteral("kůň=horse")};
+    }
+    void linesEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("d.txt"), bytes);
+        QCOMPARE(slovnik::nactiradky(dir.filePath("d.txt")), lines);
+    }
+
+    void fields()
+    {
+        QCOMPARE(slovnik::polozky("a=b=c=d"), (QStringList{"a", "b", "c", "d"}));
+        QCOMPARE(slovnik::polozky("dog = pes"), (QStringList{"dog ", " pes"}));
+        QCOMPARE(slovnik::polozky("a=b="), (QStringList{"a", "b", ""}));
+    }
+
+    void formatCheck_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("a=b") << QByteArray("a=b\n") << true;
+        QTest::newRow("=ab") << QByteArray("=ab\n") << true;
+        QTest::newRow("a=") << QByteArray("a=b\na=\n") << false;
+        QTest::newRow("ab") << QByteArray("ab\n") << false;
+        QTest::newRow("no equals sign") << QByteArray("abc\n") << false;
+        QTest::newRow("empty line in the middle") << QByteArray("a=b\n\nc=d\n") << false;
+        QTest::newRow("trailing line end only") << QByteArray("a=b\r\n") << true;
+        QTest::newRow("no lines") << QByteArray() << true;
+        QTest::newRow("three fields") << QByteArray("a=b=c=d") << true;
+        // Three code units counted in UTF-16: "ž=" is 2, "ž=x" is 3.
+        QTest::newRow("short non-ascii") << QByteArray("\xC5\xBE=") << false;
+        QTest::newRow("non-ascii") << QByteArray("\xC5\xBE=x") << true;
+    }
+    void formatCheck()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, wellFormed);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("d.txt"), bytes);
+        QCOMPARE(slovnik::spravnyformat(dir.filePath("d.txt")), wellFormed);
+    }
+
+    void formatCheckOfUnreadableFileThrows()
+    {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath("missing.txt")));
+        QDir(dir.path()).mkdir("folder.txt");
+        QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath("folder.txt")));
+    }
+
+    void listingOrder()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.txt", "B.txt", "c.TXT", "10.txt", "9.txt", "x.txt.bak", "notes.md"})
+            writeFile(dir.filePath(QString::fromUtf8(name)), "a=b\n");
+        writeFile(dir.filePath(QStringLiteral("č.txt")), "a=b\n");
+        writeFile(dir.filePath("sub/inner.txt"), "a=b\n");
+        QDir(dir.path()).mkdir("folder.txt");
+        QCOMPARE(slovnik::seznamslovniku(dir.path() + '/'),
+                 (QStringList{"10.txt", "9.txt", "B.txt", "a.txt", "c.TXT", QStringLiteral("č.txt")}));
+    }
+
+    void listingOfMissingFolderThrows()
+    {
+        QTemporaryDir dir;
+        QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::seznamslovniku(dir.filePath("gone/")));
+    }
+
+    void pictureCheck_data()
+    {
+        QTest::addColumn<QByteArray>("dictionary");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("all pictures present") << QByteArray("pes=dog=pes.png\nkocka=cat=sub/kocka.png\n") << true;
+        QTest::newRow("lines without pictures are skipped") << QByteArray("pes=dog\n") << true;
+        QTest::newRow("a missing picture") << QByteArray("pes=dog=pes.png\nx=y=missing.png\n") << false;
+        QTest::newRow("empty picture name names the folder") << QByteArray("a=b=\n") << false;
+        QTest::newRow("non-ascii name with bom") << QByteArray("\xEF\xBB\xBFk\xC5\xAF\xC5\x88=horse=k\xC5\xAF\xC5\x88.png\n") << true;
+        // The system encoding is UTF-8 here, so a file without a byte-order
+        // mark decodes its picture names the same way the test does.
+        QTest::newRow("non-ascii name without bom") << QByteArray("k\xC5\xAF\xC5\x88=horse=k\xC5\xAF\xC5\x88.png\n") << true;
+        QTest::newRow("utf-16 with bom") << QByteArray("\xFF\xFEp\0e\0s\0=\0d\0=\0p\0e\0s\0.\0p\0n\0g\0\n\0", 30) << true;
+    }
+    void pictureCheck()
+    {
+        QFETCH(QByteArray, dictionary);
+        QFETCH(bool, valid);
+        QTemporaryDir dir;
+        const QString cdir = dir.path() + '/';
+        writeFile(cdir + "zvirata.txt", dictionary);
+        writeFile(cdir + "zvirata/pes.png", "png");
+        writeFile(cdir + "zvirata/sub/kocka.png", "png");
+        writeFile(cdir + QStringLiteral("zvirata/kůň.png"), "png");
+        QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), valid);
+    }
+
+    void pictureCheckWithoutDictionary()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!slovnik::validnitest(dir.path() + '/', "nothing.txt"));
+        QVERIFY(!slovnik::validnitest(dir.path() + '/', ""));
+    }
+
+    void savedLinesAreUtf8WithBomAndCrLf()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chyby.txt");
+        writeFile(path, "old content that must be replaced");
+        slovnik::ulozradky(path, {QStringLiteral("kůň=horse"), "b=c"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBFk\xC5\xAF\xC5\x88=horse\r\nb=c\r\n"));
+    }
+
+    void trim_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("trimmed");
+        QTest::newRow("blanks") << " pes " << "pes";
+        QTest::newRow("controls") << QString("\t\x01pes\x1f") << "pes";
+        QTest::newRow("inner kept") << "  a b  " << "a b";
+        QTest::newRow("non-breaking space kept") << QString(QChar(0xA0)) + "pes" << QString(QChar(0xA0)) + "pes";
+        QTest::newRow("only blanks") << "   " << "";
+    }
+    void trim()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, trimmed);
+        QCOMPARE(slovnik::trim(input), trimmed);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDictionary)
+#include "tst_dictionary.moc"

@@ -1,0 +1,329 @@
+// The test on the real main window: starting, answering, the rating, the
+// options, the feedback animations and the saved error test.
+
+#include "hodnoceni.h"
+#include "trainer.h"
+
+#include <QMovie>
+#include <QtTest>
+
+namespace {
+
+// A 1 x 1 GIF picture.
+const QByteArray tinyGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+QString movieName(const TForm1 *form)
+{
+    return form->Image1->movie() ? QFileInfo(form->Image1->movie()->fileName()).fileName() : QString();
+}
+
+struct Run : Trainer
+{
+    explicit Run(const QByteArray &dictionary, const QByteArray &setup = QByteArray())
+    {
+        writeFile(folder() + "slova.txt", dictionary);
+        writeFile(ini(), "[setup]\ncfile=slova.txt\npoznavackachb=0\n" + setup);
+        for (const char *gif : {"yes.gif", "no.gif", "endyes.gif", "endno.gif"})
+            writeFile(folder() + gif, tinyGif);
+        start();
+    }
+    void answer(const QString &text)
+    {
+        form->prekladle->setText(text);
+        QTest::keyRelease(form->prekladle, Qt::Key_Return);
+    }
+    QStringList values() const
+    {
+        return {form->pozicehl->text(), form->pocetchybhl->text(), form->celkemhl->text(),
+                form->hodnocenihl->text()};
+    }
+};
+
+} // namespace
+
+class TestTestEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rating_data()
+    {
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("rating");
+        QTest::newRow("none") << 0 << 5 << 100;
+        QTest::newRow("1 of 8 rounds 87.5 to even") << 1 << 8 << 88;
+        QTest::newRow("3 of 8 rounds 62.5 to even") << 3 << 8 << 62;
+        QTest::newRow("1 of 200 rounds 99.5 to even") << 1 << 200 << 100;
+        QTest::newRow("1 of 3") << 1 << 3 << 67;
+        QTest::newRow("2 of 3") << 2 << 3 << 33;
+        QTest::newRow("1 of 4") << 1 << 4 << 75;
+        QTest::newRow("more errors than lines") << 5 << 2 << -150;
+        QTest::newRow("extended precision decides") << 213 << 200 << -7;
+    }
+    void rating()
+    {
+        QFETCH(int, errors);
+        QFETCH(int, lines);
+        QFETCH(int, rating);
+        QCOMPARE(hodnoceni::hodnoceni(errors, lines), rating);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("exact") << "pes" << "pes" << true;
+        QTest::newRow("blanks around the answer") << "pes" << "  pes\t" << true;
+        QTest::newRow("letter case counts") << "pes" << "Pes" << false;
+        QTest::newRow("expected field keeps its blank") << " pes" << " pes" << false;
+        QTest::newRow("inner blanks count") << "dobrý den" << "dobrý  den" << false;
+    }
+    void answers()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, right);
+        QCOMPARE(hodnoceni::spravnaodpoved(typed, field), right);
+    }
+
+    void rightWrongRightWithErrorTest()
+    {
+        Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\n");
+        t.seams.saveAnswer = t.folder() + "chyby.txt";
+        t.form->startbClick();
+        QVERIFY(t.form->testbezi());
+        QCOMPARE(t.form->startb->text(), QString("stop"));
+        QVERIFY(!t.form->filescb->isEnabled());
+        QCOMPARE(t.form->originall->text(), QString("pes"));
+        QCOMPARE(t.values(), (QStringList{"1", "0", "3", "100"}));
+
+        t.answer("dog");
+        QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
+        QCOMPARE(t.values(), (QStringList{"2", "0", "3", "100"}));
+        QCOMPARE(t.form->originall->text(), QString("kocka"));
+        QCOMPARE(t.form->prekladle->text(), QString());
+
+        t.answer(" mouse ");
+        QCOMPARE(t.form->sb1->currentMessage(), QString("kocka = cat"));
+        QCOMPARE(t.form->sb2->currentMessage(), QStringLiteral("zadáno: mouse"));
+        QCOMPARE(movieName(t.form.get()), QString("no.gif"));
+        QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
+        QVERIFY(t.seams.boxes.isEmpty());
+
+        t.answer("horse");
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(t.form->startb->text(), QString("start"));
+        QVERIFY(t.form->filescb->isEnabled());
+        QCOMPARE(movieName(t.form.get()), QString("endno.gif"));
+        QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
+        // The status texts of the wrong answer stay; a right one clears them.
+        QCOMPARE(t.form->sb1->currentMessage(), QString());
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).text, QStringLiteral("Uložit test z chyb ?"));
+        QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("otázka"));
+        QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Question);
+        QCOMPARE(t.seams.saveDialogFolders, QStringList{t.folder()});
+        QCOMPARE(readFile(t.folder() + "chyby.txt"), QByteArray("\xEF\xBB\xBFkocka=cat\r\n"));
+        QVERIFY(!t.form->chyby);
+        QVERIFY(t.form->radky);
+    }
+
+    void wrongLinesAppendedAtTheEnd()
+    {
+        Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\nchybynakonecchb=1\n");
+        t.seams.replies.push_back(QMessageBox::No);
+        t.form->startbClick();
+        t.answer("dog");
+        t.answer("x");
+        QCOMPARE(t.form->celkemhl->text(), QString("4"));
+        t.answer("horse");
+        QVERIFY(t.form->testbezi());
+        QCOMPARE(t.values(), (QStringList{"4", "1", "4", "75"}));
+        QCOMPARE(t.form->originall->text(), QString("kocka"));
+        t.answer("cat");
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(t.form->hodnocenihl->text(), QString("75"));
+        QCOMPARE(t.seams.boxes.size(), 1); // asked, answered No
+        QVERIFY(!QFile::exists(t.folder() + "chyby.txt"));
+    }
+
+    void allRightEndsWithTheGoodAnimation()
+    {
+        Run t("pes=dog\n", "testzchybchb=1\n");
+        t.form->startbClick();
+        t.answer("dog");
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(movieName(t.form.get()), QString("endyes.gif"));
+        QVERIFY(t.seams.boxes.isEmpty());
+        QCOMPARE(t.form->hodnocenihl->text(), QString("100"));
+    }
+
+    void lineWithBlanksAroundTheSignNeverMatches()
+    {
+        Run t("dog = pes\n");
+        t.form->startbClick();
+        t.answer("pes");
+        QCOMPARE(t.form->pocetchybhl->text(), QString("1"));
+        QCOMPARE(t.form->sb1->currentMessage(), QString("dog  =  pes"));
+    }
+
+    void swappedSides()
+    {
+        Run t("pes=dog\nkocka=cat\n", "prohoditchb=1\n");
+        t.form->startbClick();
+        QCOMPARE(t.form->originall->text(), QString("dog"));
+        t.answer("dog");
+        QCOMPARE(t.form->sb1->currentMessage(), QString("pes = dog"));
+        QCOMPARE(t.form->originall->text(), QString("cat"));
+        t.answer("kocka");
+        QCOMPARE(t.form->pocetchybhl->text(), QString("1"));
+    }
+
+    void swappingDuringATestShowsTheOtherSide()
+    {
+        Run t("pes=dog\nkocka=cat\n");
+        t.form->startbClick();
+        t.form->pc1->setCurrentWidget(t.form->nstavenits);
+        QTest::mouseClick(t.form->prohoditchb, Qt::LeftButton);
+        QVERIFY(t.form->prohoditchb->isChecked());
+        QCOMPARE(glob.o, 1);
+        QCOMPARE(t.form->originall->text(), QString("dog"));
+        t.answer("pes");
+        QCOMPARE(t.form->pocetchybhl->text(), QString("0"));
+        // Space toggles the box without the mouse: the sides stay.
+        t.form->prohoditchb->setFocus();
+        QTest::keyClick(t.form->prohoditchb, Qt::Key_Space);
+        QVERIFY(!t.form->prohoditchb->isChecked());
+        QCOMPARE(glob.o, 1);
+    }
+
+    void randomOrderNeverEndsByItself()
+    {
+        Run t("pes=dog\nkocka=cat\n", "nahodnechb=1\n");
+        t.seams.replies.clear();
+        int seeds = 0;
+        platform::seams().randomize = [&seeds] { ++seeds; };
+        platform::seams().random = [](int bound) { return bound - 1; };
+        t.form->startbClick();
+        QCOMPARE(seeds, 1);
+        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+        for (int i = 0; i < 5; ++i)
+            t.answer("x");
+        QVERIFY(t.form->testbezi());
+        QCOMPARE(seeds, 1);
+        QCOMPARE(t.form->hodnocenihl->text(), QString("-150"));
+        // Clearing the option lets the test run on in order to its end.
+        platform::seams().random = [](int) { return 0; };
+        t.answer("x");
+        QCOMPARE(t.form->pozicehl->text(), QString("1"));
+        t.form->nahodnechb->setChecked(false);
+        t.answer("dog");
+        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+        t.answer("cat");
+        QVERIFY(!t.form->testbezi());
+    }
+
+    void otherKeysAndIdleEnterChangeNothing()
+    {
+        Run t("pes=dog\nkocka=cat\n");
+        t.answer("dog");
+        QCOMPARE(t.form->pozicehl->text(), QString());
+        t.form->startbClick();
+        t.form->prekladle->setText("dog");
+        QTest::keyRelease(t.form->prekladle, Qt::Key_Tab);
+        QTest::keyRelease(t.form->prekladle, Qt::Key_A);
+        QCOMPARE(t.form->pozicehl->text(), QString("1"));
+        QTest::keyRelease(t.form->prekladle, Qt::Key_Enter);
+        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+    }
+
+    void stopWithErrorsOffersToSave()
+    {
+        Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\nchybynakonecchb=1\n");
+        t.seams.saveAnswer = t.folder() + "znovu.txt";
+        t.form->startbClick();
+        t.answer("a");
+        t.answer("b");
+        t.form->startbClick();
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(t.values(), (QStringList{"0", "0", "0", "0"}));
+        QCOMPARE(t.form->startb->text(), QString("start"));
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(readFile(t.folder() + "znovu.txt"), QByteArray("\xEF\xBB\xBFpes=dog\r\nkocka=cat\r\n"));
+        QVERIFY(!t.form->radky);
+        QVERIFY(!t.form->chyby);
+    }
+
+    void cancelledSaveDialogWritesNothing()
+    {
+        Run t("pes=dog\n", "testzchybchb=1\n");
+        t.seams.saveAnswer.clear();
+        t.form->startbClick();
+        t.answer("x");
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.saveDialogFolders.size(), 1);
+        QVERIFY(!t.form->chyby);
+    }
+
+    void refusedStarts_data()
+    {
+        QTest::addColumn<QByteArray>("dictionary");
+        QTest::addColumn<QString>("dictionaryName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray("a=b\n") << "jiny.txt"
+                                 << QStringLiteral("Vybraný slovník nebyl nalezen v umístění: %1/jiny.txt");
+        QTest::newRow("badly formed") << QByteArray("a=b\nab\n") << "slova.txt"
+                                      << QStringLiteral("%1/slova.txt- Vybraný slovník nemá správný formát.");
+        QTest::newRow("without lines") << QByteArray() << "slova.txt"
+                                       << QStringLiteral("%1/slova.txt- Vybraný slovník nemá správný formát.");
+    }
+    void refusedStarts()
+    {
+        QFETCH(QByteArray, dictionary);
+        QFETCH(QString, dictionaryName);
+        QFETCH(QString, message);
+        Run t(dictionary);
+        glob.cfile = dictionaryName;
+        t.form->sb1->showMessage("old");
+        t.form->startbClick();
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(t.form->sb1->currentMessage(), QString());
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).text, message.arg(t.folder()));
+        QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("chyba"));
+        QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(t.form->startb->text(), QString("start"));
+    }
+
+    void missingFeedbackFileKeepsThePicture()
+    {
+        Run t("pes=dog\nkocka=cat\nkun=horse\n");
+        QFile::remove(t.folder() + "no.gif");
+        writeFile(t.folder() + "endno.gif", "not a picture");
+        t.form->startbClick();
+        t.answer("dog");
+        QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
+        t.answer("x");
+        QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
+        t.answer("horse");
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
+    }
+
+    void closingDuringATestWritesSettingsWithoutAsking()
+    {
+        Run t("pes=dog\nkocka=cat\n", "testzchybchb=1\n");
+        t.form->startbClick();
+        t.answer("x");
+        t.close();
+        QVERIFY(t.seams.boxes.isEmpty());
+        QVERIFY(!t.form->radky);
+        QVERIFY(readFile(t.ini()).contains("testzchybchb=1"));
+    }
+};
+
+QTEST_MAIN(TestTestEngine)
+#include "tst_testengine.moc"

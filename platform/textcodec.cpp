@@ -1,5 +1,7 @@
 #include "textcodec.h"
 
+#include <QSysInfo>
+
 namespace platform {
 
 namespace {
@@ -31,7 +33,6 @@ QByteArray byteOrderMark(QStringConverter::Encoding encoding)
     case QStringConverter::Utf16LE:
         return QByteArray("\xFF\xFE", 2);
     case QStringConverter::Utf16BE:
-    case QStringConverter::Utf16: // Qt writes plain UTF-16 big-endian
         return QByteArray("\xFE\xFF", 2);
     default:
         return QByteArray();
@@ -66,6 +67,10 @@ std::optional<DecodedText> decodeText(
 
 QByteArray encodeText(const QString &text, QStringConverter::Encoding encoding)
 {
+    // Plain UTF-16 is written in the machine's byte order, as Qt reads it.
+    if (encoding == QStringConverter::Utf16)
+        encoding = QSysInfo::ByteOrder == QSysInfo::BigEndian ? QStringConverter::Utf16BE
+                                                              : QStringConverter::Utf16LE;
     QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
     return byteOrderMark(encoding) + QByteArray(encoder.encode(text));
 }

@@ -112,6 +112,18 @@ private Q_SLOTS:
         QCOMPARE(again.textForm(), canonical);
     }
 
+    void plainUtf16IsWrittenWithItsMark()
+    {
+        const QString file = path("utf16.ini");
+        TMemIniFile ini(file, QStringConverter::Utf16);
+        ini.SetStrings(canonical.split(QStringLiteral("\r\n")));
+        QVERIFY(ini.UpdateFile());
+        const QByteArray bytes = readAll(file);
+        QVERIFY(bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"));
+        TMemIniFile again(file);
+        QCOMPARE(again.textForm(), canonical);
+    }
+
     void newFileIsWrittenInTheSystemEncoding()
     {
         const QString file = path("new.ini");

@@ -1,0 +1,386 @@
+#include "memini.h"
+
+#include "initext.h"
+#include "textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// One fold for every lookup, so "Setup", "SETUP" and "setup" meet.
+QString fold(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+QString shownName(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+const QString lineBreak = QStringLiteral("\r\n");
+
+} // namespace
+
+// Feeds lines into an emptied document one at a time, so a file is parsed
+// in one pass without first being cut into a list of lines.
+class TMemIniFile::Parser
+{
+public:
+    explicit Parser(TMemIniFile &document)
+        : m_document(document)
+    {
+        m_document.Clear();
+    }
+
+    void line(QStringView raw)
+    {
+        const QStringView text = platform::trimControl(raw);
+        if (text.isEmpty() || text.front() == QLatin1Char(';'))
+            return;
+        if (text.size() >= 2 && text.front() == QLatin1Char('[')
+            && text.back() == QLatin1Char(']')) {
+            header(platform::trimControl(text.mid(1, text.size() - 2)).toString());
+            return;
+        }
+        if (m_current < 0)
+            return; // before the first header, or in a repeated section's block
+        Section &section = m_document.m_sections[m_current];
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        Line line;
+        if (equals < 0) {
+            line = Line { text.toString(), QString(), false };
+        } else {
+            line = Line { platform::trimControlRight(text.left(equals)).toString(),
+                platform::trimControlLeft(text.mid(equals + 1)).toString(), true };
+        }
+        const QString key = fold(line.name);
+        if (!section.index.contains(key))
+            section.index.insert(key, section.lines.size());
+        section.lines.append(std::move(line));
+    }
+
+private:
+    void header(const QString &name)
+    {
+        const QString key = fold(name);
+        if (m_document.m_sectionIndex.contains(key)) {
+            // A repeated header: the first block stands, this one is dropped.
+            m_current = -1;
+            return;
+        }
+        m_current = m_document.m_sections.size();
+        m_document.m_sectionIndex.insert(key, m_current);
+        m_document.m_sections.append(Section { name, {}, {} });
+    }
+
+    TMemIniFile &m_document;
+    qsizetype m_current = -1;
+};
+
+QString TMemIniFile::Line::text() const
+{
+    return hasValue ? name + QLatin1Char('=') + value : name;
+}
+
+const TMemIniFile::Line *TMemIniFile::Section::find(const QString &ident) const
+{
+    const auto it = index.constFind(fold(ident));
+    return it == index.constEnd() ? nullptr : &lines.at(it.value());
+}
+
+void TMemIniFile::Section::reindex()
+{
+    index.clear();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString key = fold(lines.at(i).name);
+        if (!index.contains(key))
+            index.insert(key, i);
+    }
+}
+
+TMemIniFile::TMemIniFile(
+    const QString &fileName, std::optional<QStringConverter::Encoding> encoding)
+    : m_fileName(fileName)
+    , m_encoding(encoding)
+{
+    loadFile();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+const TMemIniFile::Section *TMemIniFile::findSection(const QString &name) const
+{
+    const auto it = m_sectionIndex.constFind(fold(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections.at(it.value());
+}
+
+TMemIniFile::Section *TMemIniFile::findSection(const QString &name)
+{
+    const auto it = m_sectionIndex.constFind(fold(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
+}
+
+void TMemIniFile::reindexSections()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(fold(m_sections.at(i).name), i);
+}
+
+QString TMemIniFile::ReadString(
+    const QString &section, const QString &ident, const QString &defaultValue) const
+{
+    const Section *s = findSection(section);
+    const Line *line = s ? s->find(ident) : nullptr;
+    return line && line->hasValue ? line->value : defaultValue;
+}
+
+void TMemIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
+{
+    Section *s = findSection(section);
+    if (!s) {
+        m_sectionIndex.insert(fold(section), m_sections.size());
+        m_sections.append(Section { section, {}, {} });
+        s = &m_sections.last();
+    }
+    const QString key = fold(ident);
+    const auto it = s->index.constFind(key);
+    if (it != s->index.constEnd()) {
+        Line &line = s->lines[it.value()];
+        line.value = value;
+        line.hasValue = true;
+        return;
+    }
+    s->index.insert(key, s->lines.size());
+    s->lines.append(Line { ident, value, true });
+}
+
+int TMemIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
+{
+    return platform::iniTextToInt(ReadString(section, ident, QString())).value_or(defaultValue);
+}
+
+void TMemIniFile::WriteInteger(const QString &section, const QString &ident, int value)
+{
+    WriteString(section, ident, QString::number(value));
+}
+
+bool TMemIniFile::ReadBool(const QString &section, const QString &ident, bool defaultValue) const
+{
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(const QString &section, const QString &ident, bool value)
+{
+    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TMemIniFile::ReadFloat(
+    const QString &section, const QString &ident, double defaultValue) const
+{
+    return platform::iniTextToFloat(ReadString(section, ident, QString())).value_or(defaultValue);
+}
+
+void TMemIniFile::WriteFloat(const QString &section, const QString &ident, double value)
+{
+    WriteString(section, ident, platform::iniFloatToText(value));
+}
+
+QDateTime TMemIniFile::ReadDateTime(
+    const QString &section, const QString &ident, const QDateTime &defaultValue) const
+{
+    return platform::iniTextToDateTime(ReadString(section, ident, QString()))
+        .value_or(defaultValue);
+}
+
+void TMemIniFile::WriteDateTime(
+    const QString &section, const QString &ident, const QDateTime &value)
+{
+    WriteString(section, ident, platform::iniDateTimeToText(value));
+}
+
+bool TMemIniFile::SectionExists(const QString &section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool TMemIniFile::ValueExists(const QString &section, const QString &ident) const
+{
+    const Section *s = findSection(section);
+    return s && s->find(ident);
+}
+
+void TMemIniFile::ReadSections(QStringList &strings) const
+{
+    strings.clear();
+    for (const Section &s : m_sections)
+        strings.append(s.name);
+}
+
+void TMemIniFile::ReadSectionValues(const QString &section, QStringList &strings) const
+{
+    strings.clear();
+    if (const Section *s = findSection(section)) {
+        for (const Line &line : s->lines)
+            strings.append(line.text());
+    }
+}
+
+void TMemIniFile::EraseSection(const QString &section)
+{
+    const auto it = m_sectionIndex.constFind(fold(section));
+    if (it == m_sectionIndex.constEnd())
+        return;
+    m_sections.removeAt(it.value());
+    reindexSections();
+}
+
+void TMemIniFile::DeleteKey(const QString &section, const QString &ident)
+{
+    Section *s = findSection(section);
+    if (!s)
+        return;
+    const auto it = s->index.constFind(fold(ident));
+    if (it == s->index.constEnd())
+        return;
+    s->lines.removeAt(it.value());
+    // A later line of the same name, if any, becomes the one found.
+    s->reindex();
+}
+
+void TMemIniFile::Clear()
+{
+    m_sections.clear();
+    m_sectionIndex.clear();
+}
+
+void TMemIniFile::GetStrings(QStringList &list) const
+{
+    for (const Section &s : m_sections) {
+        list.append(QLatin1Char('[') + s.name + QLatin1Char(']'));
+        for (const Line &line : s.lines)
+            list.append(line.text());
+        list.append(QString());
+    }
+}
+
+void TMemIniFile::SetStrings(const QStringList &list)
+{
+    Parser parser(*this);
+    for (const QString &line : list)
+        parser.line(line);
+}
+
+QString TMemIniFile::textForm() const
+{
+    QString text;
+    for (const Section &s : m_sections) {
+        text += QLatin1Char('[') + s.name + QLatin1Char(']') + lineBreak;
+        for (const Line &line : s.lines) {
+            text += line.name;
+            if (line.hasValue)
+                text += QLatin1Char('=') + line.value;
+            text += lineBreak;
+        }
+        text += lineBreak;
+    }
+    return text;
+}
+
+void TMemIniFile::parseText(QStringView text)
+{
+    Parser parser(*this);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        parser.line(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        parser.line(text.mid(start));
+}
+
+void TMemIniFile::Rename(const QString &fileName, bool reload)
+{
+    m_fileName = fileName;
+    if (reload)
+        loadFile();
+}
+
+void TMemIniFile::loadFile()
+{
+    Clear();
+    m_loadError = false;
+    if (m_fileName.isEmpty())
+        return;
+    const QFileInfo info(m_fileName);
+    if (!info.exists())
+        return;
+
+    const auto fail = [this](const QString &why) {
+        m_loadError = true;
+        m_errorString
+            = QStringLiteral("Cannot open file \"%1\". %2").arg(shownName(m_fileName), why);
+    };
+    // A folder, a pipe or a device in the file's place is refused before
+    // reading, so nothing can block here.
+    if (!info.isFile()) {
+        fail(QStringLiteral("It is not a regular file."));
+        return;
+    }
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fail(file.errorString());
+        return;
+    }
+    const auto decoded = platform::decodeText(bytes, m_encoding);
+    if (!decoded) {
+        const auto expected = m_encoding ? m_encoding : platform::encodingFromBom(bytes);
+        fail(QStringLiteral("Its content is not valid text in %1.")
+                 .arg(platform::encodingName(expected)));
+        return;
+    }
+    m_encoding = decoded->encoding;
+    parseText(decoded->text);
+}
+
+bool TMemIniFile::UpdateFile()
+{
+    return saveBytes(
+        platform::encodeText(textForm(), m_encoding.value_or(QStringConverter::System)));
+}
+
+bool TMemIniFile::saveBytes(const QByteArray &bytes)
+{
+    const auto fail = [this](const QString &why) {
+        m_errorString
+            = QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(m_fileName), why);
+        return false;
+    };
+    if (m_fileName.isEmpty())
+        return fail(QStringLiteral("No file name is set."));
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

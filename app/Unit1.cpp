@@ -64,8 +64,12 @@ void TForm1::FormCreate()
     const QString programFolder = platform::programFolder();
 
     ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
+    // An unreadable settings file is reported and left alone: the defaults
+    // serve this run and the close does not write over the file.
     if (ini->loadError())
-        ukazchybu(this, ini->errorString());
+        ukazchybu(this, ini->errorString()
+                            + QStringLiteral("\nThe settings file is left as it is; the settings "
+                                             "of this session will not be saved."));
 
     glob.cdir = ini->ReadString(nastaveni::sekce, nastaveni::cdir, programFolder);
     glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
@@ -95,7 +99,7 @@ void TForm1::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    if (ini) {
+    if (ini && !ini->loadError()) {
         ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
         ini->WriteString(nastaveni::sekce, nastaveni::cfile, filescb->currentText());
         const QCheckBox *const boxes[] = {prohoditchb, nahodnechb, testzchybchb,
@@ -107,8 +111,8 @@ void TForm1::FormClose()
         // closes all the same, and the old file stays whole.
         if (!ini->UpdateFile())
             ukazchybu(this, ini->errorString());
-        ini.reset();
     }
+    ini.reset();
     // A running test is abandoned without the offer to save its errors.
     radky.reset();
     chyby.reset();

@@ -132,6 +132,20 @@ private Q_SLOTS:
         QVERIFY(t.seams.boxes.at(0).text.contains("mopik.ini"));
     }
 
+    void unreadableSettingsAreReportedAndLeftAlone()
+    {
+        Trainer t;
+        const QByteArray broken("[setup]\nnahodnechb=1\ncfile=\xff\xfe\xfd\x80.txt\n");
+        writeFile(t.ini(), broken);
+        t.start();
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QVERIFY(t.seams.boxes.at(0).text.contains("mopik.ini"));
+        QVERIFY(t.form->poznavackachb->isChecked()); // the defaults
+        QVERIFY(!t.form->nahodnechb->isChecked());
+        t.close();
+        QCOMPARE(readFile(t.ini()), broken);
+    }
+
     void typedNameIsTakenOnLeaving()
     {
         Trainer t;

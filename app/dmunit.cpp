@@ -1,0 +1,75 @@
+#include "dmunit.h"
+
+#include "designedlexicon.h"
+#include "langmanengine.h"
+
+Tdm *dm = nullptr;
+
+namespace {
+
+// The trainer's messages, addressed by number everywhere, so the order is fixed. Empty
+// items are numbers the program does not use.
+QStringList designTexts()
+{
+    return {
+        QStringLiteral("chyba"),
+        QStringLiteral("informace"),
+        QStringLiteral("otázka"),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("aktualizace souboru aplikace"),
+        QStringLiteral("Ověřte funkčnost internetového připojení."),
+        QStringLiteral("Opravdu aktualizovat? Tato operace může trvat asi minutu."),
+        QStringLiteral("co je na obrázku?"),
+        QStringLiteral("Je zapnutá poznávačka ale některé soubory chybí, zkuste test opravit "
+                       "nebo přeinstalovat."),
+        QStringLiteral("Vybraný slovník nemá správný formát."),
+        // The trailing blank sets off the path that follows it.
+        QStringLiteral("Vybraný slovník nebyl nalezen v umístění: "),
+        QStringLiteral("Uložit test z chyb ?"),
+        QStringLiteral("start"),
+        QStringLiteral("stop"),
+        QStringLiteral("zadáno:"),
+        QStringLiteral("existují aktualizace"),
+        QStringLiteral("používáte aktuální verzi programu"),
+        QStringLiteral("nainstalovat"),
+        QStringLiteral("přeinstalovat"),
+        QStringLiteral("opravdu"),
+        QStringLiteral("V případě přeinstalace bude stejnojmenný test na disku nahrazen testem "
+                       "z internetu."),
+        QStringLiteral("instaluje se"),
+        QStringLiteral("prosím čekejte"),
+        QStringLiteral("Test byl nainstalován."),
+        QStringLiteral("Test se nepodařilo nainstalovat."),
+        QStringLiteral("Aktualizuje se seznam dostupných testů."),
+        QStringLiteral("Nepodařilo se stáhnout informace o testech."),
+        QStringLiteral("Seznam online testů byl aktualizován."),
+        QStringLiteral("Kliknutím na test je možné test vybrat a pravým tlačítkem nainstalovat, "
+                       "existující test je možné přeinstalovat. V takovém případě bude původní "
+                       "test přepsán."),
+        QString(),
+    };
+}
+
+} // namespace
+
+Tdm::Tdm(QObject *parent)
+    : QObject(parent)
+    , LangManEngine1(new TLangManEngine(this))
+    , lexicon(new TDesignedLexicon(LangManEngine1, this))
+{
+    setObjectName(QStringLiteral("dm"));
+    LangManEngine1->setObjectName(QStringLiteral("LangManEngine1"));
+    LangManEngine1->setDesignLangISOCode(QStringLiteral("cs - Czech"));
+    LangManEngine1->setDesignLanguageName(QStringLiteral("Czech"));
+    LangManEngine1->setDefaultLanguage(QStringLiteral("Czech"));
+    LangManEngine1->setLangSubdirectory(QStringLiteral("lng"));
+    LangManEngine1->setLangFileExtension(QStringLiteral(".lng"));
+    LangManEngine1->setLangFileSignature(QStringLiteral("LANGUAGE_FILE"));
+    LangManEngine1->setTranslateLangMan(true);
+    lexicon->setObjectName(QStringLiteral("lexicon"));
+    lexicon->setItems(designTexts());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// The data module: the localisation engine and the message lexicon that every window's
+// texts come from. The main program creates the one instance first and keeps it in dm.
+
+#include <QObject>
+
+class TDesignedLexicon;
+class TLangManEngine;
+
+class Tdm : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Tdm(QObject *parent = nullptr);
+
+    TLangManEngine *LangManEngine1;
+    TDesignedLexicon *lexicon;
+};
+
+extern Tdm *dm;

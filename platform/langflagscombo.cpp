@@ -1,0 +1,50 @@
+#include "langflagscombo.h"
+
+#include "langmanengine.h"
+
+#include <QPixmap>
+
+TLangFlagsCombo::TLangFlagsCombo(TLangManEngine *engine, QWidget *parent)
+    : QComboBox(parent)
+    , m_engine(engine)
+{
+    setIconSize(QSize(16, 16));
+    fill();
+    connect(this, &QComboBox::currentIndexChanged, this, &TLangFlagsCombo::choose);
+    if (m_engine) {
+        connect(m_engine, &TLangManEngine::languageChanged, this, &TLangFlagsCombo::showCurrent);
+        connect(m_engine, &TLangManEngine::languagesChanged, this, &TLangFlagsCombo::fill);
+    }
+}
+
+void TLangFlagsCombo::fill()
+{
+    m_filling = true;
+    clear();
+    if (m_engine) {
+        const QList<TLanguageInfo> languages = m_engine->languages();
+        for (const TLanguageInfo &language : languages)
+            addItem(QIcon(QPixmap::fromImage(language.flag)), language.name, language.name);
+    }
+    m_filling = false;
+    showCurrent();
+}
+
+void TLangFlagsCombo::showCurrent()
+{
+    if (!m_engine)
+        return;
+    const int index = findData(m_engine->currentLanguage());
+    if (index < 0 || index == currentIndex())
+        return;
+    m_filling = true;
+    setCurrentIndex(index);
+    m_filling = false;
+}
+
+void TLangFlagsCombo::choose(int index)
+{
+    if (m_filling || !m_engine || index < 0)
+        return;
+    m_engine->setCurrentLanguage(itemData(index).toString());
+}

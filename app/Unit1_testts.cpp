@@ -178,6 +178,8 @@ void TForm1::prekladleKeyUp(int key)
         sb1->showMessage(pole.value(0) + QStringLiteral(" = ") + pole.value(1));
         sb2->showMessage(lexikon(18) + QLatin1Char(' ') + odpoved);
         ++m_pocetchyb;
+        pocetchybhl->setText(QString::number(m_pocetchyb));
+        pocetchybhl->adjustSize();
         chyby->append(radek);
         if (chybynakonecchb->isChecked())
             radky->append(radek);

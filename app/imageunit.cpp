@@ -22,6 +22,13 @@ void Timagef::FormCreate()
 {
 }
 
+void Timagef::ukazobrazek(const QString &path)
+{
+    Q_UNUSED(path);
+    if (isHidden())
+        show();
+}
+
 void Timagef::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

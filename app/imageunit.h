@@ -12,6 +12,10 @@ class Timagef : public QWidget
 public:
     explicit Timagef(QWidget *parent = nullptr);
 
+    // Shows a quiz picture: loads it, shows the window when hidden and fits
+    // the picture into it.
+    void ukazobrazek(const QString &path);
+
     void FormCreate();
     void FormShow();
 

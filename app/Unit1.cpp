@@ -47,6 +47,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     LangManClient1 = new TLangManClient(dm->LangManEngine1, this);
     LangManClient1->setObjectName(QStringLiteral("LangManClient1"));
     LangManClient1->Initialize();
+    // The start button's caption comes from the lexicon while the program
+    // runs, so a new language reaches it here rather than through the client.
+    connect(dm->LangManEngine1, &TLangManEngine::languageChanged, this,
+            [this] { startb->setText(lexikon(m_bezi ? 17 : 16)); });
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

@@ -2,6 +2,7 @@
 // combo box, on the real window in a temporary program folder.
 
 #include "langflagscombo.h"
+#include "stylemanager.h"
 #include "trainer.h"
 
 #include <QDir>
@@ -205,6 +206,31 @@ private Q_SLOTS:
         t.start();
         QTest::mouseClick(t.form->webl, Qt::RightButton);
         QCOMPARE(t.seams.opened, QStringList{TForm1::webAdresa});
+    }
+
+    void styleFromTheResourcesKeepsTheGoldTexts()
+    {
+        Trainer t;
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite")));
+        t.start();
+        const QColor gold(0xe8, 0xb9, 0x23);
+        for (QWidget *w : {static_cast<QWidget *>(t.form->originall), static_cast<QWidget *>(t.form->webl)}) {
+            w->ensurePolished();
+            QCOMPARE(w->palette().color(QPalette::WindowText), gold);
+        }
+        t.form->zdrojememo->ensurePolished();
+        QCOMPARE(t.form->zdrojememo->palette().color(QPalette::Text), gold);
+        QVERIFY(t.seams.boxes.isEmpty());
+        qApp->setStyleSheet(QString());
+    }
+
+    void missingStyleIsReported()
+    {
+        TestSeams seams;
+        QVERIFY(!TStyleManager::TrySetStyle(QStringLiteral("Nowhere")));
+        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(seams.boxes.at(0).text, QStringLiteral("Style 'Nowhere' not found"));
+        QCOMPARE(seams.boxes.at(0).icon, QMessageBox::Critical);
     }
 
     void languageSwitchChangesCaptionsAndLexicon()

@@ -2,6 +2,7 @@
 // options, the feedback animations and the saved error test.
 
 #include "hodnoceni.h"
+#include "langmanengine.h"
 #include "trainer.h"
 
 #include <QMovie>
@@ -311,6 +312,21 @@ private Q_SLOTS:
         t.answer("horse");
         QVERIFY(!t.form->testbezi());
         QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
+    }
+
+    void languageSwitchDuringATestKeepsTheStopCaption()
+    {
+        Run t("pes=dog\nkocka=cat\n");
+        QDir().mkpath(t.folder() + "lng");
+        QVERIFY(QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.lng", t.folder() + "lng/English.lng"));
+        dm->LangManEngine1->refreshLanguages();
+        t.form->startbClick();
+        QVERIFY(dm->LangManEngine1->setCurrentLanguage("English"));
+        QCOMPARE(t.form->startb->text(), lexikon(17));
+        t.form->startbClick();
+        QCOMPARE(t.form->startb->text(), lexikon(16));
+        QVERIFY(dm->LangManEngine1->setCurrentLanguage("Czech"));
+        QCOMPARE(t.form->startb->text(), QStringLiteral("start"));
     }
 
     void closingDuringATestWritesSettingsWithoutAsking()

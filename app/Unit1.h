@@ -151,6 +151,10 @@ public:
     std::optional<QStringList> chyby;
     QStringList polozka;
 
+    // Online tests.
+
+    // Version check and self-update.
+
 Q_SIGNALS:
     // The window has closed: the application ends.
     void zavreno();

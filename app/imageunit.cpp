@@ -1,9 +1,11 @@
 #include "imageunit.h"
 
 #include "Unit1.h"
+#include "vImageZoom.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QShowEvent>
 
 Timagef *imagef = nullptr;
@@ -15,18 +17,32 @@ Timagef::Timagef(QWidget *parent) : QWidget(parent, Qt::Window)
     QFont font(QStringLiteral("Segoe UI"));
     font.setPixelSize(12);
     setFont(font);
+
+    jvi = LoadComponent(new TvImageZoom(this), [](TvImageZoom &zoom) {
+        zoom.setObjectName(QStringLiteral("jvi"));
+        zoom.SetBackgroundColor(clBlack);
+        zoom.SetParentColor(false);
+        zoom.SetReadOnly(true);
+        zoom.SetUseFocus(true);
+        zoom.SetSaveInJPG(false);
+        zoom.SetDragCursor(crSizeAll);
+    });
     FormCreate();
 }
 
 void Timagef::FormCreate()
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(jvi);
 }
 
 void Timagef::ukazobrazek(const QString &path)
 {
-    Q_UNUSED(path);
+    jvi->Picture().LoadFromFile(path);
     if (isHidden())
         show();
+    jvi->Fit();
 }
 
 void Timagef::showEvent(QShowEvent *event)

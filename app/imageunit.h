@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class TvImageZoom;
+
 class Timagef : public QWidget
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
 
     void FormCreate();
     void FormShow();
+
+    TvImageZoom *jvi = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -3,6 +3,11 @@
 
 #include "hodnoceni.h"
 #include "langmanengine.h"
+#include "vImageZoom.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include "trainer.h"
 
 #include <QMovie>
@@ -14,6 +19,12 @@ namespace {
 const QByteArray tinyGif = QByteArray::fromHex(
     "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
 
+bool savePicture(const QString &path, int width, int height)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return QImage(width, height, QImage::Format_RGB32).save(path);
+}
+
 QString movieName(const TForm1 *form)
 {
     return form->Image1->movie() ? QFileInfo(form->Image1->movie()->fileName()).fileName() : QString();
@@ -24,7 +35,8 @@ struct Run : Trainer
     explicit Run(const QByteArray &dictionary, const QByteArray &setup = QByteArray())
     {
         writeFile(folder() + "slova.txt", dictionary);
-        writeFile(ini(), "[setup]\ncfile=slova.txt\npoznavackachb=0\n" + setup);
+        // The first of two equal keys counts, so the case's own settings go first.
+        writeFile(ini(), "[setup]\n" + setup + "cfile=slova.txt\npoznavackachb=0\n");
         for (const char *gif : {"yes.gif", "no.gif", "endyes.gif", "endno.gif"})
             writeFile(folder() + gif, tinyGif);
         start();
@@ -327,6 +339,76 @@ private Q_SLOTS:
         QCOMPARE(t.form->startb->text(), lexikon(16));
         QVERIFY(dm->LangManEngine1->setCurrentLanguage("Czech"));
         QCOMPARE(t.form->startb->text(), QStringLiteral("start"));
+    }
+
+    void pictureQuiz()
+    {
+        Run t("pes=dog=pes.png\nkocka=cat=chybi.png\nkun=horse\nmys=mouse=mys.png\n",
+              "poznavackachb=1\n");
+        QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
+        QVERIFY(savePicture(t.folder() + "slova/mys.png", 10, 30));
+        t.form->startbClick();
+        // One picture is missing: a warning, then the test runs.
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).text, QStringLiteral("Je zapnutá poznávačka ale některé soubory chybí, zkuste test opravit nebo přeinstalovat."));
+        QVERIFY(t.form->testbezi());
+        QVERIFY(imagef->isVisible());
+        QCOMPARE(imagef->jvi->Picture().Width(), 40);
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+
+        // The picture window sits right of the main window, which moves to the left edge.
+        const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+        QCOMPARE(t.form->frameGeometry().left(), 0);
+        QCOMPARE(imagef->geometry().left(), t.form->frameGeometry().width() + 1);
+        QCOMPARE(imagef->geometry().width(), screen.width() - t.form->frameGeometry().width() - 1);
+        QCOMPARE(imagef->geometry().height(), screen.height() - 30);
+
+        t.answer("dog");
+        // The next picture is missing: question and picture stay as they were.
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(imagef->jvi->Picture().Width(), 40);
+        t.answer("cat");
+        // A line without a picture field asks its text; the window keeps its picture.
+        QCOMPARE(t.form->originall->text(), QString("kun"));
+        QVERIFY(imagef->isVisible());
+        t.answer("horse");
+        QCOMPARE(imagef->jvi->Picture().Width(), 10);
+        t.answer("mouse");
+        QVERIFY(!t.form->testbezi());
+        QVERIFY(!imagef->isVisible());
+    }
+
+    void stopHidesThePictureWindow()
+    {
+        Run t("pes=dog=pes.png\n", "poznavackachb=1\n");
+        QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
+        t.form->startbClick();
+        QVERIFY(imagef->isVisible());
+        t.form->startbClick();
+        QVERIFY(!imagef->isVisible());
+        QVERIFY(t.seams.boxes.isEmpty());
+    }
+
+    void swappingKeepsThePictureQuestion()
+    {
+        Run t("pes=dog=pes.png\nkocka=cat\n", "poznavackachb=1\n");
+        QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
+        t.form->startbClick();
+        t.form->prohoditchb->setChecked(true);
+        t.form->prohoditchbMouseUp();
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        t.answer("pes");
+        QCOMPARE(t.form->pocetchybhl->text(), QString("0"));
+        QCOMPARE(t.form->originall->text(), QString("cat"));
+    }
+
+    void brokenQuizPictureIsReported()
+    {
+        Run t("pes=dog=pes.png\n", "poznavackachb=1\n");
+        writeFile(t.folder() + "slova/pes.png", "not a picture");
+        QTest::mouseClick(t.form->startb, Qt::LeftButton);
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QVERIFY(t.form->testbezi());
     }
 
     void closingDuringATestWritesSettingsWithoutAsking()

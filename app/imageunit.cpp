@@ -1,6 +1,8 @@
 #include "imageunit.h"
 
 #include "Unit1.h"
+#include "dmunit.h"
+#include "langmanclient.h"
 #include "vImageZoom.h"
 
 #include <QGuiApplication>
@@ -28,6 +30,10 @@ Timagef::Timagef(QWidget *parent) : QWidget(parent, Qt::Window)
         zoom.SetDragCursor(crSizeAll);
     });
     FormCreate();
+    if (dm) {
+        auto *client = new TLangManClient(dm->LangManEngine1, this);
+        client->Initialize();
+    }
 }
 
 void Timagef::FormCreate()

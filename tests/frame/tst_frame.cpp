@@ -244,11 +244,13 @@ private Q_SLOTS:
         const int english = t.form->LangFlagsCombo1->findText("English");
         QVERIFY(english > 0);
         t.form->LangFlagsCombo1->setCurrentIndex(english);
+        QVERIFY(imagef->windowTitle() != QStringLiteral("obrázek"));
         QVERIFY(t.form->pc1->tabText(1) != QStringLiteral("nastavení"));
         QVERIFY(t.form->cfilel->text() != QStringLiteral("soubor slovníku:"));
         QVERIFY(lexikon(13) != QStringLiteral("Vybraný slovník nemá správný formát."));
         QVERIFY(!lexikon(13).isEmpty());
         t.form->LangFlagsCombo1->setCurrentIndex(0);
+        QCOMPARE(imagef->windowTitle(), QStringLiteral("obrázek"));
         QCOMPARE(t.form->pc1->tabText(1), QStringLiteral("nastavení"));
         QCOMPARE(lexikon(14), QStringLiteral("Vybraný slovník nebyl nalezen v umístění: "));
     }

@@ -411,6 +411,18 @@ private Q_SLOTS:
         QVERIFY(t.form->testbezi());
     }
 
+    void shippedAnimationsPlay()
+    {
+        // The build draws the four animations next to the program.
+        for (const char *name : {"yes.gif", "no.gif", "endyes.gif", "endno.gif"}) {
+            QMovie movie(QCoreApplication::applicationDirPath() + '/' + QLatin1String(name));
+            QVERIFY2(movie.isValid(), name);
+            QVERIFY2(movie.frameCount() > 1, name);
+            QVERIFY(movie.jumpToFrame(0));
+            QCOMPARE(movie.currentImage().size(), QSize(48, 48));
+        }
+    }
+
     void closingDuringATestWritesSettingsWithoutAsking()
     {
         Run t("pes=dog\nkocka=cat\n", "testzchybchb=1\n");

@@ -20,11 +20,16 @@ QFont tahoma(int pixels)
 }
 
 // Gold and red texts keep their colour under the window style: the style
-// sheet names the object, so it outranks the style's text colour.
+// sheet names the object, so it outranks the style's text colour. A widget
+// with a sheet of its own takes its font from the sheet, so the font goes
+// there too.
 void barva(QWidget *widget, const char *color, const QString &extra = QString())
 {
-    widget->setStyleSheet(QStringLiteral("#%1 { color: %2; %3 }")
-                              .arg(widget->objectName(), QLatin1String(color), extra));
+    const QFont font = widget->font();
+    widget->setStyleSheet(QStringLiteral("#%1 { color: %2; font-family: \"%3\"; font-size: %4px; %5 }")
+                              .arg(widget->objectName(), QLatin1String(color), font.family())
+                              .arg(font.pixelSize() > 0 ? font.pixelSize() : 13)
+                              .arg(extra));
 }
 
 constexpr const char *gold = "#e8b923";
@@ -152,6 +157,7 @@ void TForm1::vytvortest()
     hodnocenil = label(hodnocenipanel, "hodnocenil", QStringLiteral("hodnocení [%]:"), 10, 84);
     pozicehl = label(hodnocenipanel, "pozicehl", QString(), 104, 18);
     pocetchybhl = label(hodnocenipanel, "pocetchybhl", QString(), 104, 40);
+    pocetchybhl->setFont(tahoma(13));
     barva(pocetchybhl, red);
     celkemhl = label(hodnocenipanel, "celkemhl", QString(), 111, 62);
     hodnocenihl = label(hodnocenipanel, "hodnocenihl", QString(), 111, 104);

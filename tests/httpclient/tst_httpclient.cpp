@@ -1,5 +1,6 @@
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -8,19 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 // A port on loopback on which nobody listens: taken from a server that is
 // closed again at once.
@@ -44,7 +32,7 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_content = m_dir.path() + QStringLiteral("/content");
         QVERIFY(QDir().mkpath(m_content));
-        writeFile(m_content + QStringLiteral("/a.txt"), "new content");
+        writeTestFile(m_content + QStringLiteral("/a.txt"), "new content");
         QVERIFY2(m_server.start(m_content, m_dir.path() + QStringLiteral("/log.txt")),
             qPrintable(m_server.error()));
     }
@@ -72,10 +60,10 @@ private Q_SLOTS:
     void downloadReplacesTheFile()
     {
         const QString target = m_dir.path() + QStringLiteral("/replace.txt");
-        writeFile(target, "old content that is longer");
+        writeTestFile(target, "old content that is longer");
         platform::HttpClient client;
         QVERIFY(client.getToFile(m_server.url(QStringLiteral("a.txt")), target));
-        QCOMPARE(readFile(target), QByteArray("new content"));
+        QCOMPARE(readTestFile(target), QByteArray("new content"));
     }
 
     void failedDownloadKeepsTheOldFile_data()
@@ -90,11 +78,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         const QString target = m_dir.path() + QStringLiteral("/keep.txt");
-        writeFile(target, "old");
+        writeTestFile(target, "old");
         platform::HttpClient client;
         QVERIFY(!client.getToFile(QUrl(url), target));
         QVERIFY(!client.lastError().isEmpty());
-        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(readTestFile(target), QByteArray("old"));
         QByteArray body("untouched");
         QVERIFY(!client.get(QUrl(url), &body));
         QCOMPARE(body, QByteArray("untouched"));

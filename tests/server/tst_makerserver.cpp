@@ -1,5 +1,6 @@
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "testfiles.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -30,19 +31,6 @@ int rawStatus(quint16 port, const QByteArray &target)
     return words.size() > 1 ? words.at(1).toInt() : 0;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-
 } // namespace
 
 class TestMakerServer : public QObject
@@ -57,11 +45,11 @@ private Q_SLOTS:
         QVERIFY(m_dirHolder->isValid());
         m_content = m_dirHolder->path() + QStringLiteral("/content");
         QVERIFY(QDir().mkpath(m_content + QStringLiteral("/testy")));
-        writeFile(m_content + QStringLiteral("/verze.txt"),
+        writeTestFile(m_content + QStringLiteral("/verze.txt"),
             "verzemopik: 2.00.00.02\nsoubory: a.lng;yes.gif\n\nOpravy chyb.\nNové testy.\n");
-        writeFile(
+        writeTestFile(
             m_content + QStringLiteral("/onlinetests.txt"), "\xef\xbb\xbfSkupina\n\tpes Psi\n");
-        writeFile(m_dirHolder->path() + QStringLiteral("/secret.txt"), "secret");
+        writeTestFile(m_dirHolder->path() + QStringLiteral("/secret.txt"), "secret");
         QVERIFY(QFile::link(m_dirHolder->path() + QStringLiteral("/secret.txt"),
             m_content + QStringLiteral("/odkaz.txt")));
         m_log = m_content + QStringLiteral("/log.txt");
@@ -93,7 +81,7 @@ private Q_SLOTS:
 
     void versionAnswerFollowsTheFileWithoutRestart()
     {
-        writeFile(m_content + QStringLiteral("/verze.txt"), "verzemopik: 3.00.00.00\n");
+        writeTestFile(m_content + QStringLiteral("/verze.txt"), "verzemopik: 3.00.00.00\n");
         platform::HttpClient client;
         QByteArray body;
         QVERIFY(client.get(m_server->url(QStringLiteral("mopik.php")), &body));
@@ -106,8 +94,8 @@ private Q_SLOTS:
         QRandomGenerator generator(5);
         for (char &c : big)
             c = char(generator.bounded(256));
-        writeFile(m_content + QStringLiteral("/testy/velky.zip"), big);
-        writeFile(m_content + QStringLiteral("/mopika.exe"), "program");
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), big);
+        writeTestFile(m_content + QStringLiteral("/mopika.exe"), "program");
 
         platform::HttpClient client;
         const QString target = m_dirHolder->path() + QStringLiteral("/velky.zip");
@@ -117,13 +105,13 @@ private Q_SLOTS:
                 lastDone = done;
                 lastTotal = total;
             }));
-        QCOMPARE(readFile(target), big);
+        QCOMPARE(readTestFile(target), big);
         QCOMPARE(lastDone, big.size());
         QCOMPARE(lastTotal, big.size());
 
         QByteArray body;
         QVERIFY(client.get(m_server->url(QStringLiteral("onlinetests.txt")), &body));
-        QCOMPARE(body, readFile(m_content + QStringLiteral("/onlinetests.txt")));
+        QCOMPARE(body, readTestFile(m_content + QStringLiteral("/onlinetests.txt")));
         QVERIFY(client.get(m_server->url(QStringLiteral("mopika.exe")), &body));
         QCOMPARE(body, QByteArray("program"));
     }
@@ -152,7 +140,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, target);
         QFETCH(int, status);
-        writeFile(m_log, "older line\n");
+        writeTestFile(m_log, "older line\n");
         QCOMPARE(rawStatus(m_server->port(), target), status);
     }
 
@@ -165,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(client.postForm(m_server->url(QStringLiteral("logmopik.php")),
             { { QStringLiteral("klic"), QStringLiteral("a&b=c\nd ě") },
                 { QStringLiteral("verze"), QStringLiteral("2") } }));
-        const QList<QByteArray> lines = readFile(m_log).split('\n');
+        const QList<QByteArray> lines = readTestFile(m_log).split('\n');
         QCOMPARE(lines.size(), 3); // two lines and the end after the last one
         QVERIFY(lines.at(0).endsWith("\tklic=free\tverze=1.00.00.00"));
         QVERIFY(lines.at(1).endsWith(QStringLiteral("\tklic=a&b=c d ě\tverze=2").toUtf8()));
@@ -195,7 +183,7 @@ private Q_SLOTS:
     void everyCatalogueTestHasItsArchive()
     {
         const QString served = QStringLiteral(MOPIK_SERVER_CONTENT);
-        const QByteArray bytes = readFile(served + QStringLiteral("/onlinetests.txt"));
+        const QByteArray bytes = readTestFile(served + QStringLiteral("/onlinetests.txt"));
         QVERIFY(bytes.startsWith("\xef\xbb\xbf"));
         const QString catalogue = QString::fromUtf8(bytes.mid(3));
         const QStringList lines = catalogue.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,0 +1,23 @@
+#pragma once
+
+// Integer arithmetic the original platform offered and Qt does not: the
+// Windows MulDiv and the run-time library's rounding of halves to the even
+// neighbour, which several stored values and geometry rules depend on.
+
+#include <cstdint>
+
+namespace platform {
+
+// a * b / c with a 64-bit intermediate, halves rounded away from zero;
+// -1 when c is 0 or the result does not fit 32 bits.
+int MulDiv(int a, int b, int c);
+
+// Nearest integer, halves to the even neighbour (the current rounding mode
+// is the default one). Values beyond the 32-bit range saturate.
+int roundHalfEven(long double value);
+std::int64_t roundHalfEven64(long double value);
+
+// Clamps a 64-bit value into the 32-bit range.
+int saturate32(std::int64_t value);
+
+} // namespace platform

@@ -26,6 +26,19 @@ void writeAllTo(QIODevice *dest, const char *data, qint64 size)
         throw EZLibError(QStringLiteral("Stream write error: %1").arg(dest->errorString()));
 }
 
+// Runs one of the stream routines from a memory copy of `input` into a new
+// byte array.
+QByteArray throughMemory(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *))
+{
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer dest(&output);
+    dest.open(QIODevice::WriteOnly);
+    routine(&source, &dest);
+    return output;
+}
+
 } // namespace
 
 // ---- Compression -------------------------------------------------------------
@@ -210,13 +223,8 @@ qint64 DecompressStreamZ(QIODevice *Source, QIODevice *Dest)
 
 void CompressStringZ(const QString &S, const QString &FileName, QString &Result)
 {
-    QByteArray plain = QStringEncoder(QStringConverter::System).encode(S);
-    QBuffer source(&plain);
-    source.open(QIODevice::ReadOnly);
-    QByteArray packed;
-    QBuffer dest(&packed);
-    dest.open(QIODevice::WriteOnly);
-    CompressStreamZ(&source, &dest);
+    const QByteArray packed
+        = throughMemory(QStringEncoder(QStringConverter::System).encode(S), CompressStreamZ);
     Result = QString::fromLatin1(packed);
     if (!FileName.isEmpty()) {
         // Written whole or not at all, so a failure keeps the old file.
@@ -240,11 +248,6 @@ void DecompressStringZ(const QString &S, const QString &FileName, QString &Resul
                 QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
         packed = file.readAll();
     }
-    QBuffer source(&packed);
-    source.open(QIODevice::ReadOnly);
-    QByteArray plain;
-    QBuffer dest(&plain);
-    dest.open(QIODevice::WriteOnly);
-    DecompressStreamZ(&source, &dest);
+    const QByteArray plain = throughMemory(packed, DecompressStreamZ);
     Result = QStringDecoder(QStringConverter::System).decode(plain);
 }

@@ -10,28 +10,25 @@
 
 namespace {
 
-QByteArray compressed(const QByteArray &plain)
+QByteArray viaBuffers(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *))
 {
-    QByteArray source = plain;
-    QBuffer in(&source);
+    QBuffer in(&input);
     in.open(QIODevice::ReadOnly);
     QByteArray out;
     QBuffer dest(&out);
     dest.open(QIODevice::WriteOnly);
-    CompressStreamZ(&in, &dest);
+    routine(&in, &dest);
     return out;
+}
+
+QByteArray compressed(const QByteArray &plain)
+{
+    return viaBuffers(plain, CompressStreamZ);
 }
 
 QByteArray decompressed(const QByteArray &packed)
 {
-    QByteArray source = packed;
-    QBuffer in(&source);
-    in.open(QIODevice::ReadOnly);
-    QByteArray out;
-    QBuffer dest(&out);
-    dest.open(QIODevice::WriteOnly);
-    DecompressStreamZ(&in, &dest);
-    return out;
+    return viaBuffers(packed, DecompressStreamZ);
 }
 
 QByteArray zlibCompress2(const QByteArray &plain)

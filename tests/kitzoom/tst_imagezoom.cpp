@@ -636,6 +636,25 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(3, 1), QColor(Qt::white));
     }
 
+    void clickWithoutFocusIsDropped()
+    {
+        // A hidden control cannot take the focus, so its click goes nowhere.
+        TvImageZoom z;
+        z.resize(300, 200);
+        setPicture(z, solid(4000, 3000, Qt::red));
+        z.SetUseFocus(true);
+        int downs = 0;
+        z.OnMouseDown
+            = [&](TvImageZoom *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++downs; };
+        mouse(z, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+        QCOMPARE(downs, 0);
+        QVERIFY(!z.IsDragging());
+        z.SetUseFocus(false);
+        mouse(z, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+        QCOMPARE(downs, 1);
+        QVERIFY(z.IsDragging());
+    }
+
     void parentBackgroundLeavesTheClientUnfilled()
     {
         QWidget window;

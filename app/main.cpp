@@ -1,10 +1,16 @@
-// The trainer's main program: style, data module, main window, picture
-// window, then the event loop until the main window closes.
+// The trainer's main program: the kit, the style, the data module, the main
+// window and the picture window, then the event loop until the main window
+// closes.
 
 #include "Unit1.h"
 #include "dmunit.h"
 #include "imageunit.h"
+#include "makerserver.h"
+#include "memini.h"
+#include "nastaveni.h"
+#include "seams.h"
 #include "stylemanager.h"
+#include "vkitstartup.h"
 
 #include <QApplication>
 
@@ -13,6 +19,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mopik"));
     QApplication::setQuitOnLastWindowClosed(false);
+    TVimoCompKit kit;
+
+    // Where the maker's server lies; read before the main window starts the
+    // version check. The key is only read, never written.
+    setMakerBaseUrl(TMemIniFile(platform::programFolder() + nastaveni::soubor)
+                        .ReadString(nastaveni::serverSekce, nastaveni::serverUrl, QString()));
 
     TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite"));
 

@@ -24,33 +24,48 @@ QByteArray precti(const QString &cesta)
     return data;
 }
 
-} // namespace
-
-QStringList rozdelnaradky(const QString &text)
+// Calls f with each line of the text, as a view into it.
+template <typename F>
+void proKazdyRadek(QStringView text, F &&f)
 {
-    QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines.append(text.mid(start, i - start));
+        if (!f(text.mid(start, i - start)))
+            return;
         if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
+        f(text.mid(start));
+}
+
+QString dekodujutf8(QByteArray data)
+{
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data.remove(0, 3);
+    return QString::fromUtf8(data);
+}
+
+} // namespace
+
+QStringList rozdelnaradky(const QString &text)
+{
+    QStringList lines;
+    proKazdyRadek(text, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 
 QStringList nactiradky(const QString &cesta)
 {
-    QByteArray data = precti(cesta);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return rozdelnaradky(QString::fromUtf8(data));
+    return rozdelnaradky(dekodujutf8(precti(cesta)));
 }
 
 QStringList nactiradkyvychozi(const QString &cesta)
@@ -67,7 +82,7 @@ QStringList polozky(const QString &radek)
     return radek.split(QLatin1Char('='));
 }
 
-bool spravnyradek(const QString &radek)
+bool spravnyradek(QStringView radek)
 {
     return radek.size() >= 3 && radek.contains(QLatin1Char('='));
 }
@@ -94,7 +109,14 @@ QStringList seznamslovniku(const QString &slozka)
 
 bool spravnyformat(const QString &nazevsouboru)
 {
-    return spravnyformat(nactiradky(nazevsouboru));
+    // Checked on the decoded text directly: a large dictionary is not split
+    // into a list only to be looked at once.
+    bool wellFormed = true;
+    proKazdyRadek(dekodujutf8(precti(nazevsouboru)), [&wellFormed](QStringView line) {
+        wellFormed = spravnyradek(line);
+        return wellFormed;
+    });
+    return wellFormed;
 }
 
 bool spravnyformat(const QStringList &radky)

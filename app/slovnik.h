@@ -27,7 +27,7 @@ QStringList nactiradkyvychozi(const QString &cesta);
 QStringList polozky(const QString &radek);
 
 // A line holds at least one "=" and at least 3 UTF-16 code units.
-bool spravnyradek(const QString &radek);
+bool spravnyradek(QStringView radek);
 
 // The names of the "*.txt" files (any letter case) directly in a folder, in
 // ordinal UTF-16 order. Throws Chyba when the folder does not exist.

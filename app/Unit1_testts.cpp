@@ -8,6 +8,7 @@
 #include "imageunit.h"
 #include "seams.h"
 #include "slovnik.h"
+#include "trim.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -167,7 +168,7 @@ void TForm1::prekladleKeyUp(int key)
 {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !radky)
         return;
-    const QString odpoved = slovnik::trim(prekladle->text());
+    const QString odpoved = platform::Trim(prekladle->text());
     if (hodnoceni::spravnaodpoved(odpoved, polozka.value(glob.p))) {
         sb1->clearMessage();
         sb2->clearMessage();

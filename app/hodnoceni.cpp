@@ -1,6 +1,7 @@
 #include "hodnoceni.h"
 
 #include "slovnik.h"
+#include "trim.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ int hodnoceni(int pocetchyb, int pocetradku)
 
 bool spravnaodpoved(const QString &odpoved, const QString &ocekavano)
 {
-    return slovnik::trim(odpoved) == ocekavano;
+    return platform::Trim(odpoved) == ocekavano;
 }
 
 } // namespace hodnoceni

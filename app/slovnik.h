@@ -49,8 +49,4 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku);
 // through a temporary file renamed over the target. Throws Chyba.
 void ulozradky(const QString &cesta, const QStringList &radky);
 
-// Trim as the trainer understands it: every character up to code 32 goes
-// at both ends.
-QString trim(const QString &text);
-
 } // namespace slovnik

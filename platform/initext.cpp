@@ -9,11 +9,6 @@ namespace platform {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
 int hexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -109,27 +104,6 @@ QString timeFormat(const QLocale &locale)
 }
 
 } // namespace
-
-QStringView trimControlLeft(QStringView text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && isBlank(text[start]))
-        ++start;
-    return text.mid(start);
-}
-
-QStringView trimControlRight(QStringView text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && isBlank(text[end - 1]))
-        --end;
-    return text.left(end);
-}
-
-QStringView trimControl(QStringView text)
-{
-    return trimControlRight(trimControlLeft(text));
-}
 
 std::optional<int> iniTextToInt(QStringView text)
 {

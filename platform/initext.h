@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include "trim.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -13,12 +15,6 @@
 
 namespace platform {
 
-// Removes every character with a code up to 32 at both ends (or one end):
-// the settings format counts control characters as blanks, not only what
-// Unicode calls white space.
-QStringView trimControl(QStringView text);
-QStringView trimControlLeft(QStringView text);
-QStringView trimControlRight(QStringView text);
 
 // A 32-bit signed integer: optional leading blanks, an optional sign, then
 // decimal digits, or hexadecimal digits after "$" (or "0x" in either case

@@ -1,5 +1,7 @@
 #include "langfile.h"
 
+#include "trim.h"
+
 #include <QStringDecoder>
 
 namespace platform {
@@ -8,13 +10,7 @@ namespace {
 // Blanks, tabs and stray control characters around keys and values are never part of a text.
 QString trimLow(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin).toString();
+    return trimControl(text).toString();
 }
 
 QString unescape(const QString &value)

@@ -2,15 +2,30 @@
 
 namespace platform {
 
+QStringView trimControlLeft(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start].unicode() <= 32)
+        ++start;
+    return text.mid(start);
+}
+
+QStringView trimControlRight(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].unicode() <= 32)
+        --end;
+    return text.left(end);
+}
+
+QStringView trimControl(QStringView text)
+{
+    return trimControlRight(trimControlLeft(text));
+}
+
 QString Trim(const QString &s)
 {
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && s.at(end - 1).unicode() <= 32)
-        --end;
-    return s.mid(begin, end - begin);
+    return trimControl(s).toString();
 }
 
 QString UpperSameLength(const QString &s)

@@ -149,23 +149,6 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBFk\xC5\xAF\xC5\x88=horse\r\nb=c\r\n"));
     }
-
-    void trim_data()
-    {
-        QTest::addColumn<QString>("input");
-        QTest::addColumn<QString>("trimmed");
-        QTest::newRow("blanks") << " pes " << "pes";
-        QTest::newRow("controls") << QString("\t\x01pes\x1f") << "pes";
-        QTest::newRow("inner kept") << "  a b  " << "a b";
-        QTest::newRow("non-breaking space kept") << QString(QChar(0xA0)) + "pes" << QString(QChar(0xA0)) + "pes";
-        QTest::newRow("only blanks") << "   " << "";
-    }
-    void trim()
-    {
-        QFETCH(QString, input);
-        QFETCH(QString, trimmed);
-        QCOMPARE(slovnik::trim(input), trimmed);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestDictionary)

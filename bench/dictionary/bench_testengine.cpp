@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include "qtbenchmain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -61,12 +63,4 @@ BENCHMARK(BM_AnswerStep)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MOPIK_QT_BENCHMARK_MAIN()

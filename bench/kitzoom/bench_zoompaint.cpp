@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "qtbenchmain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -139,12 +141,4 @@ BENCHMARK(BM_DrawImagePan100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+MOPIK_QT_BENCHMARK_MAIN()

@@ -5,36 +5,10 @@
 #include "testzip.h"
 #include "zipextract.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<ZipMember>)
-
-namespace {
-
-// Every path below `folder` with a file's content, a folder marked "/".
-QStringList listing(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString relative = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            entries.append(relative + QStringLiteral(" -> ") + info.symLinkTarget());
-        else if (info.isDir())
-            entries.append(relative + QLatin1Char('/'));
-        else
-            entries.append(relative + QLatin1Char('=') + QString::fromUtf8(readTestFile(info.filePath())));
-    }
-    entries.sort();
-    return entries;
-}
-
-} // namespace
 
 class TestZipExtract : public QObject
 {
@@ -89,7 +63,7 @@ private Q_SLOTS:
                 { "win\\cesta.txt", "w" }, { "hluboko/a/b/c.txt", QByteArray(70000, 'c') } }));
         QString error;
         QVERIFY2(platform::extractZip(archive, target, &error), qPrintable(error));
-        QCOMPARE(listing(target),
+        QCOMPARE(folderListing(target),
             (QStringList { QStringLiteral("hluboko/"), QStringLiteral("hluboko/a/"),
                 QStringLiteral("hluboko/a/b/"),
                 QStringLiteral("hluboko/a/b/c.txt=") + QString(70000, QLatin1Char('c')),
@@ -107,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(makeZip(archive, { { "a/", {}, ZipMember::Folder } }));
         const QString target = dir.path() + QStringLiteral("/t");
         QVERIFY(platform::extractZip(archive, target));
-        QCOMPARE(listing(target), QStringList { QStringLiteral("a/") });
+        QCOMPARE(folderListing(target), QStringList { QStringLiteral("a/") });
     }
 
     void refusesHostileArchives_data()
@@ -152,7 +126,7 @@ private Q_SLOTS:
         const QString target = dir.path() + QStringLiteral("/program");
         QVERIFY(QDir().mkpath(target));
         writeTestFile(target + QStringLiteral("/pes.txt"), "old");
-        const QStringList before = listing(dir.path());
+        const QStringList before = folderListing(dir.path());
         const QString archive = archives.path() + QStringLiteral("/hostile.zip");
         for (ZipMember &m : members)
             m.name.replace('@', QFile::encodeName(dir.path()));
@@ -165,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains(reason), qPrintable(error));
         // Nothing written, inside or outside, and no staging folder left.
-        QCOMPARE(listing(dir.path()), before);
+        QCOMPARE(folderListing(dir.path()), before);
     }
 
     void refusesDamagedArchives_data()
@@ -192,7 +166,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!platform::extractZip(archive, target, &error));
         QVERIFY(!error.isEmpty());
-        QVERIFY(listing(target).isEmpty());
+        QVERIFY(folderListing(target).isEmpty());
     }
 
     void refusesAnEntryWhoseDataIsDamaged()
@@ -210,7 +184,7 @@ private Q_SLOTS:
         writeTestFile(archive, bytes);
         const QString target = dir.path() + QStringLiteral("/program");
         QVERIFY(!platform::extractZip(archive, target));
-        QVERIFY(listing(target).isEmpty());
+        QVERIFY(folderListing(target).isEmpty());
     }
 };
 

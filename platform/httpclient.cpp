@@ -115,7 +115,8 @@ bool HttpClient::run(QNetworkReply *reply, const std::function<bool(QNetworkRepl
     return ok;
 }
 
-bool HttpClient::get(const QUrl &url, QByteArray *body, const QList<Header> &headers)
+bool HttpClient::get(
+    const QUrl &url, QByteArray *body, const QList<Header> &headers, const Progress &progress)
 {
     m_lastError.clear();
     QNetworkRequest request(url);
@@ -123,7 +124,7 @@ bool HttpClient::get(const QUrl &url, QByteArray *body, const QList<Header> &hea
     for (const auto &header : headers)
         request.setRawHeader(header.first, header.second);
     QByteArray received;
-    const bool ok = run(m_manager.get(request), collectInto(received), {});
+    const bool ok = run(m_manager.get(request), collectInto(received), progress);
     if (ok && body)
         *body = received;
     return ok;

@@ -50,7 +50,8 @@ public:
 
     // GET into `body`. False on a connection failure, a timeout or an error
     // status; lastError() then tells why.
-    bool get(const QUrl &url, QByteArray *body, const QList<Header> &headers = {});
+    bool get(const QUrl &url, QByteArray *body, const QList<Header> &headers = {},
+        const Progress &progress = {});
     // GET into the file `path`. The file is replaced only when the whole
     // answer arrived; on failure an existing file stays as it was.
     bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {});

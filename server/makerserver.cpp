@@ -74,7 +74,7 @@ MakerServer::MakerServer(const QString &contentFolder, const QString &logFile, Q
 bool MakerServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     QHttpServerResponder responder = makeResponder(request, socket);
-    const QString path = request.url().path();
+    const QString path = request.url().path(QUrl::FullyDecoded);
     const QString name = pathUnderDataMopik(path);
     const auto method = request.method();
     if (name == QLatin1String("logmopik.php")) {

@@ -57,6 +57,26 @@ private Q_SLOTS:
             encoded);
     }
 
+    void reportsProgressUpToTheTotal()
+    {
+        const QByteArray data(200000, 'x');
+        writeTestFile(m_content + QStringLiteral("/big.bin"), data);
+        platform::HttpClient client;
+        QList<qint64> done;
+        qint64 total = -1;
+        QByteArray body;
+        QVERIFY(
+            client.get(m_server.url(QStringLiteral("big.bin")), &body, {}, [&](qint64 d, qint64 t) {
+                done.append(d);
+                total = t;
+            }));
+        QCOMPARE(body, data);
+        QVERIFY(!done.isEmpty());
+        QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
+        QCOMPARE(done.constLast(), data.size());
+        QCOMPARE(total, data.size());
+    }
+
     void downloadReplacesTheFile()
     {
         const QString target = m_dir.path() + QStringLiteral("/replace.txt");

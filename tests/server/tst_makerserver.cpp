@@ -49,6 +49,7 @@ private Q_SLOTS:
             "verzemopik: 2.00.00.02\nsoubory: a.lng;yes.gif\n\nOpravy chyb.\nNové testy.\n");
         writeTestFile(
             m_content + QStringLiteral("/onlinetests.txt"), "\xef\xbb\xbfSkupina\n\tpes Psi\n");
+        writeTestFile(m_content + QStringLiteral("/testy/žluv ka.zip"), "zip");
         writeTestFile(m_dirHolder->path() + QStringLiteral("/secret.txt"), "secret");
         QVERIFY(QFile::link(m_dirHolder->path() + QStringLiteral("/secret.txt"),
             m_content + QStringLiteral("/odkaz.txt")));
@@ -122,6 +123,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
 
         QTest::addRow("served") << QByteArray("/data/mopik/onlinetests.txt") << 200;
+        QTest::addRow("encoded name") << QByteArray("/data/mopik/testy/%C5%BEluv%20ka.zip") << 200;
         QTest::addRow("missing") << QByteArray("/data/mopik/testy/nic.zip") << 404;
         QTest::addRow("outside prefix") << QByteArray("/onlinetests.txt") << 404;
         QTest::addRow("parent") << QByteArray("/data/mopik/../secret.txt") << 404;
@@ -202,6 +204,7 @@ private Q_SLOTS:
                 tests << lines.at(i).mid(depth(i)).section(QLatin1Char(' '), 0, 0);
         }
         QVERIFY(tests.contains(QStringLiteral("obrazky")));
+        QVERIFY(QFile::exists(served + QStringLiteral("/testy/obrazky.zip")));
         QVERIFY(tests.size() >= 4);
         for (const QString &test : tests) {
             const QString archive
@@ -218,6 +221,31 @@ private Q_SLOTS:
     }
 };
 
+// The demo server as scripts/run.sh starts it offers the version these
+// sources build.
+class TestDemoServer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void offersTheBuiltVersion()
+    {
+        QTemporaryDir dir;
+        MakerServerProcess server;
+        QVERIFY2(server.start(
+                     QStringLiteral(MOPIK_SERVER_CONTENT), dir.path() + QStringLiteral("/log.txt")),
+            qPrintable(server.error()));
+        platform::HttpClient client;
+        QByteArray body;
+        QVERIFY(client.get(server.url(QStringLiteral("mopik.php")), &body));
+        QDomDocument document;
+        QVERIFY(document.setContent(body));
+        QCOMPARE(document.documentElement().firstChildElement(QStringLiteral("verzemopik")).text(),
+            QStringLiteral(MOPIK_EXPECTED_VERSION));
+        QVERIFY(client.get(server.url(QStringLiteral("testy/obrazky.zip")), &body));
+        QVERIFY(body.startsWith("PK"));
+    }
+};
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -229,6 +257,10 @@ int main(int argc, char *argv[])
     {
         TestDemoContent content;
         status |= QTest::qExec(&content, argc, argv);
+    }
+    {
+        TestDemoServer demo;
+        status |= QTest::qExec(&demo, argc, argv);
     }
     return status;
 }

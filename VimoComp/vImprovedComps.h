@@ -5,6 +5,7 @@
 // disabled state and a drop-down menu on a plain left click.
 
 #include "vcomponent.h"
+#include "vimagelist.h"
 
 #include <QList>
 #include <QMenu>
@@ -13,7 +14,6 @@
 #include <QStatusBar>
 
 class QLabel;
-class TImageList;
 
 // A status bar with panels (a text in a cell of a given width each) or, in
 // simple mode, one text across the whole bar.

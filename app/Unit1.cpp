@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -199,6 +200,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         Splitter2->setGeometry(0, Panel2->height() - height, Panel2->width(), height);
     } else if (watched == testts && type == QEvent::Show) {
         testtsShow();
+    } else if (watched == onlinetestyts && type == QEvent::Show) {
+        obsluha(this, [this] { onlinetestytsShow(); });
+    } else if (tv1 && watched == tv1->viewport()
+               && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+               && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        // The popup works on the node selected before: a right click selects nothing.
+        return true;
     } else if (watched == prekladle && type == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Holding a key repeats its press, not its release.

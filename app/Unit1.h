@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "vImprovedComps.h"
+
 #include <memory>
 #include <optional>
 
@@ -105,7 +107,7 @@ public:
     QTreeWidget *tv1 = nullptr;
     QMenu *tvpopup = nullptr;
     QAction *instalovatmi = nullptr;
-    QStatusBar *zdrojesb = nullptr;
+    TvStatusBar *zdrojesb = nullptr;
 
     QWidget *oprogramuts = nullptr;
     QLabel *Label1 = nullptr;
@@ -152,6 +154,18 @@ public:
     QStringList polozka;
 
     // Online tests.
+    void onlinetestytsShow();
+    void tvpopupPopup();
+    void instalovatmiClick();
+    // Downloads the test's archive and unpacks it into the program folder;
+    // true when the test's dictionary is there afterwards.
+    bool instalujtest(const QString &nazevtestu);
+    void prubehstahovani(qint64 hotovo, qint64 celkem);
+    // Replaces the tree's nodes with the catalogue file's; throws Chyba for a
+    // catalogue that is no text or holds a line at an invalid level.
+    void nactikatalog(const QString &soubor);
+    // The selected node of the catalogue, if any.
+    QTreeWidgetItem *vybranyuzel() const;
 
     // Version check and self-update.
 

@@ -51,9 +51,10 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
     return l;
 }
 
-QStatusBar *simpleStatusBar(QWidget *parent, const char *name)
+template <typename Bar = QStatusBar>
+Bar *simpleStatusBar(QWidget *parent, const char *name)
 {
-    auto *bar = make<QStatusBar>(parent, name);
+    auto *bar = make<Bar>(parent, name);
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(19);
     return bar;
@@ -223,10 +224,21 @@ void TForm1::vytvoronline()
     tv1->setIndentation(19);
     tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tv1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A right click opens the popup for the node selected before it.
+    tv1->viewport()->installEventFilter(this);
     tvpopup = make<QMenu>(this, "tvpopup");
     instalovatmi = make<QAction>(tvpopup, "instalovatmi", QStringLiteral("instalovat"));
     tvpopup->addAction(instalovatmi);
-    zdrojesb = simpleStatusBar(onlinetestyts, "zdrojesb");
+    connect(tv1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        obsluha(this, [this] { tvpopupPopup(); });
+        if (instalovatmi->isVisible())
+            tvpopup->popup(tv1->viewport()->mapToGlobal(pos));
+    });
+    connect(instalovatmi, &QAction::triggered, this,
+            [this] { obsluha(this, [this] { instalovatmiClick(); }); });
+    zdrojesb = simpleStatusBar<TvStatusBar>(onlinetestyts, "zdrojesb");
+    zdrojesb->SetSimplePanel(true);
+    onlinetestyts->installEventFilter(this);
     layout->addWidget(zdrojememo);
     layout->addWidget(tv1, 1);
     layout->addWidget(zdrojesb);

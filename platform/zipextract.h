@@ -1,0 +1,35 @@
+#pragma once
+
+// Unpacking a zip archive into a folder, keeping the archive's folders and
+// replacing existing files. An archive comes from outside, so it may only
+// write inside the folder: an entry with an absolute path or a ".." step, a
+// link or any other special file refuses the whole archive, and so does an
+// archive that unpacks to more than a bound (counted from the bytes actually
+// unpacked, since the size fields of an archive can lie). A refused or
+// damaged archive writes nothing: every entry is unpacked into a staging
+// folder first and moved into place only when all of them came out whole.
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+struct ZipLimits
+{
+    // Unpacked bytes of all entries together.
+    qint64 maxTotalBytes = qint64(256) * 1024 * 1024;
+};
+
+// The path an entry named `name` takes below the target folder, "/"-separated
+// ("\" counts as a separator too, as archives made on Windows write it);
+// empty for an entry that names the folder itself ("./"). Nothing when the
+// name would leave the folder: absolute, a drive letter, or a ".." step.
+std::optional<QString> zipEntryPath(const QString &name);
+
+// Unpacks `archive` into `folder`. False when the archive cannot be read, is
+// refused, or a file cannot be written; `error` then tells why.
+bool extractZip(const QString &archive, const QString &folder, QString *error = nullptr,
+    const ZipLimits &limits = {});
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+// The trainer's support routines: the URL cache, processes by executable
+// name, a block-wise file copy, a file's embedded version, the connection
+// state, starting a file, downloading a URL into a file and the temporary
+// folder. They keep no state of their own (the URL cache and the shared HTTP
+// client belong to the trainer) and report failure by their result; only
+// kopirujsoubor raises.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform {
+class HttpClient;
+}
+
+// The I/O error of kopirujsoubor; the message is the error's text ("File not
+// found", "Disk full", "I/O error 5", ...).
+class EInOutError : public std::runtime_error
+{
+public:
+    EInOutError(int errorCode, const QString &message);
+    int ErrorCode;
+};
+
+// Empties the trainer's URL cache (the disk cache of sharedHttpClient).
+void vymazcacheurl();
+// True when some running process has the executable `nazev`.
+bool procesbezi(const QString &nazev);
+// Ends every process with the executable `nazev` at once; true when the last
+// attempt succeeded, false when none matched. Does not wait for them to end.
+bool ukoncitproces(const QString &nazev);
+// Copies `zdroj` to `cil` in blocks of 8194 bytes, letting the window handle
+// its events between blocks. `cil` is replaced only when the copy is whole.
+// Throws EInOutError.
+void kopirujsoubor(const QString &zdroj, const QString &cil);
+// The version embedded in the file as "%d.%02d.%02d.%02d", "" when the file
+// has none or cannot be read.
+QString verzesouboru(const QString &soubor);
+// The machine's connection state.
+bool jeinternet();
+// Starts `soubor` (a program, or any file through the desktop's default
+// action) with `parametry`; `slozka` is the folder a relative name is taken
+// from. Reports nothing.
+void spust(const QString &soubor, const QString &parametry, const QString &slozka);
+// Downloads `url` into the file `cil` through sharedHttpClient; true when the
+// whole file arrived.
+bool stahnisoubor(const QString &url, const QString &cil);
+// The temporary folder, with a trailing "/".
+QString tempslozka();
+
+// The HTTP client of the user-interface thread, with the trainer's URL cache
+// and the request timeout. Other threads make their own platform::HttpClient.
+platform::HttpClient &sharedHttpClient();
+// The folder of the trainer's URL cache.
+QString urlCacheFolder();
+
+// The rules underneath, exposed for their tests.
+
+// Whether a process whose executable is `executable` (a path or a bare name)
+// counts as `name`: the part after the last "/" or the whole text equals the
+// name, folding only the ASCII letters a to z.
+bool processNameMatches(const QString &executable, const QString &name);
+// The four parts in the version text form: 2.0.0.2 gives "2.00.00.02".
+QString formatFileVersion(quint16 major, quint16 minor, quint16 release, quint16 build);
+// The version of the first well-formed marker "MOPIK_FILE_VERSION=a.b.c.d" in
+// `data` (each part up to 65535), formatted; "" when there is none.
+QString versionFromMarker(QByteArrayView data);

@@ -1,0 +1,79 @@
+#pragma once
+
+// The maker's server for update tests: a temporary content folder with a
+// version file and files signed with a key pair of the test's own, served by
+// the bundled server on a free loopback port.
+
+#include "makerserver.h"
+#include "makerserverprocess.h"
+#include "seams.h"
+#include "signing.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+enum class Podpis { Platny, Zmeneny, Chybi };
+
+class UpdateServer
+{
+public:
+    UpdateServer() { QDir().mkpath(content()); }
+    ~UpdateServer() { setMakerBaseUrl(QString()); }
+
+    QString content() const { return m_dir.path() + QStringLiteral("/content"); }
+    QString logFile() const { return m_dir.path() + QStringLiteral("/log.txt"); }
+    QString publicKeyHex() const { return QString::fromLatin1(m_keys.publicKey.toHex()); }
+
+    // The version file: what "mopik.php" answers.
+    void offer(const QByteArray &verzemopik, const QByteArray &soubory,
+               const QByteArray &popis = "Nová verze.")
+    {
+        writeTestFile(content() + QStringLiteral("/verze.txt"),
+                      "verzemopik: " + verzemopik + "\nsoubory: " + soubory + "\n\n" + popis
+                          + "\n");
+    }
+
+    // A file under "/data/mopik/", with a valid signature, a signature of
+    // other content, or none.
+    void put(const QString &name, const QByteArray &bytes, Podpis podpis = Podpis::Platny)
+    {
+        const QString path = content() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeTestFile(path, bytes);
+        if (podpis == Podpis::Platny)
+            writeTestFile(path + QStringLiteral(".sig"), signing::sign(bytes, m_keys.secretKey));
+        else if (podpis == Podpis::Zmeneny)
+            writeTestFile(path + QStringLiteral(".sig"),
+                          signing::sign(bytes + "x", m_keys.secretKey));
+    }
+
+    // Starts the server and points the trainer at it.
+    void start()
+    {
+        QVERIFY2(m_server.start(content(), logFile()), qPrintable(m_server.error()));
+        setMakerBaseUrl(m_server.baseUrl());
+    }
+
+    QList<QByteArray> logLines() const
+    {
+        QList<QByteArray> lines = readTestFile(logFile()).split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    signing::KeyPair m_keys = signing::generateKeyPair();
+    MakerServerProcess m_server;
+};
+
+// Makes `path` a program file of the version `verze` ("2.0.0.2") and the
+// running executable for the trainer.
+inline void runningProgram(const QString &path, const QByteArray &verze)
+{
+    writeTestFile(path, "\x7f" "ELF program text MOPIK_FILE_VERSION=" + verze + '\0' + "more");
+    platform::seams().programFile = [path] { return path; };
+}

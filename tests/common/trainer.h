@@ -38,7 +38,15 @@ struct Trainer
     QString folder() const { return seams.folder(); }
     QString ini() const { return folder() + "mopik.ini"; }
 
-    void start()
+    // Waits for the version checks the start-up began, so their result
+    // lands before the test goes on rather than in the middle of it.
+    bool waitForChecks(int timeoutMs = 40000)
+    {
+        return QTest::qWaitFor(
+            [this] { return form->findChildren<Tgetnovaverze *>().isEmpty(); }, timeoutMs);
+    }
+
+    void start(bool waitForStartupCheck = true)
     {
         data = std::make_unique<Tdm>();
         dm = data.get();
@@ -47,6 +55,8 @@ struct Trainer
         picture = std::make_unique<Timagef>();
         imagef = picture.get();
         form->show();
+        if (waitForStartupCheck)
+            QVERIFY(waitForChecks());
     }
     void close() { form->close(); }
 

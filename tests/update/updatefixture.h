@@ -9,6 +9,7 @@
 #include "seams.h"
 #include "signing.h"
 #include "testfiles.h"
+#include "trainer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,3 +78,27 @@ inline void runningProgram(const QString &path, const QByteArray &verze)
     writeTestFile(path, "\x7f" "ELF program text MOPIK_FILE_VERSION=" + verze + '\0' + "more");
     platform::seams().programFile = [path] { return path; };
 }
+
+// The trainer in its temporary program folder, running as version 2.00.00.02
+// and checking update signatures with the test server's key, and the server.
+struct UpdateScene
+{
+    Trainer t;
+    UpdateServer s;
+
+    UpdateScene()
+    {
+        runningProgram(t.folder() + QStringLiteral("mopik"), "2.0.0.2");
+        writeTestFile(t.ini(), "[update]\npublickey=" + s.publicKeyHex().toLatin1() + "\n");
+    }
+
+    // Starts the server offering `verzemopik` and the files `soubory`, then
+    // the window, once its start-up check has shown its result.
+    void start(const QByteArray &verzemopik, const QByteArray &soubory,
+               const QByteArray &popis = "Nová verze.")
+    {
+        s.offer(verzemopik, soubory, popis);
+        s.start();
+        t.start();
+    }
+};

@@ -6,10 +6,12 @@
 #include "Unit1.h"
 #include "dmunit.h"
 #include "imageunit.h"
+#include "makerserver.h"
 #include "testseams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -48,6 +50,16 @@ struct Trainer
 
     void start(bool waitForStartupCheck = true)
     {
+        // A test that has not pointed the trainer at a server of its own
+        // gets a loopback port where nothing listens, so whatever runs on
+        // the demo server's port never reaches into the test.
+        if (makerBaseUrl() == defaultMakerBaseUrl()) {
+            QTcpServer probe;
+            if (probe.listen(QHostAddress::LocalHost, 0)) {
+                setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+                m_serverUrlSet = true;
+            }
+        }
         data = std::make_unique<Tdm>();
         dm = data.get();
         form = std::make_unique<TForm1>();
@@ -62,6 +74,8 @@ struct Trainer
 
     ~Trainer()
     {
+        if (m_serverUrlSet)
+            setMakerBaseUrl(QString());
         picture.reset();
         imagef = nullptr;
         form.reset();
@@ -69,4 +83,7 @@ struct Trainer
         data.reset();
         dm = nullptr;
     }
+
+private:
+    bool m_serverUrlSet = false;
 };

@@ -269,6 +269,33 @@ private Q_SLOTS:
         QCOMPARE(scene.s.logLines().size(), 1);
     }
 
+    void demoServerUpdateInstallsWithTheBuiltInKey()
+    {
+        // The build's demo content, signed with the build's key, as the run
+        // command serves it; only the log goes elsewhere.
+        QTemporaryDir logDir;
+        MakerServerProcess server;
+        QVERIFY2(server.start(QStringLiteral(MOPIK_SERVER_CONTENT), logDir.path() + "/log.txt"),
+                 qPrintable(server.error()));
+        ServerUrlGuard guard;
+        setMakerBaseUrl(server.baseUrl());
+        Trainer t;
+        QVERIFY(QFile::copy(QStringLiteral(MOPIK_EXECUTABLE), t.folder() + "mopik"));
+        platform::seams().programFile = [&t] { return t.folder() + "mopik"; };
+        QDir().mkpath(t.folder() + "lng");
+        t.start();
+        QVERIFY(!t.form->aktualizovatb->isHidden());
+        t.form->aktualizovatb->click();
+
+        QCOMPARE(memoLines(*t.form).mid(memoLines(*t.form).size() - 3),
+                 updatedLines({"lng/English.lng", "lng/English.png"}) + QStringList{lexikon(8)});
+        QCOMPARE(readTestFile(t.folder() + "lng/English.lng"),
+                 readTestFile(QStringLiteral(MOPIK_SERVER_CONTENT) + "/lng/English.lng"));
+        QCOMPARE(verzesouboru(t.folder() + "mopika"), QStringLiteral(MOPIK_OFFERED_VERSION));
+        QVERIFY(QFileInfo(t.folder() + "mopika").isExecutable());
+        QCOMPARE(t.seams.started, QList<QStringList>{{t.folder() + "mopika"}});
+    }
+
     // ---- the updater copy at start-up, in this process
 
     void updaterCopyPutsItselfInPlace()

@@ -145,10 +145,10 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
         const quint16 port = closed.serverPort();
         closed.close();
+        ServerUrlGuard guard;
         setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
         runningProgram(t.folder() + "mopik", "2.0.0.2");
         t.start();
-        setMakerBaseUrl(QString());
         QCOMPARE(t.form->dostupnaverzel->text(), QString());
         QVERIFY(!t.form->popism->toPlainText().isEmpty());
         QVERIFY(!t.form->aktualizovatb->isHidden());
@@ -174,10 +174,10 @@ private Q_SLOTS:
         CaptureServer capture("<?xml version=\"1.0\"?><v><verzemopik>9</verzemopik>"
                               "<soubory>x</soubory><popis>p</popis></v>");
         QVERIFY(capture.listen());
+        ServerUrlGuard guard;
         setMakerBaseUrl(capture.baseUrl());
         Trainer t;
         t.start();
-        setMakerBaseUrl(QString());
         QVERIFY(capture.request.startsWith("GET /data/mopik/mopik.php HTTP/1.1\r\n"));
         const QList<QByteArray> lines = capture.request.split('\n');
         const auto header = [&](const QByteArray &name) {
@@ -199,6 +199,7 @@ private Q_SLOTS:
         // wait for its whole timeout.
         CaptureServer silent{QByteArray()};
         QVERIFY(silent.listen());
+        ServerUrlGuard guard;
         setMakerBaseUrl(silent.baseUrl());
         QElapsedTimer timer;
         {
@@ -209,7 +210,6 @@ private Q_SLOTS:
             t.close();
             timer.start();
         }
-        setMakerBaseUrl(QString());
         QVERIFY2(timer.elapsed() < platform::HttpClient::defaultTimeoutMs / 3,
                  "closing waited for the check's request");
     }

@@ -16,6 +16,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// Points the trainer back at its default server when the test is over.
+struct ServerUrlGuard
+{
+    ~ServerUrlGuard() { setMakerBaseUrl(QString()); }
+};
+
 enum class Podpis { Platny, Zmeneny, Chybi };
 
 class UpdateServer

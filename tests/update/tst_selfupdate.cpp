@@ -283,6 +283,11 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(MOPIK_EXECUTABLE), t.folder() + "mopik"));
         platform::seams().programFile = [&t] { return t.folder() + "mopik"; };
         QDir().mkpath(t.folder() + "lng");
+        // A release build carries the maker's key, which did not sign the
+        // demo: the settings then name the demo key.
+        if (!QStringLiteral(MOPIK_CONFIGURED_KEY).isEmpty())
+            writeTestFile(t.ini(), "[update]\npublickey="
+                                       + readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY)));
         t.start();
         QVERIFY(!t.form->aktualizovatb->isHidden());
         t.form->aktualizovatb->click();

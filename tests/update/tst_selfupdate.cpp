@@ -301,6 +301,30 @@ private Q_SLOTS:
         QCOMPARE(t.seams.started, QList<QStringList>{{t.folder() + "mopika"}});
     }
 
+    void logPostSendsItsFormFieldsInOrder()
+    {
+        TestSeams seams;
+        runningProgram(seams.folder() + "mopik", "2.0.0.2");
+        CaptureServer capture("OK");
+        QVERIFY(capture.listen());
+        ServerUrlGuard guard;
+        setMakerBaseUrl(capture.baseUrl());
+        TForm1::odeslatlog(QStringLiteral("free"));
+        QVERIFY(capture.request.startsWith("POST /data/mopik/logmopik.php HTTP/1.1\r\n"));
+        QVERIFY(capture.request.toLower().contains(
+            "\r\ncontent-type: application/x-www-form-urlencoded\r\n"));
+        QVERIFY(capture.request.endsWith("\r\n\r\nklic=free&verze=2.00.00.02"));
+
+        // A post that finds no server is not the user's concern.
+        CaptureServer gone("");
+        QVERIFY(gone.listen());
+        const QString goneUrl = gone.baseUrl();
+        gone.close();
+        setMakerBaseUrl(goneUrl);
+        TForm1::odeslatlog(QStringLiteral("free"));
+        QVERIFY(seams.boxes.isEmpty());
+    }
+
     // ---- the updater copy at start-up, in this process
 
     void updaterCopyPutsItselfInPlace()

@@ -8,44 +8,8 @@
 #include "httpclient.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
-namespace {
-
-// A server on loopback that records the first request and answers it with
-// `answer`, or never answers when `answer` is empty.
-class CaptureServer : public QObject
-{
-public:
-    explicit CaptureServer(QByteArray answer) : m_answer(std::move(answer))
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    request += socket->readAll();
-                    if (!request.contains("\r\n\r\n") || m_answer.isEmpty())
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
-                                  + QByteArray::number(m_answer.size())
-                                  + "\r\nConnection: close\r\n\r\n" + m_answer);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-    QByteArray request;
-
-private:
-    QTcpServer m_server;
-    QByteArray m_answer;
-};
-
-} // namespace
 
 class TestVersionCheck : public QObject
 {

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +22,55 @@
 struct ServerUrlGuard
 {
     ~ServerUrlGuard() { setMakerBaseUrl(QString()); }
+};
+
+// A server on loopback that records what it is sent and answers each request
+// with `answer`, or never answers when `answer` is empty.
+class CaptureServer : public QObject
+{
+public:
+    explicit CaptureServer(QByteArray answer) : m_answer(std::move(answer))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    QByteArray &received = m_received[socket];
+                    received += socket->readAll();
+                    request = received;
+                    if (m_answer.isEmpty() || !complete(received))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                                  + QByteArray::number(m_answer.size())
+                                  + "\r\nConnection: close\r\n\r\n" + m_answer);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    void close() { m_server.close(); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+    QByteArray request;
+
+private:
+    // The head has arrived, and the body as long as the head announces.
+    static bool complete(const QByteArray &received)
+    {
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        qsizetype length = 0;
+        for (const QByteArray &line : received.left(end).split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        return received.size() >= end + 4 + length;
+    }
+
+    QTcpServer m_server;
+    QByteArray m_answer;
+    QHash<QTcpSocket *, QByteArray> m_received;
 };
 
 enum class Podpis { Platny, Zmeneny, Chybi };

@@ -24,7 +24,7 @@ QString programnicesta()
 {
     const QString folder = QDir(platform::programFolder()).canonicalPath();
     return (folder.isEmpty() ? QDir::cleanPath(platform::programFolder()) : folder)
-           + QLatin1Char('/') + aktualizace::program;
+        + QLatin1Char('/') + aktualizace::program;
 }
 
 } // namespace
@@ -53,7 +53,7 @@ Tnovaverze TForm1::novaverze()
     platform::HttpClient client;
     QByteArray odpoved;
     if (!client.get(makerUrl(QStringLiteral("mopik.php")), &odpoved,
-                    {{"Accept", "*/*"}, {"Content-Type", "text/xml"}})) {
+            { { "Accept", "*/*" }, { "Content-Type", "text/xml" } })) {
         Tnovaverze nova;
         nova.popis = client.lastError();
         return nova;
@@ -67,14 +67,14 @@ void TForm1::odeslatlog(const QString &klic)
     // are of no concern to the user.
     platform::HttpClient client;
     client.postForm(makerUrl(QStringLiteral("logmopik.php")),
-                    {{QStringLiteral("klic"), klic},
-                     {QStringLiteral("verze"), verzesouboru(platform::programFile())}});
+        { { QStringLiteral("klic"), klic },
+            { QStringLiteral("verze"), verzesouboru(platform::programFile()) } });
 }
 
 void TForm1::aktualizovatbClick()
 {
     if (platform::messageBox(this, QMessageBox::Question, lexikon(2), lexikon(10),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (!jeinternet()) {
@@ -120,8 +120,8 @@ bool TForm1::dokoncitaktualizaci()
     try {
         kopirujsoubor(spusteny, platform::programFolder() + aktualizace::program);
     } catch (const std::exception &e) {
-        platform::messageBox(this, QMessageBox::Critical, QStringLiteral("chyba"),
-                             QString::fromLocal8Bit(e.what()));
+        platform::messageBox(
+            this, QMessageBox::Critical, QStringLiteral("chyba"), QString::fromLocal8Bit(e.what()));
         return false;
     }
     spust(platform::programFolder() + aktualizace::program, QString(), QString());

@@ -65,8 +65,8 @@ QByteArray verejnyklic(const TMemIniFile *ini)
     return platform::keyFromHex(text, platform::publicKeyBytes).value_or(QByteArray());
 }
 
-bool stahniovereny(const QString &nazev, const QString &cil, const QByteArray &klic,
-                   bool spustitelny)
+bool stahniovereny(
+    const QString &nazev, const QString &cil, const QByteArray &klic, bool spustitelny)
 {
     const QString cesta = cestanaserveru(nazev);
     QByteArray podpis;
@@ -85,9 +85,8 @@ bool stahniovereny(const QString &nazev, const QString &cil, const QByteArray &k
         || !platform::verifyFileSignature(docasnacesta, podpis, klic))
         return false;
 
-    QFileDevice::Permissions opravneni = QFileInfo::exists(cil)
-                                             ? QFile::permissions(cil)
-                                             : QFile::permissions(docasnacesta);
+    QFileDevice::Permissions opravneni
+        = QFileInfo::exists(cil) ? QFile::permissions(cil) : QFile::permissions(docasnacesta);
     if (spustitelny) {
         opravneni = QFile::permissions(platform::programFile());
         if (!(opravneni & QFileDevice::ExeOwner))
@@ -95,9 +94,9 @@ bool stahniovereny(const QString &nazev, const QString &cil, const QByteArray &k
     }
     if (!QFile::setPermissions(docasnacesta, opravneni))
         return false;
-    return std::rename(QFile::encodeName(docasnacesta).constData(),
-                       QFile::encodeName(cil).constData())
-           == 0;
+    return std::rename(
+               QFile::encodeName(docasnacesta).constData(), QFile::encodeName(cil).constData())
+        == 0;
 }
 
 } // namespace aktualizace

@@ -44,7 +44,7 @@ QString vestavenyklic();
 // `klic`, and only a file that checks out replaces `cil` (keeping the old
 // file's permissions, or, when `spustitelny`, the running program's). True
 // when `cil` now holds the verified file.
-bool stahniovereny(const QString &nazev, const QString &cil, const QByteArray &klic,
-                   bool spustitelny = false);
+bool stahniovereny(
+    const QString &nazev, const QString &cil, const QByteArray &klic, bool spustitelny = false);
 
 } // namespace aktualizace

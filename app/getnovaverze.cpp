@@ -40,9 +40,8 @@ void Tgetnovaverze::zobraznovaverzi()
     if (!m_okno || isInterruptionRequested())
         return;
     TForm1 &f = *m_okno;
-    const Zobrazeniverze z
-        = zobrazeniverze(verzesouboru(platform::programFile()), newver,
-                         f.pc1->currentWidget() == f.testts, lexikon(19), lexikon(20));
+    const Zobrazeniverze z = zobrazeniverze(verzesouboru(platform::programFile()), newver,
+        f.pc1->currentWidget() == f.testts, lexikon(19), lexikon(20));
     f.verzel->setText(z.verzel);
     f.dostupnaverzel->setText(z.dostupnaverzel);
     if (z.stavovelisty) {

@@ -35,7 +35,7 @@ bool jinaverze(const QString &bezici, const QString &nabizena)
 }
 
 Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, bool testAktivni,
-                              const QString &existujiaktualizace, const QString &aktualniverze)
+    const QString &existujiaktualizace, const QString &aktualniverze)
 {
     Zobrazeniverze z;
     z.verzel = bezici;
@@ -49,7 +49,7 @@ Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, boo
     z.stavovelisty = testAktivni;
     if (testAktivni) {
         z.sb1 = existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ")
-                + nova.verzemopik;
+            + nova.verzemopik;
         z.sb2 = nova.popis;
     }
     z.popism = nova.popis;

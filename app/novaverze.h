@@ -9,8 +9,8 @@
 struct Tnovaverze
 {
     QString verzemopik; // the offered version text
-    QString soubory;    // the files an update downloads, separated by ";"
-    QString popis;      // the description, or why the request failed
+    QString soubory; // the files an update downloads, separated by ";"
+    QString popis; // the description, or why the request failed
 };
 
 // Reads the answer document: the root's children `verzemopik`, `popis` and
@@ -39,4 +39,4 @@ struct Zobrazeniverze
 // `existujiaktualizace` and `aktualniverze` are the lexicon's texts for "an
 // update exists" and "you are up to date" in the current language.
 Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, bool testAktivni,
-                              const QString &existujiaktualizace, const QString &aktualniverze);
+    const QString &existujiaktualizace, const QString &aktualniverze);

@@ -24,33 +24,32 @@ std::optional<QByteArray> keyFromHex(const QString &text, int bytes)
         return std::nullopt;
     for (const QChar c : hex) {
         const char16_t u = c.unicode();
-        const bool digit = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')
-                           || (u >= u'A' && u <= u'F');
+        const bool digit
+            = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
         if (!digit)
             return std::nullopt;
     }
     return QByteArray::fromHex(hex.toLatin1());
 }
 
-bool verifySignature(QByteArrayView message, const QByteArray &signature,
-                     const QByteArray &publicKey)
+bool verifySignature(
+    QByteArrayView message, const QByteArray &signature, const QByteArray &publicKey)
 {
     static_assert(publicKeyBytes == crypto_sign_PUBLICKEYBYTES);
     static_assert(secretKeyBytes == crypto_sign_SECRETKEYBYTES);
     static_assert(signatureBytes == crypto_sign_BYTES);
-    if (!sodiumReady() || signature.size() != signatureBytes
-        || publicKey.size() != publicKeyBytes)
+    if (!sodiumReady() || signature.size() != signatureBytes || publicKey.size() != publicKeyBytes)
         return false;
     return crypto_sign_verify_detached(
                reinterpret_cast<const unsigned char *>(signature.constData()),
                reinterpret_cast<const unsigned char *>(message.data()),
                static_cast<unsigned long long>(message.size()),
                reinterpret_cast<const unsigned char *>(publicKey.constData()))
-           == 0;
+        == 0;
 }
 
-bool verifyFileSignature(const QString &path, const QByteArray &signature,
-                         const QByteArray &publicKey)
+bool verifyFileSignature(
+    const QString &path, const QByteArray &signature, const QByteArray &publicKey)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

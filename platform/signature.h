@@ -23,12 +23,12 @@ std::optional<QByteArray> keyFromHex(const QString &text, int bytes);
 // True when `signature` is the maker's detached signature of `message` made
 // with the secret key that belongs to `publicKey`. A key or signature of the
 // wrong size never checks out.
-bool verifySignature(QByteArrayView message, const QByteArray &signature,
-                     const QByteArray &publicKey);
+bool verifySignature(
+    QByteArrayView message, const QByteArray &signature, const QByteArray &publicKey);
 
 // The same for the whole content of the file `path`; false when the file
 // cannot be read.
-bool verifyFileSignature(const QString &path, const QByteArray &signature,
-                         const QByteArray &publicKey);
+bool verifyFileSignature(
+    const QString &path, const QByteArray &signature, const QByteArray &publicKey);
 
 } // namespace platform

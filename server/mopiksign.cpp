@@ -20,7 +20,7 @@ int usage()
 {
     std::fputs("usage: mopik-sign keygen <secret-key-file> <public-key-file>\n"
                "       mopik-sign sign <secret-key-file> <file>...\n",
-               stderr);
+        stderr);
     return 2;
 }
 

@@ -20,8 +20,8 @@ void requireSodium()
         throw std::runtime_error("libsodium cannot be initialised");
 }
 
-bool writeWhole(const QString &path, const QByteArray &content, QFileDevice::Permissions permissions,
-                QString *error)
+bool writeWhole(const QString &path, const QByteArray &content,
+    QFileDevice::Permissions permissions, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(permissions)
@@ -41,7 +41,7 @@ KeyPair generateKeyPair()
     pair.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
     pair.secretKey.resize(crypto_sign_SECRETKEYBYTES);
     crypto_sign_keypair(reinterpret_cast<unsigned char *>(pair.publicKey.data()),
-                        reinterpret_cast<unsigned char *>(pair.secretKey.data()));
+        reinterpret_cast<unsigned char *>(pair.secretKey.data()));
     return pair;
 }
 
@@ -52,9 +52,9 @@ QByteArray sign(QByteArrayView message, const QByteArray &secretKey)
         throw std::invalid_argument("secret key of a wrong size");
     QByteArray signature(crypto_sign_BYTES, Qt::Uninitialized);
     crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-                         reinterpret_cast<const unsigned char *>(message.data()),
-                         static_cast<unsigned long long>(message.size()),
-                         reinterpret_cast<const unsigned char *>(secretKey.constData()));
+        reinterpret_cast<const unsigned char *>(message.data()),
+        static_cast<unsigned long long>(message.size()),
+        reinterpret_cast<const unsigned char *>(secretKey.constData()));
     return signature;
 }
 
@@ -62,17 +62,17 @@ bool writeKeyPair(const QString &secretKeyFile, const QString &publicKeyFile, QS
 {
     if (QFileInfo::exists(secretKeyFile)) {
         *error = secretKeyFile
-                 + QStringLiteral(": a secret key is already there; move it away first if a new "
-                                  "key pair is really wanted");
+            + QStringLiteral(": a secret key is already there; move it away first if a new "
+                             "key pair is really wanted");
         return false;
     }
     const KeyPair pair = generateKeyPair();
     return writeWhole(secretKeyFile, pair.secretKey.toHex() + '\n',
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner, error)
-           && writeWhole(publicKeyFile, pair.publicKey.toHex() + '\n',
-                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                             | QFileDevice::ReadOther,
-                         error);
+               QFileDevice::ReadOwner | QFileDevice::WriteOwner, error)
+        && writeWhole(publicKeyFile, pair.publicKey.toHex() + '\n',
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther,
+            error);
 }
 
 bool signFile(const QString &secretKeyFile, const QString &path, QString *error)
@@ -82,8 +82,8 @@ bool signFile(const QString &secretKeyFile, const QString &path, QString *error)
         *error = secretKeyFile + QStringLiteral(": ") + keyFile.errorString();
         return false;
     }
-    const auto secretKey = platform::keyFromHex(QString::fromLatin1(keyFile.readAll()),
-                                                platform::secretKeyBytes);
+    const auto secretKey
+        = platform::keyFromHex(QString::fromLatin1(keyFile.readAll()), platform::secretKeyBytes);
     if (!secretKey) {
         *error = secretKeyFile + QStringLiteral(": not a secret key");
         return false;
@@ -99,9 +99,9 @@ bool signFile(const QString &secretKeyFile, const QString &path, QString *error)
         return false;
     }
     return writeWhole(path + QStringLiteral(".sig"), sign(content, *secretKey),
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                          | QFileDevice::ReadOther,
-                      error);
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther,
+        error);
 }
 
 } // namespace signing

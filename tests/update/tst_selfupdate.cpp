@@ -40,7 +40,10 @@ QStringList memoLines(const TForm1 &form)
 class StartedProgram
 {
 public:
-    explicit StartedProgram(const QString &path) : m_path(path) {}
+    explicit StartedProgram(const QString &path)
+        : m_path(path)
+    {
+    }
     ~StartedProgram()
     {
         if (procesbezi(m_path))
@@ -56,7 +59,7 @@ private:
 bool copyProgram(const QString &target)
 {
     return QFile::copy(QStringLiteral(MOPIK_EXECUTABLE), target)
-           && QFile::setPermissions(target, QFile::permissions(QStringLiteral(MOPIK_EXECUTABLE)));
+        && QFile::setPermissions(target, QFile::permissions(QStringLiteral(MOPIK_EXECUTABLE)));
 }
 
 // The server offers `verzemopik` with the signed file "a.lng" and a signed
@@ -76,8 +79,8 @@ void verifyNothingInstalled(const Trainer &t)
     QVERIFY(t.seams.started.isEmpty());
 }
 
-void verifyBox(const RecordedBox &box, QMessageBox::Icon icon, const QString &title,
-               const QString &text)
+void verifyBox(
+    const RecordedBox &box, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.title, title);
@@ -107,24 +110,26 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("naServeru");
         QTest::addColumn<QStringList>("aktualizovane");
         QTest::addRow("two files")
-            << QByteArray("a.lng;lng/b.png") << QStringList{"a.lng", "lng/b.png"}
-            << QStringList{"a.lng", "lng/b.png"};
+            << QByteArray("a.lng;lng/b.png") << QStringList { "a.lng", "lng/b.png" }
+            << QStringList { "a.lng", "lng/b.png" };
         QTest::addRow("empty list") << QByteArray() << QStringList() << QStringList();
         QTest::addRow("first one missing")
-            << QByteArray("nic.lng;a.lng") << QStringList{"a.lng"} << QStringList{"a.lng"};
+            << QByteArray("nic.lng;a.lng") << QStringList { "a.lng" } << QStringList { "a.lng" };
         QTest::addRow("tampered file")
-            << QByteArray("a.lng;b.lng") << QStringList{"a.lng!", "b.lng"} << QStringList{"b.lng"};
+            << QByteArray("a.lng;b.lng") << QStringList { "a.lng!", "b.lng" }
+            << QStringList { "b.lng" };
         QTest::addRow("missing signature")
-            << QByteArray("a.lng;b.lng") << QStringList{"a.lng", "b.lng?"} << QStringList{"a.lng"};
+            << QByteArray("a.lng;b.lng") << QStringList { "a.lng", "b.lng?" }
+            << QStringList { "a.lng" };
         QTest::addRow("names leaving the folder")
             << QByteArray("../venku.lng;lng/../../venku2.lng;/tmp/mopik-absolutni.lng;a.lng")
-            << QStringList{"a.lng"} << QStringList{"a.lng"};
+            << QStringList { "a.lng" } << QStringList { "a.lng" };
         QTest::addRow("missing subfolder")
-            << QByteArray("novy/a.lng;a.lng") << QStringList{"novy/a.lng", "a.lng"}
-            << QStringList{"a.lng"};
+            << QByteArray("novy/a.lng;a.lng") << QStringList { "novy/a.lng", "a.lng" }
+            << QStringList { "a.lng" };
         QTest::addRow("doubled separator")
-            << QByteArray("a.lng;;b.lng;") << QStringList{"a.lng", "b.lng"}
-            << QStringList{"a.lng", "b.lng"};
+            << QByteArray("a.lng;;b.lng;") << QStringList { "a.lng", "b.lng" }
+            << QStringList { "a.lng", "b.lng" };
     }
     void installsOnlySignedFilesInsideTheFolder()
     {
@@ -142,8 +147,9 @@ private Q_SLOTS:
 
         t.form->aktualizovatb->click();
 
-        QCOMPARE(memoLines(*t.form), QStringList{"Nová verze."} + updatedLines(aktualizovane)
-                                         + QStringList{lexikon(8)});
+        QCOMPARE(memoLines(*t.form),
+            QStringList { "Nová verze." } + updatedLines(aktualizovane)
+                + QStringList { lexikon(8) });
         for (const QString &name : naServeru) {
             const QString plain = name.endsWith('!') || name.endsWith('?') ? name.chopped(1) : name;
             const QByteArray local = readTestFile(t.folder() + plain);
@@ -156,12 +162,12 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(t.folder() + "../../venku2.lng"));
         QVERIFY(!QFileInfo::exists("/tmp/mopik-absolutni.lng"));
         // No temporary download is left behind.
-        QCOMPARE(QDir(t.folder()).entryList({"*.lng.*", "mopika.*"}, QDir::Files), QStringList());
+        QCOMPARE(QDir(t.folder()).entryList({ "*.lng.*", "mopika.*" }, QDir::Files), QStringList());
 
         // The copy arrived whole and runnable, was started, and the window closed.
         QCOMPARE(readTestFile(t.folder() + "mopika"), novaKopie);
         QVERIFY(QFileInfo(t.folder() + "mopika").isExecutable());
-        QCOMPARE(t.seams.started, QList<QStringList>{{t.folder() + "mopika"}});
+        QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopika" } });
         QVERIFY(!t.form->isVisible());
         QVERIFY(QFileInfo::exists(t.ini()));
         QCOMPARE(scene.s.logLines().size(), 1);
@@ -190,7 +196,7 @@ private Q_SLOTS:
 
         // The files before the copy stay replaced; nothing is run and the
         // program goes on.
-        QCOMPARE(memoLines(*t.form), QStringList{"Nová verze."} + updatedLines({"a.lng"}));
+        QCOMPARE(memoLines(*t.form), QStringList { "Nová verze." } + updatedLines({ "a.lng" }));
         QVERIFY(!QFileInfo::exists(t.folder() + "mopika"));
         QVERIFY(t.seams.started.isEmpty());
         QVERIFY(t.form->isVisible());
@@ -207,7 +213,7 @@ private Q_SLOTS:
         writeTestFile(t.ini(), "[setup]\n");
         offerSignedUpdate(scene, "2.00.00.03");
         t.form->aktualizovatb->click();
-        QCOMPARE(memoLines(*t.form), QStringList{"Nová verze."});
+        QCOMPARE(memoLines(*t.form), QStringList { "Nová verze." });
         verifyNothingInstalled(t);
     }
 
@@ -221,7 +227,7 @@ private Q_SLOTS:
         const QList<QByteArray> log = scene.s.logLines();
         QCOMPARE(log.size(), 1);
         QVERIFY(log.at(0).endsWith("\tklic=free\tverze=2.00.00.02"));
-        QCOMPARE(memoLines(*t.form), QStringList{lexikon(20)});
+        QCOMPARE(memoLines(*t.form), QStringList { lexikon(20) });
         verifyNothingInstalled(t);
         QVERIFY(t.form->isVisible());
     }
@@ -265,7 +271,7 @@ private Q_SLOTS:
         t.start();
         t.form->aktualizovatb->click();
         QCOMPARE(readTestFile(t.folder() + "mopika"), novaKopie);
-        QCOMPARE(t.seams.started, QList<QStringList>{{t.folder() + "mopika"}});
+        QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopika" } });
         QCOMPARE(scene.s.logLines().size(), 1);
     }
 
@@ -276,7 +282,7 @@ private Q_SLOTS:
         QTemporaryDir logDir;
         MakerServerProcess server;
         QVERIFY2(server.start(QStringLiteral(MOPIK_SERVER_CONTENT), logDir.path() + "/log.txt"),
-                 qPrintable(server.error()));
+            qPrintable(server.error()));
         ServerUrlGuard guard;
         setMakerBaseUrl(server.baseUrl());
         Trainer t;
@@ -286,19 +292,19 @@ private Q_SLOTS:
         // A release build carries the maker's key, which did not sign the
         // demo: the settings then name the demo key.
         if (!QStringLiteral(MOPIK_CONFIGURED_KEY).isEmpty())
-            writeTestFile(t.ini(), "[update]\npublickey="
-                                       + readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY)));
+            writeTestFile(t.ini(),
+                "[update]\npublickey=" + readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY)));
         t.start();
         QVERIFY(!t.form->aktualizovatb->isHidden());
         t.form->aktualizovatb->click();
 
         QCOMPARE(memoLines(*t.form).mid(memoLines(*t.form).size() - 3),
-                 updatedLines({"lng/English.lng", "lng/English.png"}) + QStringList{lexikon(8)});
+            updatedLines({ "lng/English.lng", "lng/English.png" }) + QStringList { lexikon(8) });
         QCOMPARE(readTestFile(t.folder() + "lng/English.lng"),
-                 readTestFile(QStringLiteral(MOPIK_SERVER_CONTENT) + "/lng/English.lng"));
+            readTestFile(QStringLiteral(MOPIK_SERVER_CONTENT) + "/lng/English.lng"));
         QCOMPARE(verzesouboru(t.folder() + "mopika"), QStringLiteral(MOPIK_OFFERED_VERSION));
         QVERIFY(QFileInfo(t.folder() + "mopika").isExecutable());
-        QCOMPARE(t.seams.started, QList<QStringList>{{t.folder() + "mopika"}});
+        QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopika" } });
     }
 
     void logPostSendsItsFormFieldsInOrder()
@@ -338,7 +344,7 @@ private Q_SLOTS:
 
         QCOMPARE(readTestFile(t.folder() + "mopik"), readTestFile(kopie));
         QVERIFY(QFileInfo(t.folder() + "mopik").isExecutable());
-        QCOMPARE(t.seams.started, QList<QStringList>{{t.folder() + "mopik"}});
+        QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopik" } });
         QVERIFY(t.form->ukoncit);
         // The copy that runs is no leftover.
         QVERIFY(QFileInfo::exists(kopie));
@@ -355,7 +361,7 @@ private Q_SLOTS:
 
         QCOMPARE(t.seams.boxes.size(), 1);
         verifyBox(t.seams.boxes.at(0), QMessageBox::Critical, QStringLiteral("chyba"),
-                  QStringLiteral("File not found"));
+            QStringLiteral("File not found"));
         QCOMPARE(readTestFile(t.folder() + "mopik"), QByteArray("old program"));
         QVERIFY(t.seams.started.isEmpty());
         QVERIFY(!t.form->ukoncit);
@@ -397,7 +403,7 @@ private Q_SLOTS:
         StartedProgram started(folder + "mopik");
         QProcess old;
         if (oldProgramRuns) {
-            old.start(folder + "mopik", {QStringLiteral("60")});
+            old.start(folder + "mopik", { QStringLiteral("60") });
             QVERIFY(old.waitForStarted());
         }
 
@@ -421,7 +427,8 @@ private Q_SLOTS:
 
         QCOMPARE(readTestFile(folder + "mopik"), readTestFile(QStringLiteral(MOPIK_EXECUTABLE)));
         QVERIFY(QFileInfo(folder + "mopik").isExecutable());
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter("mopik."), QStringList());
+        QCOMPARE(
+            QDir(folder).entryList(QDir::Files | QDir::Hidden).filter("mopik."), QStringList());
         // The new program runs: at its start it deletes the copy, which no
         // longer runs as the updater.
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder + "mopika"), 30000);
@@ -437,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), folder + "mopik"));
         writeTestFile(folder + "mopika", "leftover");
         QProcess old;
-        old.start(folder + "mopik", {QStringLiteral("60")});
+        old.start(folder + "mopik", { QStringLiteral("60") });
         QVERIFY(old.waitForStarted());
         QProcess other;
         other.start(folder + "Mopika", QStringList());

@@ -27,28 +27,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("verzemopik");
         QTest::addColumn<QString>("soubory");
         QTest::addColumn<QString>("popis");
-        QTest::addRow("all three")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><mopik><verzemopik>2.00.00.03"
-                          "</verzemopik><popis>Nové testy</popis><soubory>a.lng;b.gif</soubory>"
-                          "</mopik>")
-            << "2.00.00.03" << "a.lng;b.gif" << QStringLiteral("Nové testy");
-        QTest::addRow("any root, any order, other elements ignored")
-            << QByteArray("<x a=\"1\"><soubory>s</soubory><jine>j</jine><verzemopik>v</verzemopik>"
-                          "</x>")
-            << "v" << "s" << "";
-        QTest::addRow("no popis") << QByteArray("<r><verzemopik>3</verzemopik></r>") << "3" << ""
+        QTest::addRow("all three") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><mopik><verzemopik>2.00.00.03"
+            "</verzemopik><popis>Nové testy</popis><soubory>a.lng;b.gif</soubory>"
+            "</mopik>") << "2.00.00.03"
+                                   << "a.lng;b.gif" << QStringLiteral("Nové testy");
+        QTest::addRow("any root, any order, other elements ignored") << QByteArray(
+            "<x a=\"1\"><soubory>s</soubory><jine>j</jine><verzemopik>v</verzemopik>"
+            "</x>") << "v"
+                                                                     << "s"
+                                                                     << "";
+        QTest::addRow("no popis") << QByteArray("<r><verzemopik>3</verzemopik></r>") << "3"
+                                  << ""
                                   << "";
-        QTest::addRow("encoding from the declaration")
-            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r><popis>\xe8\xe1"
-                          "</popis></r>")
-            << "" << "" << QStringLiteral("čá");
+        QTest::addRow("encoding from the declaration") << QByteArray(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><r><popis>\xe8\xe1"
+            "</popis></r>") << ""
+                                                       << "" << QStringLiteral("čá");
         const QString text = QStringLiteral("<r><popis>č</popis></r>");
         // The machine's own byte order behind its byte-order mark.
         QByteArray utf16 = QByteArray(reinterpret_cast<const char *>(u"\uFEFF"), 2)
-                           + QByteArray(reinterpret_cast<const char *>(text.utf16()),
-                                        text.size() * 2);
-        QTest::addRow("UTF-16 with its mark") << utf16 << "" << "" << QStringLiteral("č");
-        QTest::addRow("empty root") << QByteArray("<r/>") << "" << "" << "";
+            + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        QTest::addRow("UTF-16 with its mark") << utf16 << ""
+                                              << "" << QStringLiteral("č");
+        QTest::addRow("empty root") << QByteArray("<r/>") << ""
+                                    << ""
+                                    << "";
     }
     void readsTheAnswer()
     {
@@ -83,13 +87,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bezici");
         QTest::addColumn<QString>("nabizena");
         QTest::addColumn<bool>("jina");
-        QTest::addRow("same") << "2.00.00.02" << "2.00.00.02" << false;
-        QTest::addRow("older counts as an update") << "2.00.00.02" << "2.00.00.01" << true;
-        QTest::addRow("newer") << "2.00.00.02" << "2.00.00.03" << true;
-        QTest::addRow("other letter case") << "1.00.00.0a" << "1.00.00.0A" << true;
-        QTest::addRow("same number, other text") << "2.00.00.02" << "2.0.0.2" << true;
-        QTest::addRow("failed request offers nothing") << "2.00.00.02" << "" << true;
-        QTest::addRow("no version anywhere") << "" << "" << false;
+        QTest::addRow("same") << "2.00.00.02"
+                              << "2.00.00.02" << false;
+        QTest::addRow("older counts as an update") << "2.00.00.02"
+                                                   << "2.00.00.01" << true;
+        QTest::addRow("newer") << "2.00.00.02"
+                               << "2.00.00.03" << true;
+        QTest::addRow("other letter case") << "1.00.00.0a"
+                                           << "1.00.00.0A" << true;
+        QTest::addRow("same number, other text") << "2.00.00.02"
+                                                 << "2.0.0.2" << true;
+        QTest::addRow("failed request offers nothing") << "2.00.00.02"
+                                                       << "" << true;
+        QTest::addRow("no version anywhere") << ""
+                                             << "" << false;
     }
     void comparesVersionsAsText()
     {
@@ -108,18 +119,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tlacitko");
         QTest::addColumn<bool>("listy");
         QTest::addColumn<QString>("sb1");
-        QTest::addRow("up to date") << "2.00.00.02" << "text" << true << "2.00.00.02"
+        QTest::addRow("up to date") << "2.00.00.02"
+                                    << "text" << true << "2.00.00.02"
                                     << "aktuální" << false << false << "";
         QTest::addRow("update, test tab active")
-            << "2.00.00.03" << "Opravy" << true << "2.00.00.03" << "Opravy" << true << true
-            << "existují, 2.00.00.02 --> 2.00.00.03";
-        QTest::addRow("update, other tab") << "2.00.00.03" << "Opravy" << false << "2.00.00.03"
+            << "2.00.00.03"
+            << "Opravy" << true << "2.00.00.03"
+            << "Opravy" << true << true << "existují, 2.00.00.02 --> 2.00.00.03";
+        QTest::addRow("update, other tab") << "2.00.00.03"
+                                           << "Opravy" << false << "2.00.00.03"
                                            << "Opravy" << true << false << "";
-        QTest::addRow("failed request") << "" << "Connection refused" << true << ""
-                                        << "Connection refused" << true << true
-                                        << "existují, 2.00.00.02 --> ";
-        QTest::addRow("update without description")
-            << "1.00.00.01" << "" << false << "1.00.00.01" << "" << true << false << "";
+        QTest::addRow("failed request")
+            << ""
+            << "Connection refused" << true << ""
+            << "Connection refused" << true << true << "existují, 2.00.00.02 --> ";
+        QTest::addRow("update without description") << "1.00.00.01"
+                                                    << "" << false << "1.00.00.01"
+                                                    << "" << true << false << "";
     }
     void displayRules()
     {
@@ -127,9 +143,8 @@ private Q_SLOTS:
         QFETCH(QString, popis);
         QFETCH(bool, testAktivni);
         const Zobrazeniverze z = zobrazeniverze(QStringLiteral("2.00.00.02"),
-                                                {nabizena, QStringLiteral("a;b"), popis},
-                                                testAktivni, QStringLiteral("existují"),
-                                                QStringLiteral("aktuální"));
+            { nabizena, QStringLiteral("a;b"), popis }, testAktivni, QStringLiteral("existují"),
+            QStringLiteral("aktuální"));
         QCOMPARE(z.verzel, QStringLiteral("2.00.00.02"));
         QTEST(z.dostupnaverzel, "dostupna");
         QTEST(z.popism, "memo");
@@ -146,10 +161,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("soubory");
         QTest::addColumn<QStringList>("kusy");
         QTest::addRow("empty") << "" << QStringList();
-        QTest::addRow("one") << "a.lng" << QStringList{"a.lng"};
-        QTest::addRow("two") << "a.lng;lng/b.png" << QStringList{"a.lng", "lng/b.png"};
-        QTest::addRow("doubled and trailing")
-            << "a;;b;" << QStringList{"a", "", "b", ""};
+        QTest::addRow("one") << "a.lng" << QStringList { "a.lng" };
+        QTest::addRow("two") << "a.lng;lng/b.png" << QStringList { "a.lng", "lng/b.png" };
+        QTest::addRow("doubled and trailing") << "a;;b;" << QStringList { "a", "", "b", "" };
     }
     void splitsTheFileList()
     {
@@ -161,20 +175,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nazev");
         QTest::addColumn<QString>("cil");
-        QTest::addRow("plain") << "a.lng" << "/p/a.lng";
-        QTest::addRow("subfolder") << "lng/English.lng" << "/p/lng/English.lng";
-        QTest::addRow("dot part") << "./a.lng" << "/p/a.lng";
-        QTest::addRow("blank and odd characters") << "a b?#.txt" << "/p/a b?#.txt";
-        QTest::addRow("backslash is a name character") << "..\\a" << "/p/..\\a";
-        QTest::addRow("the program itself") << "mopik" << "/p/mopik";
-        QTest::addRow("empty") << "" << "";
-        QTest::addRow("absolute") << "/etc/passwd" << "";
-        QTest::addRow("parent") << "../a" << "";
-        QTest::addRow("parent inside") << "lng/../../a" << "";
-        QTest::addRow("parent that stays inside") << "lng/../a" << "";
-        QTest::addRow("bare parent") << ".." << "";
-        QTest::addRow("folder") << "lng/" << "";
-        QTest::addRow("the folder itself") << "." << "";
+        QTest::addRow("plain") << "a.lng"
+                               << "/p/a.lng";
+        QTest::addRow("subfolder") << "lng/English.lng"
+                                   << "/p/lng/English.lng";
+        QTest::addRow("dot part") << "./a.lng"
+                                  << "/p/a.lng";
+        QTest::addRow("blank and odd characters") << "a b?#.txt"
+                                                  << "/p/a b?#.txt";
+        QTest::addRow("backslash is a name character") << "..\\a"
+                                                       << "/p/..\\a";
+        QTest::addRow("the program itself") << "mopik"
+                                            << "/p/mopik";
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("absolute") << "/etc/passwd"
+                                  << "";
+        QTest::addRow("parent") << "../a"
+                                << "";
+        QTest::addRow("parent inside") << "lng/../../a"
+                                       << "";
+        QTest::addRow("parent that stays inside") << "lng/../a"
+                                                  << "";
+        QTest::addRow("bare parent") << ".."
+                                     << "";
+        QTest::addRow("folder") << "lng/"
+                                << "";
+        QTest::addRow("the folder itself") << "."
+                                           << "";
     }
     void placesFilesOnlyInsideTheProgramFolder()
     {
@@ -257,9 +285,9 @@ private Q_SLOTS:
         QCOMPARE(aktualizace::verejnyklic(nullptr), builtIn);
         QCOMPARE(keyWith("[setup]\ncdir=/\n"), builtIn);
         QCOMPARE(keyWith("[update]\npublickey=" + other.toLatin1() + "\n"),
-                 QByteArray::fromHex(other.toLatin1()));
+            QByteArray::fromHex(other.toLatin1()));
         QCOMPARE(keyWith("[UPDATE]\nPublicKey=" + other.toUpper().toLatin1() + "\n"),
-                 QByteArray::fromHex(other.toLatin1()));
+            QByteArray::fromHex(other.toLatin1()));
         // A key the user meant to set but mistyped checks nothing out rather
         // than falling back to another key.
         QCOMPARE(keyWith("[update]\npublickey=abc\n"), QByteArray());
@@ -275,13 +303,13 @@ private Q_SLOTS:
         const QString pub = dir.path() + QStringLiteral("/maker.pub");
         const QString file = dir.path() + QStringLiteral("/mopika.exe");
         writeTestFile(file, "new program");
-        QCOMPARE(runTool({QStringLiteral("keygen"), secret, pub}), 0);
+        QCOMPARE(runTool({ QStringLiteral("keygen"), secret, pub }), 0);
         QCOMPARE(QFileInfo(secret).permissions() & 0x0077, QFileDevice::Permissions());
-        const auto publicKey = platform::keyFromHex(QString::fromLatin1(readTestFile(pub)),
-                                                    platform::publicKeyBytes);
+        const auto publicKey = platform::keyFromHex(
+            QString::fromLatin1(readTestFile(pub)), platform::publicKeyBytes);
         QVERIFY(publicKey);
 
-        QCOMPARE(runTool({QStringLiteral("sign"), secret, file}), 0);
+        QCOMPARE(runTool({ QStringLiteral("sign"), secret, file }), 0);
         const QByteArray signature = readTestFile(file + QStringLiteral(".sig"));
         QCOMPARE(signature.size(), platform::signatureBytes);
         QVERIFY(platform::verifyFileSignature(file, signature, *publicKey));
@@ -291,12 +319,12 @@ private Q_SLOTS:
         // An existing secret key is never replaced: every signature made
         // with it would stop checking out.
         const QByteArray secretBefore = readTestFile(secret);
-        QVERIFY(runTool({QStringLiteral("keygen"), secret, pub}) != 0);
+        QVERIFY(runTool({ QStringLiteral("keygen"), secret, pub }) != 0);
         QCOMPARE(readTestFile(secret), secretBefore);
 
-        QVERIFY(runTool({QStringLiteral("sign"), pub, file}) != 0);
-        QVERIFY(runTool({QStringLiteral("sign"), secret, dir.path() + "/nic"}) != 0);
-        QVERIFY(runTool({QStringLiteral("verify")}) != 0);
+        QVERIFY(runTool({ QStringLiteral("sign"), pub, file }) != 0);
+        QVERIFY(runTool({ QStringLiteral("sign"), secret, dir.path() + "/nic" }) != 0);
+        QVERIFY(runTool({ QStringLiteral("verify") }) != 0);
     }
 
     // ---- the update the build prepares for the demo server
@@ -313,7 +341,8 @@ private Q_SLOTS:
             return QByteArray();
         };
         QCOMPARE(field("verzemopik"), QByteArray(MOPIK_OFFERED_VERSION));
-        QVERIFY(jinaverze(QStringLiteral(MOPIK_BUILT_VERSION), QString::fromLatin1(field("verzemopik"))));
+        QVERIFY(jinaverze(
+            QStringLiteral(MOPIK_BUILT_VERSION), QString::fromLatin1(field("verzemopik"))));
 
         const auto demoKey = platform::keyFromHex(
             QString::fromLatin1(readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY))),
@@ -322,7 +351,7 @@ private Q_SLOTS:
         // A build without the maker's key checks updates with the demo key.
         const QString configured = QStringLiteral(MOPIK_CONFIGURED_KEY);
         QCOMPARE(aktualizace::verejnyklic(nullptr),
-                 configured.isEmpty() ? *demoKey : QByteArray::fromHex(configured.toLatin1()));
+            configured.isEmpty() ? *demoKey : QByteArray::fromHex(configured.toLatin1()));
 
         QStringList files = QString::fromLatin1(field("soubory")).split(QLatin1Char(';'));
         QVERIFY(!files.isEmpty());
@@ -331,11 +360,11 @@ private Q_SLOTS:
             const QString path = served + QLatin1Char('/') + name;
             QVERIFY2(platform::verifyFileSignature(
                          path, readTestFile(path + QStringLiteral(".sig")), *demoKey),
-                     qPrintable(name));
+                qPrintable(name));
         }
         QVERIFY(QFileInfo(served + QStringLiteral("/mopika.exe")).isExecutable());
         QCOMPARE(verzesouboru(served + QStringLiteral("/mopika.exe")),
-                 QString::fromLatin1(field("verzemopik")));
+            QString::fromLatin1(field("verzemopik")));
     }
 
 private:

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-
 class TestVersionCheck : public QObject
 {
     Q_OBJECT
@@ -37,7 +36,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("offered");
         QTest::addColumn<QByteArray>("popis");
         QTest::addRow("older") << QByteArray("2.00.00.01") << QByteArray("Starší verze.");
-        QTest::addRow("newer") << QByteArray("2.00.00.03") << QByteArray("Opravy chyb.\nNové testy.");
+        QTest::addRow("newer") << QByteArray("2.00.00.03")
+                               << QByteArray("Opravy chyb.\nNové testy.");
         QTest::addRow("other letter case") << QByteArray("2.00.00.02A") << QByteArray("a");
         QTest::addRow("no description") << QByteArray("3.00.00.00") << QByteArray();
     }
@@ -52,7 +52,7 @@ private Q_SLOTS:
         // bars carry the notice too.
         QCOMPARE(t.form->pc1->currentWidget(), t.form->testts);
         QCOMPARE(t.form->sb1->currentMessage(),
-                 lexikon(19) + ", 2.00.00.02 --> " + QString::fromUtf8(offered));
+            lexikon(19) + ", 2.00.00.02 --> " + QString::fromUtf8(offered));
         QCOMPARE(t.form->sb2->currentMessage(), QString::fromUtf8(popis));
         QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
         QCOMPARE(t.form->dostupnaverzel->text(), QString::fromUtf8(offered));
@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         // The server takes the request and never answers: the check would
         // wait for its whole timeout.
-        CaptureServer silent{QByteArray()};
+        CaptureServer silent { QByteArray() };
         QVERIFY(silent.listen());
         ServerUrlGuard guard;
         setMakerBaseUrl(silent.baseUrl());
@@ -175,7 +175,7 @@ private Q_SLOTS:
             timer.start();
         }
         QVERIFY2(timer.elapsed() < platform::HttpClient::defaultTimeoutMs / 3,
-                 "closing waited for the check's request");
+            "closing waited for the check's request");
     }
 
     void windowGoesWhileACheckWaitsToShowItsResult()

@@ -29,7 +29,8 @@ struct ServerUrlGuard
 class CaptureServer : public QObject
 {
 public:
-    explicit CaptureServer(QByteArray answer) : m_answer(std::move(answer))
+    explicit CaptureServer(QByteArray answer)
+        : m_answer(std::move(answer))
     {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -40,8 +41,8 @@ public:
                     if (m_answer.isEmpty() || !complete(received))
                         return;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
-                                  + QByteArray::number(m_answer.size())
-                                  + "\r\nConnection: close\r\n\r\n" + m_answer);
+                        + QByteArray::number(m_answer.size()) + "\r\nConnection: close\r\n\r\n"
+                        + m_answer);
                     socket->disconnectFromHost();
                 });
             }
@@ -49,7 +50,10 @@ public:
     }
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
     void close() { m_server.close(); }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString baseUrl() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
 
     QByteArray request;
 
@@ -87,11 +91,10 @@ public:
 
     // The version file: what "mopik.php" answers.
     void offer(const QByteArray &verzemopik, const QByteArray &soubory,
-               const QByteArray &popis = "Nová verze.")
+        const QByteArray &popis = "Nová verze.")
     {
         writeTestFile(content() + QStringLiteral("/verze.txt"),
-                      "verzemopik: " + verzemopik + "\nsoubory: " + soubory + "\n\n" + popis
-                          + "\n");
+            "verzemopik: " + verzemopik + "\nsoubory: " + soubory + "\n\n" + popis + "\n");
     }
 
     // A file under "/data/mopik/", with a valid signature, a signature of
@@ -104,8 +107,8 @@ public:
         if (podpis == Podpis::Platny)
             writeTestFile(path + QStringLiteral(".sig"), signing::sign(bytes, m_keys.secretKey));
         else if (podpis == Podpis::Zmeneny)
-            writeTestFile(path + QStringLiteral(".sig"),
-                          signing::sign(bytes + "x", m_keys.secretKey));
+            writeTestFile(
+                path + QStringLiteral(".sig"), signing::sign(bytes + "x", m_keys.secretKey));
     }
 
     // Starts the server and points the trainer at it.
@@ -132,7 +135,10 @@ private:
 // running executable for the trainer.
 inline void runningProgram(const QString &path, const QByteArray &verze)
 {
-    writeTestFile(path, "\x7f" "ELF program text MOPIK_FILE_VERSION=" + verze + '\0' + "more");
+    writeTestFile(path,
+        "\x7f"
+        "ELF program text MOPIK_FILE_VERSION="
+            + verze + '\0' + "more");
     platform::seams().programFile = [path] { return path; };
 }
 
@@ -152,7 +158,7 @@ struct UpdateScene
     // Starts the server offering `verzemopik` and the files `soubory`, then
     // the window, once its start-up check has shown its result.
     void start(const QByteArray &verzemopik, const QByteArray &soubory,
-               const QByteArray &popis = "Nová verze.")
+        const QByteArray &popis = "Nová verze.")
     {
         s.offer(verzemopik, soubory, popis);
         s.start();

@@ -85,8 +85,12 @@ bool stahniovereny(
         || !platform::verifyFileSignature(docasnacesta, podpis, klic))
         return false;
 
-    QFileDevice::Permissions opravneni
-        = QFileInfo::exists(cil) ? QFile::permissions(cil) : QFile::permissions(docasnacesta);
+    // A replaced file keeps its permissions; a new one gets those of a file
+    // the user would make, not the temporary file's private ones.
+    QFileDevice::Permissions opravneni = QFileInfo::exists(cil)
+        ? QFile::permissions(cil)
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (spustitelny) {
         opravneni = QFile::permissions(platform::programFile());
         if (!(opravneni & QFileDevice::ExeOwner))

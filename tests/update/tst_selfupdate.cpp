@@ -141,6 +141,9 @@ private Q_SLOTS:
         QDir().mkpath(t.folder() + "lng");
         writeTestFile(t.folder() + "a.lng", "old a");
         writeTestFile(t.folder() + "b.lng", "old b");
+        const auto privatePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(t.folder() + "a.lng", privatePermissions));
         putFiles(scene.s, naServeru);
         scene.s.put("mopika.exe", novaKopie);
         scene.start("2.00.00.03", soubory);
@@ -153,9 +156,15 @@ private Q_SLOTS:
         for (const QString &name : naServeru) {
             const QString plain = name.endsWith('!') || name.endsWith('?') ? name.chopped(1) : name;
             const QByteArray local = readTestFile(t.folder() + plain);
-            if (aktualizovane.contains(plain))
+            if (aktualizovane.contains(plain)) {
                 QCOMPARE(local, "content of " + plain.toUtf8());
-            else
+                // A replaced file keeps its permissions, a new one is readable.
+                const auto permissions = QFile::permissions(t.folder() + plain);
+                if (plain == "a.lng")
+                    QCOMPARE(permissions, privatePermissions);
+                else if (plain != "b.lng")
+                    QVERIFY(permissions & QFileDevice::ReadOther);
+            } else
                 QVERIFY2(!local.startsWith("content of"), qPrintable(plain));
         }
         QVERIFY(!QFileInfo::exists(t.folder() + "../venku.lng"));

@@ -60,12 +60,22 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
 TForm1::~TForm1()
 {
+    // A check still under way must not outlive the window it reports to.
+    for (Tgetnovaverze *kontrola : findChildren<Tgetnovaverze *>(Qt::FindDirectChildrenOnly))
+        kontrola->zastav();
     if (Form1 == this)
         Form1 = nullptr;
 }
 
 void TForm1::FormCreate()
 {
+    // A failed updater copy leaves the window without its settings: the
+    // close then writes nothing.
+    if (!dokoncitaktualizaci())
+        return;
+    smazkopii();
+    spustkontroluverze();
+
     const QString programFolder = platform::programFolder();
 
     ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
@@ -212,6 +222,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         // Holding a key repeats its press, not its release.
         if (!key->isAutoRepeat())
             obsluha(this, [this, key] { prekladleKeyUp(key->key()); });
+    } else if (watched == oprogramuts && type == QEvent::Show) {
+        oprogramutsShow();
     } else if (watched == webl && type == QEvent::MouseButtonRelease) {
         weblMouseUp();
     } else if (filescb && (watched == filescb || watched == filescb->lineEdit())) {

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "vImprovedComps.h"
+#include "getnovaverze.h"
 
 #include <memory>
 #include <optional>
@@ -168,6 +169,23 @@ public:
     QTreeWidgetItem *vybranyuzel() const;
 
     // Version check and self-update.
+    void spustkontroluverze();
+    void oprogramutsShow();
+    // Asks the maker's server what it offers; uses nothing of the window, so
+    // any thread may call it.
+    static Tnovaverze novaverze();
+    void aktualizovatbClick();
+    static void odeslatlog(const QString &klic);
+    // The check started last.
+    QPointer<Tgetnovaverze> vlakno;
+    // Set by the updater copy once it has put itself in place of the
+    // program: the application then ends without running its window.
+    bool ukoncit = false;
+    // The first start-up step when the program runs as the updater copy;
+    // false when the start-up work must end here.
+    bool dokoncitaktualizaci();
+    // Deletes a leftover updater copy.
+    void smazkopii();
 
 Q_SIGNALS:
     // The window has closed: the application ends.

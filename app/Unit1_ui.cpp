@@ -248,6 +248,7 @@ void TForm1::vytvoroprogramu()
 {
     oprogramuts = make<QWidget>(pc1, "oprogramuts");
     pc1->addTab(oprogramuts, QStringLiteral("o programu"));
+    oprogramuts->installEventFilter(this);
     Label1 = label(oprogramuts, "Label1", QStringLiteral("Aktuální verze:"), 3, 26);
     verzel = label(oprogramuts, "verzel", QStringLiteral("xxx"), 112, 26);
     Label2 = label(oprogramuts, "Label2", QStringLiteral("Dostupná verze:"), 3, 48);
@@ -265,4 +266,6 @@ void TForm1::vytvoroprogramu()
     popism->setGeometry(3, 152, 330, 239);
     aktualizovatb = make<QPushButton>(oprogramuts, "aktualizovatb", QStringLiteral("aktualizovat"));
     aktualizovatb->setGeometry(236, 23, 97, 25);
+    connect(aktualizovatb, &QPushButton::clicked, this,
+            [this] { obsluha(this, [this] { aktualizovatbClick(); }); });
 }

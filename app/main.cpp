@@ -32,9 +32,14 @@ int main(int argc, char *argv[])
     Form1 = new TForm1;
     QObject::connect(Form1, &TForm1::zavreno, &app, &QCoreApplication::quit);
     imagef = new Timagef;
-    Form1->show();
 
-    const int result = app.exec();
+    // The updater copy that has put itself in place ends here, without its
+    // window and without writing the settings.
+    int result = 0;
+    if (!Form1->ukoncit) {
+        Form1->show();
+        result = app.exec();
+    }
     delete imagef;
     delete Form1;
     return result;

@@ -17,14 +17,30 @@ function(mopik_version_parts prefix)
   endforeach()
 endfunction()
 
-function(mopik_version_text out)
-  mopik_version_parts(v)
-  set(text ${v_MAJOR})
-  foreach(part ${v_MINOR} ${v_RELEASE} ${v_BUILD})
+# mopik_format_version(<out> <major> <minor> <release> <build>): the text form
+#   of the four parts.
+function(mopik_format_version out major)
+  set(text ${major})
+  foreach(part ${ARGN})
     if(part LESS 10)
       set(part "0${part}")
     endif()
     string(APPEND text ".${part}")
   endforeach()
+  set(${out} ${text} PARENT_SCOPE)
+endfunction()
+
+function(mopik_version_text out)
+  mopik_version_parts(v)
+  mopik_format_version(text ${v_MAJOR} ${v_MINOR} ${v_RELEASE} ${v_BUILD})
+  set(${out} ${text} PARENT_SCOPE)
+endfunction()
+
+# mopik_demo_offered_version(<out>): the version the demo server offers, one
+#   build number above the project's.
+function(mopik_demo_offered_version out)
+  mopik_version_parts(v)
+  math(EXPR v_BUILD "${v_BUILD} + 1")
+  mopik_format_version(text ${v_MAJOR} ${v_MINOR} ${v_RELEASE} ${v_BUILD})
   set(${out} ${text} PARENT_SCOPE)
 endfunction()

@@ -83,6 +83,7 @@ Seams makeDefaults()
             dir += QLatin1Char('/');
         return dir;
     };
+    s.programFile = [] { return QCoreApplication::applicationFilePath(); };
     return s;
 }
 
@@ -105,6 +106,11 @@ QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon,
 QString programFolder()
 {
     return seams().programFolder();
+}
+
+QString programFile()
+{
+    return seams().programFile();
 }
 
 } // namespace platform

@@ -48,6 +48,9 @@ struct Seams {
     std::function<int()> screenPpi;
     // The folder of the running executable, with a trailing "/".
     std::function<QString()> programFolder;
+    // The running executable's full path (its name tells the updater copy
+    // from the program, and its embedded version is the running version).
+    std::function<QString()> programFile;
 };
 
 Seams &seams();
@@ -72,5 +75,6 @@ QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon,
                                        QMessageBox::StandardButton defaultButton
                                        = QMessageBox::NoButton);
 QString programFolder();
+QString programFile();
 
 } // namespace platform

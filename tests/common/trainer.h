@@ -6,10 +6,12 @@
 #include "Unit1.h"
 #include "dmunit.h"
 #include "imageunit.h"
+#include "makerserver.h"
 #include "testseams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -38,8 +40,26 @@ struct Trainer
     QString folder() const { return seams.folder(); }
     QString ini() const { return folder() + "mopik.ini"; }
 
-    void start()
+    // Waits for the version checks the start-up began, so their result
+    // lands before the test goes on rather than in the middle of it.
+    bool waitForChecks(int timeoutMs = 40000)
     {
+        return QTest::qWaitFor(
+            [this] { return form->findChildren<Tgetnovaverze *>().isEmpty(); }, timeoutMs);
+    }
+
+    void start(bool waitForStartupCheck = true)
+    {
+        // A test that has not pointed the trainer at a server of its own
+        // gets a loopback port where nothing listens, so whatever runs on
+        // the demo server's port never reaches into the test.
+        if (makerBaseUrl() == defaultMakerBaseUrl()) {
+            QTcpServer probe;
+            if (probe.listen(QHostAddress::LocalHost, 0)) {
+                setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+                m_serverUrlSet = true;
+            }
+        }
         data = std::make_unique<Tdm>();
         dm = data.get();
         form = std::make_unique<TForm1>();
@@ -47,11 +67,15 @@ struct Trainer
         picture = std::make_unique<Timagef>();
         imagef = picture.get();
         form->show();
+        if (waitForStartupCheck)
+            QVERIFY(waitForChecks());
     }
     void close() { form->close(); }
 
     ~Trainer()
     {
+        if (m_serverUrlSet)
+            setMakerBaseUrl(QString());
         picture.reset();
         imagef = nullptr;
         form.reset();
@@ -59,4 +83,7 @@ struct Trainer
         data.reset();
         dm = nullptr;
     }
+
+private:
+    bool m_serverUrlSet = false;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+// The self-update's rules: which files an update names and where each one
+// goes, where the maker's public key comes from, and the download that
+// installs a file only when the maker's signature checks out.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class TMemIniFile;
+
+namespace aktualizace {
+
+// The program file and the updater copy in the program folder.
+inline const QString program = QStringLiteral("mopik");
+inline const QString kopie = QStringLiteral("mopika");
+// The updater copy's name on the server.
+inline const QString kopieNaServeru = QStringLiteral("mopika.exe");
+
+// Whether the running executable `spusteny` is the updater copy: its file
+// name is exactly the copy's, letter case included.
+bool jekopie(const QString &spusteny);
+
+// The pieces of `soubory` split at every ";": an empty text names nothing,
+// a doubled or trailing separator gives an empty piece.
+QStringList seznamsouboru(const QString &soubory);
+
+// Where the update file `nazev` goes in `programFolder` (ending with "/"), or
+// "" when the name may not be installed: an absolute name, a ".." part, or a
+// name that does not end at a file inside the folder.
+QString cilsouboru(const QString &programFolder, const QString &nazev);
+
+// The public key that update signatures are checked with: the key `publickey`
+// of the section "update" in the settings when it is there (hexadecimal),
+// else the one the program was built with. An override that is no key gives
+// an empty result, so nothing checks out.
+QByteArray verejnyklic(const TMemIniFile *ini);
+// The key the program was built with, in hexadecimal.
+QString vestavenyklic();
+
+// Downloads the server's file `nazev` into `cil`: beside it under a temporary
+// name first, then checks it against the signature `nazev` + ".sig" with
+// `klic`, and only a file that checks out replaces `cil` (keeping the old
+// file's permissions, or, when `spustitelny`, the running program's). True
+// when `cil` now holds the verified file.
+bool stahniovereny(
+    const QString &nazev, const QString &cil, const QByteArray &klic, bool spustitelny = false);
+
+} // namespace aktualizace

@@ -1,0 +1,59 @@
+#include "novaverze.h"
+
+#include <QDomDocument>
+
+Tnovaverze ctinovaverzi(const QByteArray &xml)
+{
+    Tnovaverze nova;
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    // The reader finds the encoding itself, from a byte-order mark or the
+    // XML declaration.
+    if (!document.setContent(xml, &message, &line, &column)) {
+        nova.popis = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        return nova;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.isNull())
+        return nova;
+    const auto read = [&root](const QString &name, QString &field) {
+        const QDomElement child = root.firstChildElement(name);
+        if (!child.isNull())
+            field = child.text();
+    };
+    read(QStringLiteral("verzemopik"), nova.verzemopik);
+    read(QStringLiteral("popis"), nova.popis);
+    read(QStringLiteral("soubory"), nova.soubory);
+    return nova;
+}
+
+bool jinaverze(const QString &bezici, const QString &nabizena)
+{
+    return bezici != nabizena;
+}
+
+Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, bool testAktivni,
+    const QString &existujiaktualizace, const QString &aktualniverze)
+{
+    Zobrazeniverze z;
+    z.verzel = bezici;
+    z.dostupnaverzel = bezici;
+    if (!jinaverze(bezici, nova.verzemopik)) {
+        z.popism = aktualniverze;
+        return z;
+    }
+    // A failed request offers the empty version, which differs too: the memo
+    // then tells why and the button stays at hand.
+    z.stavovelisty = testAktivni;
+    if (testAktivni) {
+        z.sb1 = existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ")
+            + nova.verzemopik;
+        z.sb2 = nova.popis;
+    }
+    z.popism = nova.popis;
+    z.dostupnaverzel = nova.verzemopik;
+    z.aktualizovatb = true;
+    return z;
+}

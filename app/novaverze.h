@@ -1,0 +1,42 @@
+#pragma once
+
+// What the maker's server offers: the version information, read from the
+// XML answer of "mopik.php", and the rules of how the about tab shows it.
+
+#include <QByteArray>
+#include <QString>
+
+struct Tnovaverze
+{
+    QString verzemopik; // the offered version text
+    QString soubory; // the files an update downloads, separated by ";"
+    QString popis; // the description, or why the request failed
+};
+
+// Reads the answer document: the root's children `verzemopik`, `popis` and
+// `soubory`, by name and in any order. A missing child leaves its field
+// empty; a document that is not well-formed XML gives only `popis`, the
+// reader's message.
+Tnovaverze ctinovaverzi(const QByteArray &xml);
+
+// The offered version counts as an update whenever its text differs from the
+// running version's text in any way: versions have no order.
+bool jinaverze(const QString &bezici, const QString &nabizena);
+
+// What the about tab (and, while it is active, the test tab) shows once a
+// check has finished.
+struct Zobrazeniverze
+{
+    QString verzel;
+    QString dostupnaverzel;
+    QString popism;
+    bool aktualizovatb = false;
+    bool stavovelisty = false; // whether sb1 and sb2 are written at all
+    QString sb1;
+    QString sb2;
+};
+
+// `existujiaktualizace` and `aktualniverze` are the lexicon's texts for "an
+// update exists" and "you are up to date" in the current language.
+Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, bool testAktivni,
+    const QString &existujiaktualizace, const QString &aktualniverze);

@@ -1,0 +1,32 @@
+#pragma once
+
+// The maker's side of update signing: an Ed25519 key pair kept in two small
+// text files (hexadecimal), and detached signatures stored beside each
+// signed file as its name + ".sig" (the 64 signature bytes as they are).
+
+#include <QByteArray>
+#include <QString>
+
+namespace signing {
+
+struct KeyPair
+{
+    QByteArray publicKey; // 32 bytes
+    QByteArray secretKey; // 64 bytes
+};
+
+KeyPair generateKeyPair();
+
+// The detached signature of `message` with `secretKey`.
+QByteArray sign(QByteArrayView message, const QByteArray &secretKey);
+
+// Writes a new key pair: the secret key readable by its owner only. Refuses
+// to overwrite an existing secret key, which would make every file signed
+// with it unverifiable. False with the reason in `error` on failure.
+bool writeKeyPair(const QString &secretKeyFile, const QString &publicKeyFile, QString *error);
+
+// Signs the file `path` with the secret key in `secretKeyFile`, writing
+// `path` + ".sig".
+bool signFile(const QString &secretKeyFile, const QString &path, QString *error);
+
+} // namespace signing

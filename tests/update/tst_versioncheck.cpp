@@ -1,0 +1,212 @@
+// The version check on the real window: at start-up and on the about tab,
+// against the bundled server on loopback, and a check still running when the
+// window goes.
+
+#include "Unit1.h"
+#include "updatefixture.h"
+
+#include "httpclient.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+class TestVersionCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sameVersionIsUpToDate()
+    {
+        UpdateScene scene;
+        scene.start("2.00.00.02", "a.lng");
+        Trainer &t = scene.t;
+        QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->popism->toPlainText(), lexikon(20));
+        QVERIFY(t.form->aktualizovatb->isHidden());
+        QCOMPARE(t.form->sb1->currentMessage(), QString());
+        QCOMPARE(t.form->sb2->currentMessage(), QString());
+        // The check leaves nothing behind once it has shown its result.
+        QVERIFY(t.form->findChildren<QThread *>().isEmpty());
+        QVERIFY(scene.s.logLines().isEmpty());
+    }
+
+    void anyOtherVersionTextIsAnUpdate_data()
+    {
+        QTest::addColumn<QByteArray>("offered");
+        QTest::addColumn<QByteArray>("popis");
+        QTest::addRow("older") << QByteArray("2.00.00.01") << QByteArray("Starší verze.");
+        QTest::addRow("newer") << QByteArray("2.00.00.03")
+                               << QByteArray("Opravy chyb.\nNové testy.");
+        QTest::addRow("other letter case") << QByteArray("2.00.00.02A") << QByteArray("a");
+        QTest::addRow("no description") << QByteArray("3.00.00.00") << QByteArray();
+    }
+    void anyOtherVersionTextIsAnUpdate()
+    {
+        QFETCH(QByteArray, offered);
+        QFETCH(QByteArray, popis);
+        UpdateScene scene;
+        scene.start(offered, "a.lng", popis);
+        Trainer &t = scene.t;
+        // The start-up check ends while the test tab is active: its status
+        // bars carry the notice too.
+        QCOMPARE(t.form->pc1->currentWidget(), t.form->testts);
+        QCOMPARE(t.form->sb1->currentMessage(),
+            lexikon(19) + ", 2.00.00.02 --> " + QString::fromUtf8(offered));
+        QCOMPARE(t.form->sb2->currentMessage(), QString::fromUtf8(popis));
+        QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->dostupnaverzel->text(), QString::fromUtf8(offered));
+        QCOMPARE(t.form->popism->toPlainText(), QString::fromUtf8(popis));
+        QVERIFY(!t.form->aktualizovatb->isHidden());
+    }
+
+    void aboutTabChecksAgainWithoutTouchingTheTestTab()
+    {
+        UpdateScene scene;
+        scene.start("2.00.00.02", "");
+        Trainer &t = scene.t;
+        UpdateServer &s = scene.s;
+        QCOMPARE(t.form->popism->toPlainText(), lexikon(20));
+
+        s.offer("2.00.00.07", "", "Sedmička.");
+        t.form->pc1->setCurrentWidget(t.form->nstavenits);
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
+        t.form->pc1->setCurrentWidget(t.form->oprogramuts);
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("2.00.00.07"));
+        QCOMPARE(t.form->popism->toPlainText(), QStringLiteral("Sedmička."));
+        QVERIFY(!t.form->aktualizovatb->isHidden());
+        QCOMPARE(t.form->sb1->currentMessage(), QString());
+        QCOMPARE(t.form->sb2->currentMessage(), QString());
+
+        // Every showing of the tab asks again.
+        s.offer("2.00.00.02", "");
+        t.form->pc1->setCurrentWidget(t.form->testts);
+        t.form->pc1->setCurrentWidget(t.form->oprogramuts);
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(t.form->popism->toPlainText(), lexikon(20));
+        QVERIFY(t.form->aktualizovatb->isHidden());
+    }
+
+    void failedRequestShowsWhy()
+    {
+        Trainer t;
+        UpdateServer s; // no version file: the server answers "Not Found"
+        runningProgram(t.folder() + "mopik", "2.0.0.2");
+        s.start();
+        t.start();
+        QCOMPARE(t.form->dostupnaverzel->text(), QString());
+        QVERIFY(t.form->popism->toPlainText().contains(QStringLiteral("Not Found")));
+        QVERIFY(!t.form->aktualizovatb->isHidden());
+        QCOMPARE(t.form->sb1->currentMessage(), lexikon(19) + ", 2.00.00.02 --> ");
+        QCOMPARE(t.form->sb2->currentMessage(), t.form->popism->toPlainText());
+    }
+
+    void serverDownShowsWhy()
+    {
+        Trainer t;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        ServerUrlGuard guard;
+        setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        runningProgram(t.folder() + "mopik", "2.0.0.2");
+        t.start();
+        QCOMPARE(t.form->dostupnaverzel->text(), QString());
+        QVERIFY(!t.form->popism->toPlainText().isEmpty());
+        QVERIFY(!t.form->aktualizovatb->isHidden());
+    }
+
+    void offlineStartsNoCheck()
+    {
+        Trainer t;
+        platform::seams().internetConnected = [] { return false; };
+        t.start();
+        t.form->pc1->setCurrentWidget(t.form->oprogramuts);
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
+        QVERIFY(t.form->vlakno.isNull());
+        QCOMPARE(t.form->verzel->text(), QStringLiteral("xxx"));
+        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("xxx"));
+        QVERIFY(!t.form->aktualizovatb->isHidden());
+        const Tnovaverze nova = TForm1::novaverze();
+        QVERIFY(nova.verzemopik.isEmpty() && nova.soubory.isEmpty() && nova.popis.isEmpty());
+    }
+
+    void requestCarriesItsHeaders()
+    {
+        CaptureServer capture("<?xml version=\"1.0\"?><v><verzemopik>9</verzemopik>"
+                              "<soubory>x</soubory><popis>p</popis></v>");
+        QVERIFY(capture.listen());
+        ServerUrlGuard guard;
+        setMakerBaseUrl(capture.baseUrl());
+        Trainer t;
+        t.start();
+        QVERIFY(capture.request.startsWith("GET /data/mopik/mopik.php HTTP/1.1\r\n"));
+        const QList<QByteArray> lines = capture.request.split('\n');
+        const auto header = [&](const QByteArray &name) {
+            for (const QByteArray &line : lines) {
+                if (line.toLower().startsWith(name.toLower() + ":"))
+                    return line.mid(name.size() + 1).trimmed();
+            }
+            return QByteArray();
+        };
+        QCOMPARE(header("Accept"), QByteArray("*/*"));
+        QCOMPARE(header("Content-Type"), QByteArray("text/xml"));
+        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("9"));
+        QCOMPARE(t.form->popism->toPlainText(), QStringLiteral("p"));
+    }
+
+    void windowGoesWhileACheckWaits()
+    {
+        // The server takes the request and never answers: the check would
+        // wait for its whole timeout.
+        CaptureServer silent { QByteArray() };
+        QVERIFY(silent.listen());
+        ServerUrlGuard guard;
+        setMakerBaseUrl(silent.baseUrl());
+        QElapsedTimer timer;
+        {
+            Trainer t;
+            t.start(false);
+            QTRY_VERIFY(silent.request.contains("mopik.php"));
+            QVERIFY(!t.form->findChildren<Tgetnovaverze *>().isEmpty());
+            t.close();
+            timer.start();
+        }
+        QVERIFY2(timer.elapsed() < platform::HttpClient::defaultTimeoutMs / 3,
+            "closing waited for the check's request");
+    }
+
+    void windowGoesWhileACheckWaitsToShowItsResult()
+    {
+        UpdateServer s;
+        s.offer("2.00.00.09", "");
+        s.start();
+        for (int round = 0; round < 3; ++round) {
+            Trainer t;
+            t.start(false);
+            QPointer<Tgetnovaverze> check = t.form->vlakno;
+            QVERIFY(check);
+            // The window handles no events meanwhile, so an answered check
+            // stops at its hand-over and waits for the window: going away
+            // then must neither hang nor show anything. Whichever point the
+            // check has reached, the window must go cleanly.
+            QThread::msleep(100 * round);
+            t.form.reset();
+            Form1 = nullptr;
+            QVERIFY(check.isNull());
+        }
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    QApplication app(argc, argv);
+    TestVersionCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_versioncheck.moc"

@@ -221,13 +221,13 @@ private Q_SLOTS:
     }
 };
 
-// The demo server as scripts/run.sh starts it offers the version these
-// sources build.
+// The demo server as scripts/run.sh starts it offers the build after the one
+// these sources make, so the demo shows an update.
 class TestDemoServer : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void offersTheBuiltVersion()
+    void offersTheNextBuild()
     {
         QTemporaryDir dir;
         MakerServerProcess server;

@@ -6,6 +6,7 @@
 #include "langmanclient.h"
 #include "langmanengine.h"
 #include "designedlexicon.h"
+#include "makerserver.h"
 #include "memini.h"
 #include "nastaveni.h"
 #include "seams.h"
@@ -74,11 +75,15 @@ void TForm1::FormCreate()
     if (!dokoncitaktualizaci())
         return;
     smazkopii();
-    spustkontroluverze();
 
     const QString programFolder = platform::programFolder();
-
     ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
+    // The check needs the maker's server, which the settings may name; the
+    // key is only read, never written.
+    if (ini->ValueExists(nastaveni::serverSekce, nastaveni::serverUrl))
+        setMakerBaseUrl(ini->ReadString(nastaveni::serverSekce, nastaveni::serverUrl, QString()));
+    spustkontroluverze();
+
     // An unreadable settings file is reported and left alone: the defaults
     // serve this run and the close does not write over the file.
     if (ini->loadError())

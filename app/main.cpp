@@ -5,10 +5,6 @@
 #include "Unit1.h"
 #include "dmunit.h"
 #include "imageunit.h"
-#include "makerserver.h"
-#include "memini.h"
-#include "nastaveni.h"
-#include "seams.h"
 #include "stylemanager.h"
 #include "vkitstartup.h"
 
@@ -20,11 +16,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("mopik"));
     QApplication::setQuitOnLastWindowClosed(false);
     TVimoCompKit kit;
-
-    // Where the maker's server lies; read before the main window starts the
-    // version check. The key is only read, never written.
-    setMakerBaseUrl(TMemIniFile(platform::programFolder() + nastaveni::soubor)
-                        .ReadString(nastaveni::serverSekce, nastaveni::serverUrl, QString()));
 
     TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite"));
 

@@ -2,6 +2,7 @@
 // combo box, on the real window in a temporary program folder.
 
 #include "langflagscombo.h"
+#include "makerserver.h"
 #include "stylemanager.h"
 #include "trainer.h"
 
@@ -119,6 +120,16 @@ private Q_SLOTS:
                      + t.folder().toUtf8()
                      + "\r\ncfile=\r\nprohoditchb=0\r\ntestzchybchb=0\r\nchybynakonecchb=0\r\n"
                        "poznavackachb=1\r\n\r\n");
+    }
+
+    void settingsNameTheServer()
+    {
+        Trainer t;
+        writeFile(t.ini(), "[server]\nurl=http://127.0.0.1:1/\n");
+        t.start();
+        QCOMPARE(makerBaseUrl(), QString("http://127.0.0.1:1"));
+        t.close();
+        QVERIFY(readFile(t.ini()).startsWith("[server]\r\nurl=http://127.0.0.1:1/\r\n"));
     }
 
     void unwritableSettingsAreReportedAndTheWindowCloses()

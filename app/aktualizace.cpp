@@ -1,5 +1,7 @@
 #include "aktualizace.h"
 
+#include "nastaveni.h"
+
 #include "fce_import_mo.h"
 #include "httpclient.h"
 #include "makerserver.h"
@@ -60,8 +62,8 @@ QString cilsouboru(const QString &programFolder, const QString &nazev)
 QByteArray verejnyklic(const TMemIniFile *ini)
 {
     QString text = vestavenyklic();
-    if (ini && ini->ValueExists(QStringLiteral("update"), QStringLiteral("publickey")))
-        text = ini->ReadString(QStringLiteral("update"), QStringLiteral("publickey"), QString());
+    if (ini && ini->ValueExists(nastaveni::updateSekce, nastaveni::updateKlic))
+        text = ini->ReadString(nastaveni::updateSekce, nastaveni::updateKlic, QString());
     return platform::keyFromHex(text, platform::publicKeyBytes).value_or(QByteArray());
 }
 

@@ -35,4 +35,9 @@ inline const QString cfile = QStringLiteral("cfile");
 inline const QString serverSekce = QStringLiteral("server");
 inline const QString serverUrl = QStringLiteral("url");
 
+// The public key that update signatures are checked with, in hexadecimal;
+// overrides the key built into the program. Read only.
+inline const QString updateSekce = QStringLiteral("update");
+inline const QString updateKlic = QStringLiteral("publickey");
+
 } // namespace nastaveni

@@ -1,11 +1,10 @@
 #include "aktualizace.h"
 
-#include "nastaveni.h"
-
 #include "fce_import_mo.h"
 #include "httpclient.h"
 #include "makerserver.h"
 #include "memini.h"
+#include "nastaveni.h"
 #include "seams.h"
 #include "signature.h"
 

@@ -30,7 +30,6 @@ constexpr qint64 scaledCacheLimit = 64LL * 1024 * 1024;
 TvImageZoom::TvImageZoom(QWidget *parent)
     : QWidget(parent)
 {
-    m_useFocus = false;
     m_picture.OnChange = [this](TPicture *) { PictureChanged(); };
     m_picture.OnProgress = [this](QObject *sender, TProgressStage stage, quint8 percentDone,
                                bool redrawNow, const QRect &r, const QString &msg) {
@@ -48,23 +47,10 @@ TvImageZoom::TvImageZoom(QWidget *parent)
         });
     }
 
+    // The property defaults are the members' initial values; what is left
+    // is the size and switching the parent's background off.
     resize(105, 105);
-    m_zoom = 100;
-    m_stretch = false;
-    m_rotateType = TRotateType::rt0;
-    m_zoomOffset = QPoint(0, 0);
-    m_scrollBar = false;
-    m_typeScrollBar = TTypeScrollbar::tsNone;
-    m_borderColor = clWindowFrame;
-    m_backgroundColor = clNone;
     SetParentBackground(false);
-    m_isDragging = false;
-    m_dragAndMove = true;
-    m_dragCursor = crSizeAll;
-    m_showBackgroundText = true;
-    m_saveInJPG = false;
-    m_showEditor = TImageShowEditor::ieShowModal;
-    m_showPopupMenu = true;
     // The own popup menu comes with the control's menu operations; until it
     // exists, the control offers the menu it is given.
     m_popupMenu = FPopupMenu;

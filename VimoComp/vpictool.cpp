@@ -1,9 +1,81 @@
 #include "vpictool.h"
 
+#include "arith.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
 const std::array<const char *, 7> GraphicTypeNames
     = { "None", "Error", "BMP", "JPG", "PNG", "EMF", "Other" };
 
-#include <utility>
+std::array<TColorNameEntry, 21> ColorNameTable = { {
+    { clBlack, {}, {} },
+    { clMaroon, {}, {} },
+    { clGreen, {}, {} },
+    { clOlive, {}, {} },
+    { clNavy, {}, {} },
+    { clPurple, {}, {} },
+    { clTeal, {}, {} },
+    { clGray, {}, {} },
+    { clSilver, {}, {} },
+    { clRed, {}, {} },
+    { clLime, {}, {} },
+    { clYellow, {}, {} },
+    { clBlue, {}, {} },
+    { clFuchsia, {}, {} },
+    { clAqua, {}, {} },
+    { clWhite, {}, {} },
+    { clMoneyGreen, {}, {} },
+    { clSkyBlue, {}, {} },
+    { clCream, {}, {} },
+    { clMedGray, {}, {} },
+    { clNone, {}, {} },
+} };
+
+void InitColorNameTable()
+{
+    static const char *const names[21][2] = {
+        { "Black", "Černá" },
+        { "Maroon", "Kaštanová" },
+        { "Green", "Zelená" },
+        { "Olive", "Olivová" },
+        { "Navy", "Námořnická modř" },
+        { "Purple", "Fialová" },
+        { "Teal", "Modrozelená" },
+        { "Gray", "Šedá" },
+        { "Silver", "Stříbrná" },
+        { "Red", "Červená" },
+        { "Lime", "Světle zelená" },
+        { "Yellow", "Žlutá" },
+        { "Blue", "Modrá" },
+        { "Fuchsia", "Růžová" },
+        { "Aqua", "Světle modrá" },
+        { "White", "Bílá" },
+        { "MoneyGreen", "Zelenomodrá" },
+        { "SkyBlue", "Blankytně modrá" },
+        { "Cream", "Krémová" },
+        { "MedGray", "Středně šedá" },
+        { "Custom...", "Uživatelská..." },
+    };
+    for (std::size_t i = 0; i < ColorNameTable.size(); ++i) {
+        ColorNameTable[i].NameEN = QString::fromUtf8(names[i][0]);
+        ColorNameTable[i].NameCZ = QString::fromUtf8(names[i][1]);
+    }
+}
+
+void FreeColorNameTable()
+{
+    for (TColorNameEntry &e : ColorNameTable) {
+        e.NameEN.clear();
+        e.NameCZ.clear();
+    }
+}
+
+// --- drawing --------------------------------------------------------------
 
 void NormalizeRectRTL(const TCanvas &canvas, TRect &r)
 {
@@ -13,8 +85,8 @@ void NormalizeRectRTL(const TCanvas &canvas, TRect &r)
 
 namespace {
 
-// The canvas routines expect Left <= Right; a mirrored rectangle is drawn
-// over the same pixels.
+// The canvas routines expect Left <= Right; a mirrored rectangle covers the
+// same pixels.
 TRect ordered(TRect r)
 {
     if (r.Left > r.Right)
@@ -38,4 +110,202 @@ void FocusRectRTL(TCanvas &canvas, const TRect &r)
     TRect n = r;
     NormalizeRectRTL(canvas, n);
     canvas.DrawFocusRect(ordered(n));
+}
+
+void GraphicToBitmap(TBitmap &bitmap, const TPicture &picture)
+{
+    // Metafiles are never loaded on this system, so every graphic is a
+    // raster one: the bitmap becomes a copy of it.
+    TBitmap copy(picture.Graphic());
+    copy.SetTransparent(picture.Kind() == TGraphicKind::Bitmap && picture.GraphicTransparent());
+    bitmap = copy;
+}
+
+void DrawBitmapInRect(TCanvas &canvas, const TRect &r, const TBitmap &bitmap, bool stretch)
+{
+    if (bitmap.Width() == 0 || r.Width() < 3 || r.Height() < 3)
+        return;
+    if (stretch) {
+        canvas.StretchDraw(r, bitmap);
+        return;
+    }
+    const int bw = bitmap.Width();
+    const int bh = bitmap.Height();
+    const int w = std::min(bw, r.Width());
+    const int h = std::min(bh, r.Height());
+    const int dx = std::max(r.Left + (r.Width() - bw) / 2, r.Left);
+    const int dy = std::max(r.Top + (r.Height() - bh) / 2, r.Top);
+    const int sx = std::max((bw - w) / 2, 0);
+    const int sy = std::max((bh - h) / 2, 0);
+    const QRect target(dx, dy, w, h);
+    const QRect source(sx, sy, w, h);
+    QPainter &p = canvas.Painter();
+    if (bitmap.Transparent()) {
+        p.drawImage(target, ImageWithoutColor(bitmap.Image(), bitmap.TransparentColor()), source);
+    } else {
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(target, bitmap.Image(), source);
+        p.restore();
+    }
+}
+
+void DrawBitmapCentered(TCanvas &canvas, const TRect &r, const TBitmap &bitmap)
+{
+    DrawBitmapInRect(canvas, r, bitmap, false);
+}
+
+// --- resizing -------------------------------------------------------------
+
+void ResizeBitmapProportional(TBitmap &bitmap, int maxWidth, int maxHeight, bool enlarge)
+{
+    using platform::MulDiv;
+    int w = bitmap.Width();
+    if (maxWidth > 0 && (w > maxWidth || enlarge))
+        w = maxWidth;
+    int h = MulDiv(w, bitmap.Height(), bitmap.Width());
+    if (maxHeight > 0 && (h > maxHeight || (maxWidth == 0 && enlarge))) {
+        h = maxHeight;
+        w = MulDiv(maxHeight, bitmap.Width(), bitmap.Height());
+    }
+    if (w == bitmap.Width())
+        return;
+    TBitmap resized(w, h, TPixelFormat::pf24bit);
+    ResampleBilinear(bitmap, resized);
+    bitmap = resized;
+}
+
+namespace {
+
+// MulDiv(a, b, 65536) for the resampler's weights, which are never negative
+// and never overflow: halves round up, as MulDiv rounds them away from zero.
+inline std::uint32_t weight(std::uint32_t a, std::uint32_t b)
+{
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) * b + 32768) >> 16);
+}
+
+} // namespace
+
+void ResampleBilinear(TBitmap &source, TBitmap &destination)
+{
+    // Either bitmap without pixels is refused before anything is written; a
+    // source without pixels would otherwise be read outside its rows.
+    if (destination.Width() <= 0 || destination.Height() <= 0)
+        throw EResampleError("Cílový obrázek nemá žádné body.");
+    if (source.Width() <= 0 || source.Height() <= 0)
+        throw EResampleError("Zdrojový obrázek nemá žádné body.");
+    source.SetPixelFormat(TPixelFormat::pf24bit);
+    destination.SetPixelFormat(TPixelFormat::pf24bit);
+    const int sw = source.Width();
+    const int sh = source.Height();
+    const int dw = destination.Width();
+    const int dh = destination.Height();
+    if (sw == dw && sh == dh) {
+        destination.Image() = source.Image().copy();
+        return;
+    }
+    const std::uint32_t stepX = static_cast<std::uint32_t>(platform::MulDiv(sw - 1, 65536, dw));
+    const std::uint32_t stepY = static_cast<std::uint32_t>(platform::MulDiv(sh - 1, 65536, dh));
+    const QImage &src = source.Image();
+    QImage &dst = destination.Image();
+
+    // The positions run in 64 bits and stop at the last source pixel: with
+    // 32 bits they would wrap for sources wider than 65536 pixels, and the
+    // rounded step can carry past the edge for destinations wider than
+    // 131072 pixels. For every other size the result is the same.
+    std::uint64_t sy = 0;
+    for (int y = 0; y < dh; ++y) {
+        const int iy = std::min(static_cast<int>(sy >> 16), sh - 1);
+        const uchar *upper = src.constScanLine(iy);
+        const uchar *lower = src.constScanLine(iy < sh - 1 ? iy + 1 : iy);
+        const std::uint32_t fy = sy & 0xFFFF;
+        const std::uint32_t wUpper = 65536 - fy;
+        const std::uint32_t wLower = fy + 1;
+        uchar *out = dst.scanLine(y);
+        std::uint64_t sx = 0;
+        for (int x = 0; x < dw; ++x) {
+            const int ix = std::min(static_cast<int>(sx >> 16), sw - 1);
+            const std::uint32_t fx = sx & 0xFFFF;
+            const int right = ix < sw - 1 ? ix + 1 : ix;
+            const std::uint32_t wUR = weight(fx, wUpper);
+            const std::uint32_t wUL = wUpper - wUR;
+            const std::uint32_t wLR = weight(fx, wLower);
+            const std::uint32_t wLL = wLower - wLR;
+            const uchar *ul = upper + 3 * ix;
+            const uchar *ur = upper + 3 * right;
+            const uchar *ll = lower + 3 * ix;
+            const uchar *lr = lower + 3 * right;
+            for (int c = 0; c < 3; ++c)
+                out[3 * x + c] = static_cast<uchar>(
+                    (ul[c] * wUL + ur[c] * wUR + ll[c] * wLL + lr[c] * wLR) >> 16);
+            sx += stepX;
+        }
+        sy += stepY;
+    }
+}
+
+// --- rotation -------------------------------------------------------------
+
+void RotateDC(QImage &surface, int &width, int &height, double angle)
+{
+    const double s = std::sin(angle);
+    const double c = std::cos(angle);
+    const double w1 = width - 1;
+    const double h1 = height - 1;
+    auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+    const int xs[4] = { 0, round(w1 * c), round(-h1 * s), round(w1 * c - h1 * s) };
+    const int ys[4] = { 0, round(w1 * s), round(h1 * c), round(w1 * s + h1 * c) };
+    const int minX = *std::min_element(xs, xs + 4);
+    const int maxX = *std::max_element(xs, xs + 4);
+    const int minY = *std::min_element(ys, ys + 4);
+    const int maxY = *std::max_element(ys, ys + 4);
+    const int nw = maxX - minX + 1;
+    const int nh = maxY - minY + 1;
+
+    const QImage::Format format
+        = surface.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage src = surface.convertToFormat(format);
+    QImage out(nw, nh, format);
+    out.fill(QColor(Qt::white));
+    for (int y = 0; y < nh; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const int Y = y + minY;
+        for (int x = 0; x < nw; ++x) {
+            const int X = x + minX;
+            const int sx = round(X * c + Y * s);
+            const int sy = round(Y * c - X * s);
+            if (sx >= 0 && sx < width && sy >= 0 && sy < height)
+                line[x] = reinterpret_cast<const QRgb *>(src.constScanLine(sy))[sx];
+        }
+    }
+    surface = out;
+    width = nw;
+    height = nh;
+}
+
+void RotateBitmapTo(const TBitmap &source, TBitmap &destination, double degrees)
+{
+    QImage surface = source.Image();
+    int w = source.Width();
+    int h = source.Height();
+    if (surface.isNull()) {
+        destination = TBitmap();
+        return;
+    }
+    RotateDC(surface, w, h, std::numbers::pi * degrees / 180);
+    destination.Image() = surface;
+}
+
+void RotateBitmap(TBitmap &bitmap, double degrees)
+{
+    TBitmap turned;
+    RotateBitmapTo(bitmap, turned, degrees);
+    const TPixelFormat format = bitmap.PixelFormat();
+    turned.SetPixelFormat(format);
+    bitmap.Image() = turned.Image();
+}
+
+bool JpegAvailable()
+{
+    return true;
 }

@@ -1,14 +1,20 @@
 #pragma once
 
-// The kit's picture handling: picture types, names, colours, right-to-left
-// aware drawing, proportional resizing over a fixed-point bilinear resampler
-// and rotation by any angle.
+// The kit's picture handling: picture types and their names, the table of
+// named colours, right-to-left aware drawing, proportional resizing over a
+// fixed-point bilinear resampler, and rotation by any angle.
 
+#include "vbitmap.h"
+#include "vcanvas.h"
 #include "vcolor.h"
+#include "vpicture.h"
+#include "vrect.h"
 
+#include <QImage>
 #include <QString>
 
 #include <array>
+#include <stdexcept>
 
 // The order is relied on: a dialog's filter index follows it, and a result
 // of gtBMP or above means success.
@@ -16,13 +22,57 @@ enum TvGraphicType { gtNone, gtError, gtBMP, gtJPG, gtPNG, gtEMF, gtOther };
 
 extern const std::array<const char *, 7> GraphicTypeNames;
 
-#include "vcanvas.h"
-#include "vrect.h"
+struct TColorNameEntry
+{
+    TColor Color;
+    QString NameEN;
+    QString NameCZ;
+};
+// 21 named colours, the last one (clNone) standing for a colour of one's own.
+// The names are filled at start-up (InitColorNameTable) and released at
+// shutdown (FreeColorNameTable).
+extern std::array<TColorNameEntry, 21> ColorNameTable;
+void InitColorNameTable();
+void FreeColorNameTable();
 
-// Right-to-left aware drawing: on a right-to-left canvas a rectangle's left
-// and right edges change places.
+// A resampling that cannot be done (a bitmap without pixels).
+class EResampleError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// On a right-to-left canvas a rectangle's left and right edges change places.
 void NormalizeRectRTL(const TCanvas &canvas, TRect &r);
 // Frames the rectangle with a one-pixel line; the canvas brush takes the
 // colour (and keeps it) unless the colour is clNone.
 void ColorFrameRect(TCanvas &canvas, const TRect &r, TColor color);
 void FocusRectRTL(TCanvas &canvas, const TRect &r);
+
+// Puts the picture's graphic into the bitmap; a picture without a graphic
+// leaves the bitmap empty.
+void GraphicToBitmap(TBitmap &bitmap, const TPicture &picture);
+// Draws the bitmap stretched over r, or centred in r without scaling (cut to
+// its middle part when larger). Nothing is drawn into a rectangle narrower or
+// lower than 3 pixels.
+void DrawBitmapInRect(TCanvas &canvas, const TRect &r, const TBitmap &bitmap, bool stretch);
+void DrawBitmapCentered(TCanvas &canvas, const TRect &r, const TBitmap &bitmap);
+
+// Resizes the bitmap in place keeping its proportions, to at most the given
+// width and height (0 or less: no limit on that side), enlarging only when
+// asked. Lets a resampling error pass, the bitmap unchanged.
+void ResizeBitmapProportional(TBitmap &bitmap, int maxWidth, int maxHeight, bool enlarge);
+// Fills the destination, at its present size, with the bilinearly resampled
+// source, both as 24-bit bitmaps (the source is converted in place). Throws
+// EResampleError, writing nothing, when either bitmap has no pixels.
+void ResampleBilinear(TBitmap &source, TBitmap &destination);
+
+// Turns the surface about its top-left pixel by angle radians (clockwise on
+// screen), nearest neighbour; the surface and the sizes become the turned
+// ones, areas outside the picture white.
+void RotateDC(QImage &surface, int &width, int &height, double angle);
+void RotateBitmapTo(const TBitmap &source, TBitmap &destination, double degrees);
+void RotateBitmap(TBitmap &bitmap, double degrees);
+
+// JPEG pictures can be read and written.
+bool JpegAvailable();

@@ -343,6 +343,88 @@ private Q_SLOTS:
         QCOMPARE(z.ZoomOffset().x(), 4000 - z.ScaleInfo().SrcSize.width());
     }
 
+    void thumbTrackFarRightIsTaken()
+    {
+        Shown s(QSize(415, 315));
+        TvImageZoom &z = *s.zoom;
+        z.SetScrollBar(true);
+        setPicture(z, solid(50000, 300, Qt::red));
+        z.HorzScrollBar()->setSliderPosition(40000);
+        z.HorzScrollBar()->triggerAction(QAbstractSlider::SliderMove);
+        QCOMPARE(z.ZoomOffset().x(), 40000);
+        QCOMPARE(z.HorzScrollBar()->value(), 40000);
+    }
+
+    void scrollModeWithoutBarsWantedKeepsThemHidden()
+    {
+        Shown s(QSize(300, 200));
+        TvImageZoom &z = *s.zoom;
+        setPicture(z, solid(1000, 800, Qt::red));
+        QVERIFY(z.CanDrag());
+        QCOMPARE(z.TypeScrollBar(), TTypeScrollbar::tsNone);
+        QVERIFY(!z.HorzScrollBar()->isVisible());
+        QCOMPARE(z.ClientWidth(), 300);
+    }
+
+    void zoomStepCanCentre()
+    {
+        TvImageZoom z;
+        z.resize(200, 100);
+        setPicture(z, solid(1000, 400, Qt::red));
+        z.SetZoom(50);
+        z.ZoomIn(100, true);
+        QCOMPARE(z.Zoom(), 100);
+        // Visible part 200 x 100 of 1000 x 400, centred.
+        QCOMPARE(z.ZoomOffset(), QPoint(400, 150));
+        z.ZoomOut(50, false);
+        QCOMPARE(z.Zoom(), 50);
+        QCOMPARE(z.ZoomOffset(), QPoint(400, 150));
+    }
+
+    void controlMapsClientAndPicturePoints()
+    {
+        TvImageZoom z;
+        z.resize(300, 200);
+        setPicture(z, solid(100, 100, Qt::red));
+        QCOMPARE(z.Src2Pict(QPoint(100, 50)), QPoint(0, 0));
+        QCOMPARE(z.Pict2Src(QPoint(99, 99)), QPoint(199, 149));
+        z.SetZoom(400);
+        z.SetZoomOffset(QPoint(10, 5));
+        // 400 %: a client pixel is a quarter picture pixel, from the offset on.
+        QCOMPARE(z.Src2Pict(QPoint(40, 20)), QPoint(20, 10));
+        QCOMPARE(z.Pict2Src(QPoint(20, 10)), QPoint(40, 20));
+        QCOMPARE(z.XSrc2Pict(0), 10);
+        QCOMPARE(z.YPict2Src(5), 0);
+    }
+
+    void emptyPictureMapsThroughTheZeroDivisor()
+    {
+        TvImageZoom z;
+        z.resize(300, 200);
+        setPicture(z, QImage());
+        QCOMPARE(z.XSrc2Pict(10), -1);
+    }
+
+    void sizeChangesRecomputeUnlessLoading()
+    {
+        TvImageZoom z;
+        setPicture(z, solid(1000, 500, Qt::red));
+        z.SetReduceToFit(true);
+        QCOMPARE(double(z.InternalZoom()), 10.5);
+        z.show();
+        int resized = 0;
+        z.OnResize = [&](TvImageZoom *) { ++resized; };
+        z.resize(210, 210);
+        QCOMPARE(resized, 1);
+        QCOMPARE(double(z.InternalZoom()), 21.0);
+
+        z.BeginLoading();
+        z.resize(420, 420);
+        QCOMPARE(resized, 1);
+        QCOMPARE(double(z.InternalZoom()), 21.0);
+        z.Loaded();
+    }
+
     void panFollowsTheMouse_data()
     {
         QTest::addColumn<int>("zoom");
@@ -552,6 +634,25 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(1, 1), QColor(Qt::white));
         QCOMPARE(shot.pixelColor(2, 1), QColor(Qt::black));
         QCOMPARE(shot.pixelColor(3, 1), QColor(Qt::white));
+    }
+
+    void clickWithoutFocusIsDropped()
+    {
+        // A hidden control cannot take the focus, so its click goes nowhere.
+        TvImageZoom z;
+        z.resize(300, 200);
+        setPicture(z, solid(4000, 3000, Qt::red));
+        z.SetUseFocus(true);
+        int downs = 0;
+        z.OnMouseDown
+            = [&](TvImageZoom *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++downs; };
+        mouse(z, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+        QCOMPARE(downs, 0);
+        QVERIFY(!z.IsDragging());
+        z.SetUseFocus(false);
+        mouse(z, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+        QCOMPARE(downs, 1);
+        QVERIFY(z.IsDragging());
     }
 
     void parentBackgroundLeavesTheClientUnfilled()

@@ -1,0 +1,47 @@
+// The kit's fixed-point bilinear resampler, 4000 x 3000 to 2000 x 1500,
+// against QImage::scaled with smooth transformation.
+
+#include "vpictool.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TBitmap sourceBitmap()
+{
+    TBitmap b(4000, 3000, TPixelFormat::pf24bit);
+    for (int y = 0; y < b.Height(); ++y) {
+        uchar *line = b.ScanLine(y);
+        for (int x = 0; x < b.Width(); ++x) {
+            line[3 * x] = static_cast<uchar>(x);
+            line[3 * x + 1] = static_cast<uchar>(y);
+            line[3 * x + 2] = static_cast<uchar>(x ^ y);
+        }
+    }
+    return b;
+}
+
+void BM_ResampleBilinear(benchmark::State &state)
+{
+    TBitmap source = sourceBitmap();
+    TBitmap destination(2000, 1500, TPixelFormat::pf24bit);
+    for (auto _ : state) {
+        ResampleBilinear(source, destination);
+        benchmark::DoNotOptimize(destination.Image().constBits());
+    }
+}
+BENCHMARK(BM_ResampleBilinear)->Unit(benchmark::kMillisecond);
+
+void BM_QImageScaledSmooth(benchmark::State &state)
+{
+    const QImage source = sourceBitmap().Image();
+    for (auto _ : state) {
+        QImage scaled = source.scaled(2000, 1500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(scaled.constBits());
+    }
+}
+BENCHMARK(BM_QImageScaledSmooth)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+// One paint of the zoomable picture control showing a 6000 x 4000 JPEG, at
+// fit and at 100 % while panning, against a plain QPainter drawImage of the
+// same visible part onto a surface of the same size.
+
+#include "vImageZoom.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QSize viewSize(1200, 800);
+
+// A photograph-like picture: gradients with fine detail, so the JPEG codec
+// and the scaling do real work.
+const QString &jpegFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        QImage img(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                line[x] = qRgb((x * 255) / 6000, (y * 255) / 4000, ((x ^ y) & 0x3F) * 4);
+        }
+        const QString file = dir.filePath(QStringLiteral("big.jpg"));
+        img.save(file, "JPEG", 90);
+        return file;
+    }();
+    return path;
+}
+
+struct Control
+{
+    Control()
+    {
+        zoom.resize(viewSize);
+        zoom.SetBackgroundColor(clBlack);
+        zoom.Picture().LoadFromFile(jpegFile());
+    }
+    TvImageZoom zoom;
+};
+
+Control &control()
+{
+    static Control c;
+    return c;
+}
+
+const QImage &original()
+{
+    return control().zoom.Picture().Graphic();
+}
+
+void BM_ZoomPaintFit(benchmark::State &state)
+{
+    TvImageZoom &z = control().zoom;
+    z.SetZoomOffset(QPoint(0, 0));
+    z.Fit();
+    QImage surface(viewSize, QImage::Format_RGB32);
+    z.render(&surface); // the first paint prepares the scaled copy
+    for (auto _ : state) {
+        z.render(&surface);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_ZoomPaintFit)->Unit(benchmark::kMillisecond);
+
+void BM_DrawImageFit(benchmark::State &state)
+{
+    const TScaleInfo s = [] {
+        TvImageZoom &z = control().zoom;
+        z.Fit();
+        return z.ScaleInfo();
+    }();
+    QImage surface(viewSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&surface);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(s.DstOffset, s.DstSize), original(), QRect(s.SrcOffset, s.SrcSize));
+        p.end();
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_DrawImageFit)->Unit(benchmark::kMillisecond);
+
+// A new picture (the quiz's next line): the first paint prepares the copy
+// scaled to the view.
+void BM_ZoomFirstPaintFit(benchmark::State &state)
+{
+    TvImageZoom &z = control().zoom;
+    const TPicture picture = z.Picture();
+    QImage surface(viewSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        z.SetPicture(picture);
+        z.Fit();
+        z.render(&surface);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_ZoomFirstPaintFit)->Unit(benchmark::kMillisecond);
+
+// Panning: every frame moves the view by a few pixels.
+QPoint panStep(int frame)
+{
+    return QPoint(1000 + (frame * 7) % 2000, 800 + (frame * 5) % 1500);
+}
+
+void BM_ZoomPaintPan100(benchmark::State &state)
+{
+    TvImageZoom &z = control().zoom;
+    z.SetZoom(100);
+    QImage surface(viewSize, QImage::Format_RGB32);
+    z.render(&surface);
+    int frame = 0;
+    for (auto _ : state) {
+        z.SetZoomOffset(panStep(frame++));
+        z.render(&surface);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_ZoomPaintPan100)->Unit(benchmark::kMillisecond);
+
+void BM_DrawImagePan100(benchmark::State &state)
+{
+    QImage surface(viewSize, QImage::Format_RGB32);
+    int frame = 0;
+    for (auto _ : state) {
+        QPainter p(&surface);
+        p.drawImage(QPoint(0, 0), original(), QRect(panStep(frame++), viewSize));
+        p.end();
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_DrawImagePan100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

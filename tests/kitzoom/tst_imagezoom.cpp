@@ -229,6 +229,26 @@ private Q_SLOTS:
         QCOMPARE(z->GetBackColor(), RGBColor(10, 20, 30));
     }
 
+    void hugeZoomsStayDefined()
+    {
+        // Picture size times zoom passes the 32-bit range here.
+        Shown s(QSize(300, 200));
+        TvImageZoom &z = *s.zoom;
+        setPicture(z, solid(10000, 100, Qt::red));
+        z.SetZoom(300000);
+        TScaleInfo info = z.ScaleInfo();
+        QCOMPARE(info.DstSize, QSize(300, 200));
+        QCOMPARE(info.SrcSize, QSize(0, 0)); // a tenth of a pixel rounds to none
+        z.SetZoom(30000);
+        info = z.ScaleInfo();
+        QCOMPARE(info.SrcSize, QSize(1, 1));
+        QCOMPARE(z.grab().toImage().pixelColor(150, 100), QColor(Qt::red));
+        z.SetZoom(2147483647);
+        z.ZoomIn(5, true);
+        QCOMPARE(z.Zoom(), 2147483647);
+        QVERIFY(!z.grab().isNull());
+    }
+
     void wheelNotchesZoom_data()
     {
         QTest::addColumn<QList<int>>("deltas");

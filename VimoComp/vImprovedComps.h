@@ -164,7 +164,7 @@ public:
     QString WriteExternalFile() const;
     // Replaces the images by those of the external file. No file, or one
     // that holds nothing, leaves the list as it is; a damaged one throws
-    // (EZDecompressionError, EReadError) and leaves it as it is too.
+    // (EZLibError, EReadError) and leaves it as it is too.
     void ReadExternalFile();
     // The user's documents folder with a trailing "/".
     static QString DocumentsFolder();

@@ -56,7 +56,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (m_image.isNull() || PixelFormat() == format)
         return;
-    m_image.convertTo(QImageFormatOf(format));
+    // A new image rather than QImage::convertTo: Qt 6.4 converts in place
+    // without dropping the paint engine of an image painted on before, and
+    // the next fill or paint then writes into the freed pixels.
+    m_image = m_image.convertToFormat(QImageFormatOf(format));
 }
 
 TColor TBitmap::TransparentColor() const

@@ -56,8 +56,14 @@ void TImageList::Clear()
 
 QPixmap TImageList::Pixmap(int index) const
 {
+    const QImage shown = ShownImage(index);
+    return shown.isNull() ? QPixmap() : QPixmap::fromImage(shown);
+}
+
+QImage TImageList::ShownImage(int index) const
+{
     if (index < 0 || index >= Count())
-        return QPixmap();
+        return QImage();
     const Entry &entry = m_images.at(index);
     QImage shown = entry.image.Image().convertToFormat(QImage::Format_ARGB32);
     if (m_masked && !entry.mask.Empty()) {
@@ -70,7 +76,7 @@ QPixmap TImageList::Pixmap(int index) const
             }
         }
     }
-    return QPixmap::fromImage(shown);
+    return shown;
 }
 
 void TImageList::SetMasked(bool value)

@@ -41,6 +41,9 @@ public:
     // The image as it is shown: where the list is masked, the mask's white
     // pixels are transparent. A null pixmap for an index outside the list.
     QPixmap Pixmap(int index) const;
+    // The same as an ARGB image, for drawing without a screen; a null image
+    // for an index outside the list.
+    QImage ShownImage(int index) const;
 
     bool Masked() const { return m_masked; }
     void SetMasked(bool value);

@@ -118,6 +118,23 @@ private Q_SLOTS:
         QVERIFY(!d.Image().hasAlphaChannel());
     }
 
+    void aBitmapPaintedOnCanBeConvertedAndPaintedAgain()
+    {
+        // A bitmap drawn on and then resampled: its later fills must land in
+        // its own, converted pixels.
+        TBitmap s(4, 4);
+        QPainter(&s.Image()).fillRect(0, 0, 4, 4, Qt::red);
+        TBitmap d(8, 8);
+        ResampleBilinear(s, d);
+        const QColor colour(10, 20, 30);
+        s.Image().fill(colour);
+        QCOMPARE(s.PixelFormat(), TPixelFormat::pf24bit);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x)
+                QCOMPARE(s.Image().pixelColor(x, y), colour);
+        }
+    }
+
     void resizeProportional_data()
     {
         QTest::addColumn<QSize>("from");

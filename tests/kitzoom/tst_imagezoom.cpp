@@ -713,7 +713,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("damaged png") << "b.png" << QByteArray("\x89PNG\r\n\x1a\nbroken", 16);
+        QTest::newRow("damaged png") << "b.png" << QByteArray("\x89PNG\r\n\x1a\nbroken", 14);
         QTest::newRow("metafile") << "c.emf" << QByteArray(64, '\1');
         QTest::newRow("text") << "d.jpg" << QByteArray("just text");
     }

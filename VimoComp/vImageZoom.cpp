@@ -191,6 +191,11 @@ void TvImageZoom::SetParentColor(bool value)
     if (value == m_parentColor)
         return;
     m_parentColor = value;
+    // Taking the parent's colour again is handled like a change of the
+    // parent's colour: the own background colour is given up, so that
+    // choosing it again later counts as a change and ends ParentColor.
+    if (value && parentWidget())
+        m_backgroundColor = clNone;
     update();
 }
 

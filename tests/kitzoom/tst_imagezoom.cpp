@@ -227,6 +227,12 @@ private Q_SLOTS:
         QCOMPARE(z->GetBackColor(), clBlack);
         z->SetParentColor(true);
         QCOMPARE(z->GetBackColor(), RGBColor(10, 20, 30));
+        // Taking the parent's colour gives up the own one, so the same
+        // colour can be chosen again afterwards.
+        QCOMPARE(z->BackgroundColor(), clNone);
+        z->SetBackgroundColor(clBlack);
+        QVERIFY(!z->ParentColor());
+        QCOMPARE(z->GetBackColor(), clBlack);
     }
 
     void hugeZoomsStayDefined()

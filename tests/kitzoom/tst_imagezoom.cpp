@@ -278,6 +278,20 @@ private Q_SLOTS:
         QTEST(z.Zoom(), "expected");
     }
 
+    void wheelOverTheScrollBarsZooms()
+    {
+        Shown s(QSize(300, 200));
+        TvImageZoom &z = *s.zoom;
+        z.SetScrollBar(true);
+        setPicture(z, solid(1000, 800, Qt::red));
+        QVERIFY(z.HorzScrollBar()->isVisible());
+        wheel(*z.HorzScrollBar(), -120);
+        QCOMPARE(z.Zoom(), 105);
+        QCOMPARE(z.ZoomOffset(), QPoint(0, 0));
+        wheel(*z.VertScrollBar(), 120);
+        QCOMPARE(z.Zoom(), 99);
+    }
+
     void wheelHandlerStopsTheZoom()
     {
         TvImageZoom z;

@@ -41,6 +41,7 @@ TvImageZoom::TvImageZoom(QWidget *parent)
     for (QScrollBar *bar : { m_hbar, m_vbar }) {
         bar->hide();
         bar->setSingleStep(1);
+        bar->installEventFilter(this);
         const Qt::Orientation o = bar->orientation();
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, o](int action) {
             platform::runGuarded(this, [&] { scrollAction(o, action); });
@@ -191,6 +192,11 @@ void TvImageZoom::SetParentColor(bool value)
     if (value == m_parentColor)
         return;
     m_parentColor = value;
+    // Taking the parent's colour again is handled like a change of the
+    // parent's colour: the own background colour is given up, so that
+    // choosing it again later counts as a change and ends ParentColor.
+    if (value && parentWidget())
+        m_backgroundColor = clNone;
     update();
 }
 
@@ -845,4 +851,19 @@ void TvImageZoom::wheelEvent(QWheelEvent *event)
 void TvImageZoom::contextMenuEvent(QContextMenuEvent *event)
 {
     platform::runGuarded(this, [&] { contextMenuImpl(event); });
+}
+
+bool TvImageZoom::eventFilter(QObject *watched, QEvent *event)
+{
+    // The scroll bars are part of the control: the wheel over them zooms as
+    // anywhere else over the control, instead of scrolling the bar.
+    if ((watched == m_hbar || watched == m_vbar) && event->type() == QEvent::Wheel) {
+        const auto *w = static_cast<QWheelEvent *>(event);
+        QWheelEvent forwarded(mapFromGlobal(w->globalPosition()), w->globalPosition(),
+            w->pixelDelta(), w->angleDelta(), w->buttons(), w->modifiers(), w->phase(),
+            w->inverted(), w->source());
+        wheelEvent(&forwarded);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -185,6 +185,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The control's own popup menu (built by the popup part of the control).
     QMenu *FPopupMenu = nullptr;

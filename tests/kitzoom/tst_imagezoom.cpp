@@ -227,6 +227,12 @@ private Q_SLOTS:
         QCOMPARE(z->GetBackColor(), clBlack);
         z->SetParentColor(true);
         QCOMPARE(z->GetBackColor(), RGBColor(10, 20, 30));
+        // Taking the parent's colour gives up the own one, so the same
+        // colour can be chosen again afterwards.
+        QCOMPARE(z->BackgroundColor(), clNone);
+        z->SetBackgroundColor(clBlack);
+        QVERIFY(!z->ParentColor());
+        QCOMPARE(z->GetBackColor(), clBlack);
     }
 
     void hugeZoomsStayDefined()
@@ -270,6 +276,20 @@ private Q_SLOTS:
         for (int d : deltas)
             wheel(z, d);
         QTEST(z.Zoom(), "expected");
+    }
+
+    void wheelOverTheScrollBarsZooms()
+    {
+        Shown s(QSize(300, 200));
+        TvImageZoom &z = *s.zoom;
+        z.SetScrollBar(true);
+        setPicture(z, solid(1000, 800, Qt::red));
+        QVERIFY(z.HorzScrollBar()->isVisible());
+        wheel(*z.HorzScrollBar(), -120);
+        QCOMPARE(z.Zoom(), 105);
+        QCOMPARE(z.ZoomOffset(), QPoint(0, 0));
+        wheel(*z.VertScrollBar(), 120);
+        QCOMPARE(z.Zoom(), 99);
     }
 
     void wheelHandlerStopsTheZoom()

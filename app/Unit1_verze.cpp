@@ -74,7 +74,7 @@ void TForm1::odeslatlog(const QString &klic)
 void TForm1::aktualizovatbClick()
 {
     if (platform::messageBox(this, QMessageBox::Question, lexikon(2), lexikon(10),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (!jeinternet()) {

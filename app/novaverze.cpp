@@ -18,14 +18,23 @@ Tnovaverze ctinovaverzi(const QByteArray &xml)
     const QDomElement root = document.documentElement();
     if (root.isNull())
         return nova;
-    const auto read = [&root](const QString &name, QString &field) {
+    // Each element holds plain text. One that holds elements ends the reading
+    // like any other failure: its message becomes the description, and the
+    // fields read before it keep their values.
+    const auto read = [&root, &nova](const QString &name, QString &field) {
         const QDomElement child = root.firstChildElement(name);
-        if (!child.isNull())
-            field = child.text();
+        if (child.isNull())
+            return true;
+        if (!child.firstChildElement().isNull()) {
+            nova.popis = QStringLiteral("The element \"%1\" holds more than text.").arg(name);
+            return false;
+        }
+        field = child.text();
+        return true;
     };
-    read(QStringLiteral("verzemopik"), nova.verzemopik);
-    read(QStringLiteral("popis"), nova.popis);
-    read(QStringLiteral("soubory"), nova.soubory);
+    if (read(QStringLiteral("verzemopik"), nova.verzemopik)
+        && read(QStringLiteral("popis"), nova.popis))
+        read(QStringLiteral("soubory"), nova.soubory);
     return nova;
 }
 

@@ -16,7 +16,8 @@ struct Tnovaverze
 // Reads the answer document: the root's children `verzemopik`, `popis` and
 // `soubory`, by name and in any order. A missing child leaves its field
 // empty; a document that is not well-formed XML gives only `popis`, the
-// reader's message.
+// reader's message. An element that holds elements instead of plain text
+// stops the reading there: `popis` becomes the message.
 Tnovaverze ctinovaverzi(const QByteArray &xml);
 
 // The offered version counts as an update whenever its text differs from the

@@ -16,6 +16,9 @@ struct RecordedBox
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    // The button Enter presses; NoButton leaves it to the box (its first
+    // button, Yes or Ok).
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Installs seams that record every message box (answered from a queue of
@@ -31,8 +34,8 @@ public:
         s.programFolder = [folder] { return folder; };
         s.messageBox = [this](QWidget *, QMessageBox::Icon icon, const QString &title,
                               const QString &text, QMessageBox::StandardButtons buttons,
-                              QMessageBox::StandardButton) {
-            boxes.append({icon, title, text, buttons});
+                              QMessageBox::StandardButton defaultButton) {
+            boxes.append({icon, title, text, buttons, defaultButton});
             if (!replies.empty()) {
                 const auto reply = replies.front();
                 replies.pop_front();

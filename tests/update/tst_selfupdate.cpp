@@ -252,6 +252,9 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.size(), 1);
         verifyBox(t.seams.boxes.at(0), QMessageBox::Question, lexikon(2), lexikon(10));
         QCOMPARE(t.seams.boxes.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+        // Enter answers Yes, as in the trainer's other questions.
+        QVERIFY(t.seams.boxes.at(0).defaultButton == QMessageBox::NoButton
+            || t.seams.boxes.at(0).defaultButton == QMessageBox::Yes);
         QVERIFY(scene.s.logLines().isEmpty());
         verifyNothingInstalled(t);
         QVERIFY(t.form->isVisible());

@@ -53,6 +53,24 @@ private Q_SLOTS:
         QTest::addRow("empty root") << QByteArray("<r/>") << ""
                                     << ""
                                     << "";
+        QTest::addRow("an element holding elements ends the reading")
+            << QByteArray("<r><verzemopik>2</verzemopik><popis>a<b>c</b></popis>"
+                          "<soubory>s</soubory></r>")
+            << "2"
+            << ""
+            << QStringLiteral("The element \"popis\" holds more than text.");
+        QTest::addRow("its message replaces a description read before")
+            << QByteArray("<r><popis>p</popis><soubory><f>a</f></soubory>"
+                          "<verzemopik>2</verzemopik></r>")
+            << "2"
+            << ""
+            << QStringLiteral("The element \"soubory\" holds more than text.");
+        QTest::addRow("a version holding elements leaves every field empty")
+            << QByteArray("<r><verzemopik><v/>2</verzemopik><popis>p</popis>"
+                          "<soubory>s</soubory></r>")
+            << ""
+            << ""
+            << QStringLiteral("The element \"verzemopik\" holds more than text.");
     }
     void readsTheAnswer()
     {

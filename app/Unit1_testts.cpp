@@ -76,8 +76,15 @@ void TForm1::nabidnitestzchyb()
         return;
     if (otazka(this, lexikon(15)) != QMessageBox::Yes)
         return;
-    if (sd1.Execute(this))
+    if (!sd1.Execute(this))
+        return;
+    // A file that cannot be written is reported here, so the test still
+    // ends or stops whole; the wrong lines go as after a cancelled dialog.
+    try {
         slovnik::ulozradky(sd1.FileName, *chyby);
+    } catch (const Chyba &e) {
+        ukazchybu(this, e.zprava());
+    }
 }
 
 void TForm1::ukazradek()

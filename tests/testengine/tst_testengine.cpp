@@ -281,6 +281,35 @@ private Q_SLOTS:
         QVERIFY(!t.form->chyby);
     }
 
+    void unwritableErrorTestStillEndsTheTest_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("test ends") << false;
+        QTest::newRow("test stopped") << true;
+    }
+    void unwritableErrorTestStillEndsTheTest()
+    {
+        QFETCH(bool, stopped);
+        Run t("pes=dog\nkocka=cat\n", "testzchybchb=1\n");
+        QDir().mkpath(t.folder() + "slozka.txt");
+        t.seams.saveAnswer = t.folder() + "slozka.txt"; // a folder: cannot be written
+        t.form->startbClick();
+        t.answer("x");
+        if (stopped)
+            t.form->startbClick();
+        else
+            t.answer("x");
+        QCOMPARE(t.seams.boxes.size(), 2);
+        QCOMPARE(t.seams.boxes.at(1).icon, QMessageBox::Critical);
+        QVERIFY(t.seams.boxes.at(1).text.contains("slozka.txt"));
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(t.form->startb->text(), QString("start"));
+        QVERIFY(t.form->filescb->isEnabled());
+        QVERIFY(!t.form->chyby);
+        QCOMPARE(t.values(), stopped ? (QStringList{"0", "0", "0", "0"})
+                                     : (QStringList{"2", "2", "2", "0"}));
+    }
+
     void refusedStarts_data()
     {
         QTest::addColumn<QByteArray>("dictionary");

@@ -93,8 +93,15 @@ void TForm1::ukazradek()
         const QString path = slovnik::slozkaobrazku(glob.cdir, filescb->currentText())
                              + QLatin1Char('/') + polozka.at(2);
         if (QFileInfo(path).isFile() && imagef) {
-            imagef->ukazobrazek(path);
-            originall->setText(lexikon(11));
+            // A picture that cannot be read is reported and then counts as
+            // missing, so the answer that led here still completes its step.
+            bool shown = false;
+            obsluha(this, [&] {
+                imagef->ukazobrazek(path);
+                shown = true;
+            });
+            if (shown)
+                originall->setText(lexikon(11));
         }
         return;
     }

@@ -433,11 +433,24 @@ private Q_SLOTS:
 
     void brokenQuizPictureIsReported()
     {
-        Run t("pes=dog=pes.png\n", "poznavackachb=1\n");
+        Run t("pes=dog=pes.png\nkocka=cat=kocka.png\nkun=horse=kun.png\n", "poznavackachb=1\n");
         writeFile(t.folder() + "slova/pes.png", "not a picture");
+        QVERIFY(savePicture(t.folder() + "slova/kocka.png", 40, 20));
+        writeFile(t.folder() + "slova/kun.png", "not a picture");
         QTest::mouseClick(t.form->startb, Qt::LeftButton);
         QCOMPARE(t.seams.boxes.size(), 1);
         QVERIFY(t.form->testbezi());
+        QCOMPARE(t.form->originall->text(), QString());
+        t.answer("dog");
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        // The next picture is broken: reported, and the answer's step is done
+        // whole, as for a missing picture.
+        t.answer("x");
+        QCOMPARE(t.seams.boxes.size(), 2);
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(imagef->jvi->Picture().Width(), 40);
+        QCOMPARE(t.form->prekladle->text(), QString());
+        QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
     }
 
     void shippedAnimationsPlay()

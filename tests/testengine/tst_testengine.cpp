@@ -44,7 +44,7 @@ struct Run : Trainer
     void answer(const QString &text)
     {
         form->prekladle->setText(text);
-        QTest::keyRelease(form->prekladle, Qt::Key_Return);
+        QTest::keyClick(form->prekladle, Qt::Key_Return);
     }
     QStringList values() const
     {
@@ -249,8 +249,20 @@ private Q_SLOTS:
         QTest::keyRelease(t.form->prekladle, Qt::Key_Tab);
         QTest::keyRelease(t.form->prekladle, Qt::Key_A);
         QCOMPARE(t.form->pozicehl->text(), QString("1"));
-        QTest::keyRelease(t.form->prekladle, Qt::Key_Enter);
+        QTest::keyClick(t.form->prekladle, Qt::Key_Enter);
         QCOMPARE(t.form->pozicehl->text(), QString("2"));
+    }
+
+    void enterThatClosedAMessageBoxIsNoAnswer()
+    {
+        Run t("pes=dog=chybi.png\nkocka=cat\n", "poznavackachb=1\n");
+        t.form->startbClick();
+        QCOMPARE(t.seams.boxes.size(), 1); // the missing picture's warning
+        // Enter pressed in the box closed it; its release reaches the answer field.
+        QTest::keyRelease(t.form->prekladle, Qt::Key_Return);
+        QCOMPARE(t.values(), (QStringList{"1", "0", "2", "100"}));
+        t.answer("dog");
+        QCOMPARE(t.values(), (QStringList{"2", "0", "2", "100"}));
     }
 
     void stopWithErrorsOffersToSave()

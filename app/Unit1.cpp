@@ -222,10 +222,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
                && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         // The popup works on the node selected before: a right click selects nothing.
         return true;
+    } else if (watched == prekladle && type == QEvent::FocusIn) {
+        m_stisknuto.clear();
+    } else if (watched == prekladle && type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            m_stisknuto.insert(key->key());
     } else if (watched == prekladle && type == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // Holding a key repeats its press, not its release.
-        if (!key->isAutoRepeat())
+        // Holding a key repeats its press, not its release. A release whose
+        // press went elsewhere is no answer: a message box closes on the
+        // press of Enter, and its release then lands here once the test runs.
+        if (!key->isAutoRepeat() && m_stisknuto.remove(key->key()))
             obsluha(this, [this, key] { prekladleKeyUp(key->key()); });
     } else if (watched == oprogramuts && type == QEvent::Show) {
         oprogramutsShow();

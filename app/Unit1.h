@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -211,6 +212,8 @@ private:
     void vymazzpetnouvazbu();
     void nabidnitestzchyb();
 
+    // Keys pressed while the answer field had the focus, not yet released.
+    QSet<int> m_stisknuto;
     bool m_closed = false;
     bool m_bezi = false;
     int m_pocetchyb = 0;

@@ -76,8 +76,15 @@ void TForm1::nabidnitestzchyb()
         return;
     if (otazka(this, lexikon(15)) != QMessageBox::Yes)
         return;
-    if (sd1.Execute(this))
+    if (!sd1.Execute(this))
+        return;
+    // A file that cannot be written is reported here, so the test still
+    // ends or stops whole; the wrong lines go as after a cancelled dialog.
+    try {
         slovnik::ulozradky(sd1.FileName, *chyby);
+    } catch (const Chyba &e) {
+        ukazchybu(this, e.zprava());
+    }
 }
 
 void TForm1::ukazradek()
@@ -86,8 +93,15 @@ void TForm1::ukazradek()
         const QString path = slovnik::slozkaobrazku(glob.cdir, filescb->currentText())
                              + QLatin1Char('/') + polozka.at(2);
         if (QFileInfo(path).isFile() && imagef) {
-            imagef->ukazobrazek(path);
-            originall->setText(lexikon(11));
+            // A picture that cannot be read is reported and then counts as
+            // missing, so the answer that led here still completes its step.
+            bool shown = false;
+            obsluha(this, [&] {
+                imagef->ukazobrazek(path);
+                shown = true;
+            });
+            if (shown)
+                originall->setText(lexikon(11));
         }
         return;
     }

@@ -44,7 +44,7 @@ struct Run : Trainer
     void answer(const QString &text)
     {
         form->prekladle->setText(text);
-        QTest::keyRelease(form->prekladle, Qt::Key_Return);
+        QTest::keyClick(form->prekladle, Qt::Key_Return);
     }
     QStringList values() const
     {
@@ -249,8 +249,20 @@ private Q_SLOTS:
         QTest::keyRelease(t.form->prekladle, Qt::Key_Tab);
         QTest::keyRelease(t.form->prekladle, Qt::Key_A);
         QCOMPARE(t.form->pozicehl->text(), QString("1"));
-        QTest::keyRelease(t.form->prekladle, Qt::Key_Enter);
+        QTest::keyClick(t.form->prekladle, Qt::Key_Enter);
         QCOMPARE(t.form->pozicehl->text(), QString("2"));
+    }
+
+    void enterThatClosedAMessageBoxIsNoAnswer()
+    {
+        Run t("pes=dog=chybi.png\nkocka=cat\n", "poznavackachb=1\n");
+        t.form->startbClick();
+        QCOMPARE(t.seams.boxes.size(), 1); // the missing picture's warning
+        // Enter pressed in the box closed it; its release reaches the answer field.
+        QTest::keyRelease(t.form->prekladle, Qt::Key_Return);
+        QCOMPARE(t.values(), (QStringList{"1", "0", "2", "100"}));
+        t.answer("dog");
+        QCOMPARE(t.values(), (QStringList{"2", "0", "2", "100"}));
     }
 
     void stopWithErrorsOffersToSave()
@@ -279,6 +291,35 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.saveDialogFolders.size(), 1);
         QVERIFY(!t.form->chyby);
+    }
+
+    void unwritableErrorTestStillEndsTheTest_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("test ends") << false;
+        QTest::newRow("test stopped") << true;
+    }
+    void unwritableErrorTestStillEndsTheTest()
+    {
+        QFETCH(bool, stopped);
+        Run t("pes=dog\nkocka=cat\n", "testzchybchb=1\n");
+        QDir().mkpath(t.folder() + "slozka.txt");
+        t.seams.saveAnswer = t.folder() + "slozka.txt"; // a folder: cannot be written
+        t.form->startbClick();
+        t.answer("x");
+        if (stopped)
+            t.form->startbClick();
+        else
+            t.answer("x");
+        QCOMPARE(t.seams.boxes.size(), 2);
+        QCOMPARE(t.seams.boxes.at(1).icon, QMessageBox::Critical);
+        QVERIFY(t.seams.boxes.at(1).text.contains("slozka.txt"));
+        QVERIFY(!t.form->testbezi());
+        QCOMPARE(t.form->startb->text(), QString("start"));
+        QVERIFY(t.form->filescb->isEnabled());
+        QVERIFY(!t.form->chyby);
+        QCOMPARE(t.values(), stopped ? (QStringList{"0", "0", "0", "0"})
+                                     : (QStringList{"2", "2", "2", "0"}));
     }
 
     void refusedStarts_data()
@@ -404,11 +445,24 @@ private Q_SLOTS:
 
     void brokenQuizPictureIsReported()
     {
-        Run t("pes=dog=pes.png\n", "poznavackachb=1\n");
+        Run t("pes=dog=pes.png\nkocka=cat=kocka.png\nkun=horse=kun.png\n", "poznavackachb=1\n");
         writeFile(t.folder() + "slova/pes.png", "not a picture");
+        QVERIFY(savePicture(t.folder() + "slova/kocka.png", 40, 20));
+        writeFile(t.folder() + "slova/kun.png", "not a picture");
         QTest::mouseClick(t.form->startb, Qt::LeftButton);
         QCOMPARE(t.seams.boxes.size(), 1);
         QVERIFY(t.form->testbezi());
+        QCOMPARE(t.form->originall->text(), QString());
+        t.answer("dog");
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        // The next picture is broken: reported, and the answer's step is done
+        // whole, as for a missing picture.
+        t.answer("x");
+        QCOMPARE(t.seams.boxes.size(), 2);
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(imagef->jvi->Picture().Width(), 40);
+        QCOMPARE(t.form->prekladle->text(), QString());
+        QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
     }
 
     void shippedAnimationsPlay()

@@ -68,6 +68,9 @@ void Timagef::FormShow()
     const QRect virt = screen->virtualGeometry();
     const QRect main = Form1->frameGeometry();
     Form1->move(0, main.top());
-    const int left = 0 + main.width() + 1;
-    setGeometry(QRect(left, 0, virt.width() - main.width() - 1, virt.height() - 30));
+    // The places and sizes are the windows' outer bounds, frame included:
+    // move() places the frame, resize() sizes the inside.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    move(main.width() + 1, 0);
+    resize(virt.width() - main.width() - 1 - frame.width(), virt.height() - 30 - frame.height());
 }

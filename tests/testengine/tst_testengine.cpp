@@ -400,9 +400,11 @@ private Q_SLOTS:
         // The picture window sits right of the main window, which moves to the left edge.
         const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
         QCOMPARE(t.form->frameGeometry().left(), 0);
-        QCOMPARE(imagef->geometry().left(), t.form->frameGeometry().width() + 1);
-        QCOMPARE(imagef->geometry().width(), screen.width() - t.form->frameGeometry().width() - 1);
-        QCOMPARE(imagef->geometry().height(), screen.height() - 30);
+        // Outer bounds, frame included.
+        QCOMPARE(imagef->frameGeometry().left(), t.form->frameGeometry().width() + 1);
+        QCOMPARE(imagef->frameGeometry().top(), 0);
+        QCOMPARE(imagef->frameGeometry().width(), screen.width() - t.form->frameGeometry().width() - 1);
+        QCOMPARE(imagef->frameGeometry().height(), screen.height() - 30);
 
         t.answer("dog");
         // The next picture is missing: question and picture stay as they were.

@@ -26,19 +26,6 @@ void writeAllTo(QIODevice *dest, const char *data, qint64 size)
         throw EZLibError(QStringLiteral("Stream write error: %1").arg(dest->errorString()));
 }
 
-// Runs one of the stream routines from a memory copy of `input` into a new
-// byte array.
-QByteArray throughMemory(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *))
-{
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer dest(&output);
-    dest.open(QIODevice::WriteOnly);
-    routine(&source, &dest);
-    return output;
-}
-
 } // namespace
 
 // ---- Compression -------------------------------------------------------------
@@ -224,7 +211,7 @@ qint64 DecompressStreamZ(QIODevice *Source, QIODevice *Dest)
 void CompressStringZ(const QString &S, const QString &FileName, QString &Result)
 {
     const QByteArray packed
-        = throughMemory(QStringEncoder(QStringConverter::System).encode(S), CompressStreamZ);
+        = ZStreamInMemory(QStringEncoder(QStringConverter::System).encode(S), CompressStreamZ);
     Result = QString::fromLatin1(packed);
     if (!FileName.isEmpty()) {
         // Written whole or not at all, so a failure keeps the old file.
@@ -248,6 +235,20 @@ void DecompressStringZ(const QString &S, const QString &FileName, QString &Resul
                 QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
         packed = file.readAll();
     }
-    const QByteArray plain = throughMemory(packed, DecompressStreamZ);
+    const QByteArray plain = ZStreamInMemory(packed, DecompressStreamZ);
     Result = QStringDecoder(QStringConverter::System).decode(plain);
+}
+
+QByteArray ZStreamInMemory(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *),
+                           bool *wholeInputUsed)
+{
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    QByteArray output;
+    QBuffer dest(&output);
+    dest.open(QIODevice::WriteOnly);
+    routine(&source, &dest);
+    if (wholeInputUsed)
+        *wholeInputUsed = source.atEnd();
+    return output;
 }

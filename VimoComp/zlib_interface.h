@@ -107,6 +107,12 @@ qint64 CompressStreamZ(QIODevice *Source, QIODevice *Dest);
 // `Dest`.
 qint64 DecompressStreamZ(QIODevice *Source, QIODevice *Dest);
 
+// Runs CompressStreamZ or DecompressStreamZ from a memory copy of `input`
+// into a new byte array; `wholeInputUsed`, when given, tells whether the
+// routine read the input to its end. Errors are thrown as by the routine.
+QByteArray ZStreamInMemory(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *),
+                           bool *wholeInputUsed = nullptr);
+
 // The string routines carry compressed bytes in a string, one character
 // (U+0000 to U+00FF) per byte; text is turned into bytes and back in the
 // system's encoding. A non-empty `FileName` receives the compressed bytes

@@ -48,25 +48,9 @@ TvImageListEx *listFromFile(QObject *form, const QString &name = QStringLiteral(
     });
 }
 
-// Runs a stream routine from a memory copy of input into a new byte array;
-// tells whether the routine read the input to its end.
-QByteArray viaBuffers(
-    QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *), bool *wholeInputUsed = nullptr)
-{
-    QBuffer source(&input);
-    source.open(QIODevice::ReadOnly);
-    QByteArray output;
-    QBuffer dest(&output);
-    dest.open(QIODevice::WriteOnly);
-    routine(&source, &dest);
-    if (wholeInputUsed)
-        *wholeInputUsed = source.atEnd();
-    return output;
-}
-
 QByteArray compressed(const QByteArray &plain)
 {
-    return viaBuffers(plain, CompressStreamZ);
+    return ZStreamInMemory(plain, CompressStreamZ);
 }
 
 QByteArray storedBytes(const TImageList &list)
@@ -448,7 +432,7 @@ private Q_SLOTS:
         const QByteArray packed = fileBytes(path);
         QCOMPARE(packed.left(2), QByteArray("\x78\x9C")); // zlib, default level
         bool wholeFile = false;
-        QCOMPARE(viaBuffers(packed, DecompressStreamZ, &wholeFile), storedBytes(*list));
+        QCOMPARE(ZStreamInMemory(packed, DecompressStreamZ, &wholeFile), storedBytes(*list));
         QVERIFY(wholeFile);
         QCOMPARE(packed, compressed(storedBytes(*list)));
         QCOMPARE(QDir(m_seams->folder()).entryList(QDir::Files),

@@ -10,25 +10,14 @@
 
 namespace {
 
-QByteArray viaBuffers(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *))
-{
-    QBuffer in(&input);
-    in.open(QIODevice::ReadOnly);
-    QByteArray out;
-    QBuffer dest(&out);
-    dest.open(QIODevice::WriteOnly);
-    routine(&in, &dest);
-    return out;
-}
-
 QByteArray compressed(const QByteArray &plain)
 {
-    return viaBuffers(plain, CompressStreamZ);
+    return ZStreamInMemory(plain, CompressStreamZ);
 }
 
 QByteArray decompressed(const QByteArray &packed)
 {
-    return viaBuffers(packed, DecompressStreamZ);
+    return ZStreamInMemory(packed, DecompressStreamZ);
 }
 
 QByteArray zlibCompress2(const QByteArray &plain)

@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev qt6-image-formats-plugins
-  libqt6svg6 qt6-qpa-plugins
-  zlib1g-dev libzip-dev libsodium-dev
-  fonts-dejavu-core xvfb xauth
+  libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
+  zlib1g-dev libzip-dev libsodium-dev libmicrohttpd-dev
+  fonts-dejavu-core xvfb xauth openbox xdotool x11-utils imagemagick
   libbenchmark-dev libgtest-dev
   python3
 )

@@ -124,14 +124,21 @@ bool spravnyformat(const QStringList &radky)
     return std::all_of(radky.cbegin(), radky.cend(), spravnyradek);
 }
 
+QString vslozce(const QString &slozka, const QString &nazev)
+{
+    if (slozka.isEmpty() || slozka.endsWith(QLatin1Char('/')))
+        return slozka + nazev;
+    return slozka + QLatin1Char('/') + nazev;
+}
+
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku)
 {
-    return cdir + QFileInfo(nazevslovniku).completeBaseName();
+    return vslozce(cdir, QFileInfo(nazevslovniku).completeBaseName());
 }
 
 bool validnitest(const QString &cdir, const QString &nazevslovniku)
 {
-    const QString path = cdir + nazevslovniku;
+    const QString path = vslozce(cdir, nazevslovniku);
     if (!QFileInfo(path).isFile())
         return false;
     const QString pictures = slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/');

@@ -37,6 +37,10 @@ QStringList seznamslovniku(const QString &slozka);
 bool spravnyformat(const QString &nazevsouboru);
 bool spravnyformat(const QStringList &radky);
 
+// A name inside a folder: joined with one "/", whether or not the folder
+// ends with one (a folder edited by hand into the settings may not).
+QString vslozce(const QString &slozka, const QString &nazev);
+
 // The picture folder of a dictionary: the dictionary folder (ending with
 // "/") joined with the combo box's name without folder and extension.
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku);

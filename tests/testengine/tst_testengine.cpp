@@ -328,11 +328,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dictionaryName");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray("a=b\n") << "jiny.txt"
-                                 << QStringLiteral("Vybraný slovník nebyl nalezen v umístění: %1/jiny.txt");
+                                 << QStringLiteral("Vybraný slovník nebyl nalezen v umístění: %1jiny.txt");
         QTest::newRow("badly formed") << QByteArray("a=b\nab\n") << "slova.txt"
-                                      << QStringLiteral("%1/slova.txt- Vybraný slovník nemá správný formát.");
+                                      << QStringLiteral("%1slova.txt- Vybraný slovník nemá správný formát.");
         QTest::newRow("without lines") << QByteArray() << "slova.txt"
-                                       << QStringLiteral("%1/slova.txt- Vybraný slovník nemá správný formát.");
+                                       << QStringLiteral("%1slova.txt- Vybraný slovník nemá správný formát.");
     }
     void refusedStarts()
     {

@@ -5,6 +5,7 @@
 #include "langmanclient.h"
 #include "vImageZoom.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -50,14 +51,25 @@ void Timagef::FormCreate()
 void Timagef::ukazobrazek(const QString &path)
 {
     jvi->Picture().LoadFromFile(path);
-    if (isHidden())
+    if (isHidden()) {
+        QWidget *active = QApplication::activeWindow();
         show();
+        // Where the platform activates every window it shows, whatever the
+        // window asks for, the activation goes back to the window the learner
+        // was typing in.
+        if (active && active != this)
+            active->activateWindow();
+    }
     jvi->Fit();
 }
 
 void Timagef::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (QWindow *window = windowHandle()) {
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+    }
     if (!event->spontaneous())
         FormShow();
 }
@@ -65,14 +77,29 @@ void Timagef::showEvent(QShowEvent *event)
 bool Timagef::event(QEvent *event)
 {
     const bool result = QWidget::event(event);
-    // The window manager frames a window after it is shown; once the real
-    // frame is known and differs from the one the window was placed with,
-    // the window is placed again, so its outer bounds are the intended ones
-    // from the first showing on.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_umisteno
-        && isVisible() && windowHandle() && windowHandle()->frameMargins() != m_ramecek)
-        umisti();
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        zkontrolujramecek();
     return result;
+}
+
+bool Timagef::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window manager frames a window before it maps it: by the first
+    // exposure the real frame is known, even where the window itself has
+    // not moved.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        zkontrolujramecek();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Timagef::zkontrolujramecek()
+{
+    // Placed with a frame that turns out other than the real one: placed
+    // again, so the outer bounds are the intended ones from the first
+    // showing on.
+    if (m_umisteno && isVisible() && windowHandle()
+        && windowHandle()->frameMargins() != m_ramecek)
+        umisti();
 }
 
 void Timagef::FormShow()

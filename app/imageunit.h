@@ -26,12 +26,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     // Places the window by its outer bounds, with the frame the window
     // manager gives it: its own once known, else the main window's.
     void umisti();
+    void zkontrolujramecek();
     QMargins m_ramecek;
     bool m_umisteno = false;
 };

@@ -4,6 +4,9 @@ set -euo pipefail
 work=$1
 shots=$2
 log=$3
+requests=$4
+# The maker's server's requests for a file so far.
+asked() { grep -c "GET /data/mopik/$1 " "$requests" || true; }
 fail() {
   echo "FAIL: $*"
   command -v import >/dev/null && import -window root "$shots/desktop-picturequiz-failed.png" || true
@@ -84,8 +87,32 @@ xdotool type --delay 30 chyby.txt
 key Return
 for _ in $(seq 100); do [ -f "$work/chyby.txt" ] && break; sleep 0.1; done
 
+active "$main" || fail "the main window did not get the activation back"
+
+# The online tab fetches the catalogue, the about tab checks the version;
+# restoring the minimised window on either runs neither again.
+# Ctrl+Tab goes to the next tab: past the settings tab to the online tab,
+# then to the about tab.
+key ctrl+Tab
+for tab in onlinetests.txt mopik.php; do
+  before=$(asked "$tab")
+  key ctrl+Tab
+  for _ in $(seq 100); do [ "$(asked "$tab")" -gt "$before" ] && break; sleep 0.1; done
+  [ "$(asked "$tab")" -eq $((before + 1)) ] || fail "the tab asked for $tab $(($(asked "$tab") - before)) times"
+  sleep 1
+  catalogues=$(asked onlinetests.txt)
+  checks=$(asked mopik.php)
+  xdotool windowminimize --sync "$main"
+  sleep 0.5
+  xdotool windowactivate --sync "$main"
+  active "$main" || fail "the restored window is not active"
+  sleep 1.5
+  [ "$(asked onlinetests.txt)" -eq "$catalogues" ] || fail "restoring the window fetched the catalogue again"
+  [ "$(asked mopik.php)" -eq "$checks" ] || fail "restoring the window checked the version again"
+done
+import -window root "$shots/desktop-abouttab.png" 2>/dev/null || true
+
 # Closing the main window stores the settings.
-active "$main" || xdotool windowactivate --sync "$main"
 key alt+F4
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A picture quiz on the real program, on a virtual desktop with a window
 # manager: the learner chooses the second dictionary in the drop-down list,
-# starts, answers every picture by keyboard alone and saves the wrong lines.
+# starts, answers every picture by keyboard alone and saves the wrong lines;
+# then switches to the online and about tabs and minimises and restores the
+# window on each, which must ask the maker's server nothing more.
 # The saved file and the stored settings show what the program did.
 #
 #   picturequiz.sh MOPIK WITH-DESKTOP
@@ -43,13 +45,25 @@ for name, size, rgb in (('pes', (400, 300), (200, 40, 40)), ('kocka', (300, 300)
                         ('kun', (300, 400), (40, 160, 40))):
     png(f'{sys.argv[1]}/{name}.png', *size, rgb)
 PY
-# The version check asks a loopback port where nothing listens.
+# The maker's server: an empty folder served on loopback, so every request is
+# answered "not found" and written to the server's log, where the steps count
+# them.
+mkdir "$temp/server"
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -u -m http.server --bind 127.0.0.1 --directory "$temp/server" "$port" \
+  >/dev/null 2>"$temp/requests.txt" &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$temp"' EXIT
+for _ in $(seq 50); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+  sleep 0.1
+done
 printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=1\npoznavackachb=1\n' \
   "$port" >"$work/mopik.ini"
 
 shots=${DESKTOP_SCREENSHOTS:-$PWD}
-"$desktop" --size 1600x1000 -- bash "$(dirname "$0")/picturequiz-steps.sh" "$work" "$shots" "$temp/stderr.txt"
+"$desktop" --size 1600x1000 -- bash "$(dirname "$0")/picturequiz-steps.sh" "$work" "$shots" "$temp/stderr.txt" \
+  "$temp/requests.txt"
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ -f "$work/chyby.txt" ] || fail "no error test was saved"

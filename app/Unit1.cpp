@@ -110,6 +110,7 @@ void TForm1::FormCreate()
     nactisoubory(glob.cdir);
     vyberslovnik(glob.cfile);
 
+    // The test tab is on top from the start, as if the learner had chosen it.
     pc1->setCurrentWidget(testts);
     testtsShow();
 }

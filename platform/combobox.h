@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// An editable-friendly combo box with the notifications a window needs of
-// it, as signals of its own:
+// A combo box that tells a window, by signals of its own, what QComboBox
+// does not tell as it stands:
 // - closeUp: the drop-down list has closed, with the item chosen from it (if
 //   any) already applied, so currentText() is the choice. QComboBox hides
 //   its list before it applies the clicked item.

@@ -4,6 +4,7 @@
 
 #include "langflagscombo.h"
 #include "langmanengine.h"
+#include "qttexts.h"
 #include "trainer.h"
 
 #include <QCheckBox>
@@ -119,6 +120,28 @@ private Q_SLOTS:
             }
         }
         QVERIFY(t.waitForChecks());
+    }
+
+    void languageCodeOfAnIsoText_data()
+    {
+        QTest::addColumn<QString>("iso");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("design language") << "cs - Czech"
+                                         << "cs";
+        QTest::newRow("language file") << "en - English"
+                                       << "en";
+        QTest::newRow("with a region") << "pt-BR - Portuguese"
+                                       << "pt_BR";
+        QTest::newRow("three letters") << "fil - Filipino"
+                                       << "fil";
+        QTest::newRow("a name only") << "English" << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void languageCodeOfAnIsoText()
+    {
+        QFETCH(QString, iso);
+        QFETCH(QString, code);
+        QCOMPARE(TQtTexts::languageCode(iso), code);
     }
 
     void qtTextsSpeakTheInterfaceLanguage()

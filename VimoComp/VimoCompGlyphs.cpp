@@ -4,11 +4,13 @@
 #include "vtool.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtDebug>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +72,9 @@ constexpr int CheckedIndex = 3;
 constexpr int FirstButtonIndex = 28;
 constexpr int LastButtonIndex = 35;
 constexpr int StyleCheckboxSize = 12;
-// A ratio that would make a glyph larger than this gives no bitmap rather
-// than one of gigabytes.
-constexpr double MaxScaledGlyphSide = 4096;
+// No glyph is larger: a ratio that would make one larger gives no bitmap
+// rather than one of gigabytes.
+constexpr double MaxGlyphSide = 4096;
 
 bool ValidGlyphIndex(int i)
 {
@@ -101,6 +103,60 @@ int RoundLength(double length)
     constexpr double lowest = std::numeric_limits<int>::min();
     constexpr double highest = std::numeric_limits<int>::max();
     return int(std::clamp(std::nearbyint(length), lowest, highest));
+}
+
+// Reads an uncompressed bottom-up palette bitmap of 4 or 8 bits a pixel, the
+// kind the glyphs are drawn as, into the screen's format; a null image for
+// anything else. Qt's image reader reads them as well, but its first use in
+// a process looks through every image plugin installed, which would cost the
+// program's start tens of milliseconds.
+QImage ReadPaletteBitmap(const QByteArray &data)
+{
+    constexpr qint64 infoAt = 14;
+    if (data.size() < infoAt + 40 || !data.startsWith("BM"))
+        return {};
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const qint64 pixelsAt = qFromLittleEndian<quint32>(p + 10);
+    const qint64 infoSize = qFromLittleEndian<quint32>(p + infoAt);
+    const qint32 width = qFromLittleEndian<qint32>(p + 18);
+    const qint32 height = qFromLittleEndian<qint32>(p + 22);
+    const int bits = qFromLittleEndian<quint16>(p + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(p + 30);
+    qint64 colours = qFromLittleEndian<quint32>(p + 46);
+    if (infoSize < 40 || compression != 0 || (bits != 4 && bits != 8) || width <= 0
+        || width > MaxGlyphSide || height <= 0 || height > MaxGlyphSide)
+        return {};
+    if (colours == 0)
+        colours = qint64(1) << bits;
+    const qint64 paletteAt = infoAt + infoSize;
+    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
+    if (colours > (qint64(1) << bits) || paletteAt + 4 * colours > data.size()
+        || pixelsAt < paletteAt + 4 * colours || pixelsAt + stride * height > data.size())
+        return {};
+
+    QRgb table[256];
+    for (qint64 i = 0; i < colours; ++i) {
+        const uchar *c = p + paletteAt + 4 * i;
+        table[i] = qRgb(c[2], c[1], c[0]);
+    }
+    QImage image(width, height, QImageFormatOf(TPixelFormat::pfDevice));
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = p + pixelsAt + stride * (height - 1 - y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int index = bits == 8 ? row[x] : (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+            out[x] = index < colours ? table[index] : qRgb(0, 0, 0);
+        }
+    }
+    return image;
+}
+
+QImage ReadGlyph(const char *name)
+{
+    QFile file(QStringLiteral(":/vimocomp/glyphs/%1.bmp").arg(QLatin1StringView(name)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ReadPaletteBitmap(file.readAll());
 }
 
 } // namespace
@@ -202,7 +258,7 @@ const TBitmap *TvGlyphsRec::Scaled(const TBitmap &bitmap, double ratio)
 {
     const double width = bitmap.Width() * ratio;
     const double height = bitmap.Height() * ratio;
-    if (width > MaxScaledGlyphSide || height > MaxScaledGlyphSide)
+    if (width > MaxGlyphSide || height > MaxGlyphSide)
         return nullptr;
     if (!ResizedBmp)
         ResizedBmp = std::make_unique<TBitmap>();
@@ -302,13 +358,9 @@ void InitGlyphCache()
     g.BmpArray.clear();
     g.BmpArray.resize(GlyphCount);
     for (int i = 0; i < GlyphCount; ++i) {
-        const QString path
-            = QStringLiteral(":/vimocomp/glyphs/%1.bmp").arg(QLatin1StringView(glyphTable[i].name));
-        QImage image(path, "BMP");
+        const QImage image = ReadGlyph(glyphTable[i].name);
         if (image.isNull())
             qWarning("The glyph %s cannot be read", glyphTable[i].name);
-        else
-            image = image.convertToFormat(QImageFormatOf(TPixelFormat::pfDevice));
         g.BmpArray[i] = std::make_unique<TBitmap>(image);
         g.BmpArray[i]->SetTransparent(GlyphIsTransparent(i));
     }

@@ -136,6 +136,9 @@ private Q_SLOTS:
         const TBitmap &glyph = *GlobalGlyphs.BmpArray[index];
         QCOMPARE(glyph.Width(), width);
         QCOMPARE(glyph.Height(), height);
+        // Every pixel as Qt's own reader reads the resource.
+        const QImage byQt(QStringLiteral(":/vimocomp/glyphs/%1.bmp").arg(name), "BMP");
+        QCOMPARE(glyph.Image(), byQt.convertToFormat(glyph.Image().format()));
         const bool checkBox = index == 2 || index == 3;
         QCOMPARE(glyph.Transparent(), !checkBox);
 

@@ -242,6 +242,19 @@ private Q_SLOTS:
         QVERIFY(!second->Transparent());
     }
 
+    void scaledReplacementKeepsItsAlpha()
+    {
+        TBitmap source(4, 4, TPixelFormat::pf32bit);
+        source.Image().fill(QColor(200, 0, 0, 0));
+        source.Image().setPixelColor(1, 1, QColor(0, 0, 255, 128));
+        TvCustomGlyphs given;
+        given.SetSortDown(source);
+        const TBitmap *scaled = GlobalGlyphs.BmpFromIndex(1, 2.0, &given);
+        QCOMPARE(scaled->Width(), 8);
+        QCOMPARE(scaled->Image().pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(scaled->Image().pixelColor(3, 3), QColor(0, 0, 255, 128));
+    }
+
     void hugeRatioGivesNoBitmap()
     {
         QVERIFY(!GlobalGlyphs.BmpFromIndex(0, 1e12, nullptr));

@@ -215,8 +215,8 @@ double TvGlyphsRec::RecalcScaleRatio(double scaleRatio) const
     return std::trunc(scaleRatio / ScaleRatioStepForResize) * ScaleRatioStepForResize;
 }
 
-const TBitmap *TvGlyphsRec::BmpFromIndex(int glyphIndex, double scaleRatio,
-                                         const TvCustomGlyphs *customGlyphs)
+const TBitmap *TvGlyphsRec::BmpFromIndex(
+    int glyphIndex, double scaleRatio, const TvCustomGlyphs *customGlyphs)
 {
     const TBitmap *taken = ReplacementFrom(customGlyphs, glyphIndex);
     if (!taken)
@@ -266,8 +266,8 @@ const TBitmap *TvGlyphsRec::Scaled(const TBitmap &bitmap, double ratio)
     out.SetTransparent(false);
 
     // The work bitmap keeps its pixels while the size and format stay.
-    const TPixelFormat format = bitmap.Image().hasAlphaChannel() ? TPixelFormat::pf32bit
-                                                                 : TPixelFormat::pfDevice;
+    const TPixelFormat format
+        = bitmap.Image().hasAlphaChannel() ? TPixelFormat::pf32bit : TPixelFormat::pfDevice;
     const int w = RoundLength(width);
     const int h = RoundLength(height);
     if (out.Width() != w || out.Height() != h || out.PixelFormat() != format)
@@ -281,8 +281,8 @@ const TBitmap *TvGlyphsRec::Scaled(const TBitmap &bitmap, double ratio)
     }
     out.SetTransparent(bitmap.Transparent());
     out.SetTransparentColor(bitmap.TransparentMode() == TTransparentMode::tmFixed
-                                ? bitmap.TransparentColor()
-                                : clDefault);
+            ? bitmap.TransparentColor()
+            : clDefault);
     return &out;
 }
 
@@ -300,8 +300,8 @@ int TvGlyphsRec::PictureIndex(bool empty, int typeIndex) const
     return (empty ? 10 : 13) + typeIndex;
 }
 
-int TvGlyphsRec::RecordIndicatorIndex(bool activeRecord, bool multiselected, bool readOnly,
-                                      TDataSetState state) const
+int TvGlyphsRec::RecordIndicatorIndex(
+    bool activeRecord, bool multiselected, bool readOnly, TDataSetState state) const
 {
     if (!activeRecord)
         return multiselected ? 22 : -1;
@@ -333,9 +333,8 @@ int TvGlyphsRec::ButtonIndex(const QString &buttonName) const
 
 int TvGlyphsRec::CachedWidth(int glyphIndex) const
 {
-    return glyphIndex < int(BmpArray.size()) && BmpArray[glyphIndex]
-        ? BmpArray[glyphIndex]->Width()
-        : 0;
+    return glyphIndex < int(BmpArray.size()) && BmpArray[glyphIndex] ? BmpArray[glyphIndex]->Width()
+                                                                     : 0;
 }
 
 int TvGlyphsRec::SortWidth(double scaleRatio) const

@@ -68,8 +68,14 @@ public:
     void SetGlyph(TCustomGlyph kind, const TBitmap &bitmap);
 
 #define VCUSTOMGLYPH_PROPERTY(Name)                                                                \
-    const TBitmap &Name() const { return Glyph(TCustomGlyph::Name); }                              \
-    void Set##Name(const TBitmap &bitmap) { SetGlyph(TCustomGlyph::Name, bitmap); }
+    const TBitmap &Name() const                                                                    \
+    {                                                                                              \
+        return Glyph(TCustomGlyph::Name);                                                          \
+    }                                                                                              \
+    void Set##Name(const TBitmap &bitmap)                                                          \
+    {                                                                                              \
+        SetGlyph(TCustomGlyph::Name, bitmap);                                                      \
+    }
     VCUSTOMGLYPH_PROPERTY(SortUp)
     VCUSTOMGLYPH_PROPERTY(SortDown)
     VCUSTOMGLYPH_PROPERTY(Filter)
@@ -89,7 +95,10 @@ public:
     VCUSTOMGLYPH_PROPERTY(BtnEllipsis)
 #undef VCUSTOMGLYPH_PROPERTY
 
-    bool UseAsGlobalGlyphs() const { return m_useAsGlobalGlyphs; }
+    bool UseAsGlobalGlyphs() const
+    {
+        return m_useAsGlobalGlyphs;
+    }
     // On: this becomes the global one. Off: it stops being the global one
     // (the configuration then holds none).
     void SetUseAsGlobalGlyphs(bool value);
@@ -121,8 +130,8 @@ struct TvGlyphsRec
     // from the global custom glyphs, else the cached glyph; then the style's
     // check box when asked for, then scaled into ResizedBmp. Null when there
     // is none. The result is valid until the next call.
-    const TBitmap *BmpFromIndex(int glyphIndex, double scaleRatio,
-                                const TvCustomGlyphs *customGlyphs);
+    const TBitmap *BmpFromIndex(
+        int glyphIndex, double scaleRatio, const TvCustomGlyphs *customGlyphs);
 
     int SortIndex(bool desc) const { return desc ? 1 : 0; }
     int CheckIndex(bool checked) const { return checked ? 3 : 2; }
@@ -133,8 +142,8 @@ struct TvGlyphsRec
     int FilterBarIndex(bool active) const { return active ? 27 : 26; }
     int TitleExIndex(bool filterActive) const { return filterActive ? 17 : 16; }
     int EllipsisIndex() const { return EllipsisGlyphIndex; }
-    int RecordIndicatorIndex(bool activeRecord, bool multiselected, bool readOnly,
-                             TDataSetState state) const;
+    int RecordIndicatorIndex(
+        bool activeRecord, bool multiselected, bool readOnly, TDataSetState state) const;
     // The last of the button glyphs 28 to 35 whose resource name contains
     // the name, upper-cased; -1 when none does or the name is empty.
     int ButtonIndex(const QString &buttonName) const;

@@ -51,7 +51,7 @@ BmpHeader ReadHeader(const QString &name)
     if (data.size() < 54 || !data.startsWith("BM"))
         return {};
     return { qFromLittleEndian<quint16>(data.constData() + 28),
-             int(qFromLittleEndian<quint32>(data.constData() + 30)) };
+        int(qFromLittleEndian<quint32>(data.constData() + 30)) };
 }
 
 } // namespace
@@ -64,10 +64,7 @@ class TestKitGlyphs : public QObject
     std::unique_ptr<TVimoCompKit> m_kit;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_kit = std::make_unique<TVimoCompKit>();
-    }
+    void init() { m_kit = std::make_unique<TVimoCompKit>(); }
     void cleanup() { m_kit.reset(); }
 
     // The glyph cache
@@ -97,24 +94,42 @@ private Q_SLOTS:
             const char *name;
             int width, height, bits;
         } glyphs[GlyphCount] = {
-            { "VDBMARKUP", 11, 11, 4 },         { "VDBMARKDOWN", 11, 11, 4 },
-            { "VDBCHECKEMPTY", 11, 11, 4 },     { "VDBCHECKED", 11, 11, 4 },
-            { "VDBMEMOEMPTY1", 16, 11, 8 },     { "VDBMEMOEMPTY2", 16, 11, 8 },
-            { "VDBMEMOEMPTY3", 16, 11, 8 },     { "VDBMEMO1", 16, 11, 8 },
-            { "VDBMEMO2", 16, 11, 8 },          { "VDBMEMO3", 16, 11, 8 },
-            { "VDBPICTUREEMPTY1", 16, 11, 8 },  { "VDBPICTUREEMPTY2", 16, 11, 8 },
-            { "VDBPICTUREEMPTY3", 16, 11, 8 },  { "VDBPICTURE1", 16, 11, 8 },
-            { "VDBPICTURE2", 16, 11, 8 },       { "VDBPICTURE3", 16, 11, 8 },
-            { "VDBTITLEEXSUM", 6, 11, 4 },      { "VDBTITLEEXFILTERED", 6, 11, 4 },
-            { "VDBINDICBROWSE", 6, 11, 4 },     { "VDBINDICEDIT", 6, 11, 4 },
-            { "VDBINDICINSERT", 6, 11, 4 },     { "VDBINDICREADONLY", 6, 11, 4 },
-            { "VDBINDICSELECTED", 6, 11, 4 },   { "VDBINDICSELACTIVE", 6, 11, 4 },
-            { "VDBFILTERBTN", 12, 10, 8 },      { "VDBFILTERBTNA", 12, 10, 8 },
-            { "VDBFILTERBAR", 8, 8, 8 },        { "VDBFILTERBARC", 8, 8, 8 },
-            { "VBTNCBADD12", 12, 12, 4 },       { "VBTNCBINS12", 12, 12, 4 },
-            { "VBTNFORMAT10", 12, 10, 4 },      { "VBTNEDITWIN10", 12, 10, 4 },
-            { "VBTNSEEK16", 16, 16, 8 },        { "VBTNERASE16", 16, 16, 8 },
-            { "VDBLOOKUPDETAIL12", 12, 12, 8 }, { "VDBLOOKUPSELECT12", 12, 12, 4 },
+            { "VDBMARKUP", 11, 11, 4 },
+            { "VDBMARKDOWN", 11, 11, 4 },
+            { "VDBCHECKEMPTY", 11, 11, 4 },
+            { "VDBCHECKED", 11, 11, 4 },
+            { "VDBMEMOEMPTY1", 16, 11, 8 },
+            { "VDBMEMOEMPTY2", 16, 11, 8 },
+            { "VDBMEMOEMPTY3", 16, 11, 8 },
+            { "VDBMEMO1", 16, 11, 8 },
+            { "VDBMEMO2", 16, 11, 8 },
+            { "VDBMEMO3", 16, 11, 8 },
+            { "VDBPICTUREEMPTY1", 16, 11, 8 },
+            { "VDBPICTUREEMPTY2", 16, 11, 8 },
+            { "VDBPICTUREEMPTY3", 16, 11, 8 },
+            { "VDBPICTURE1", 16, 11, 8 },
+            { "VDBPICTURE2", 16, 11, 8 },
+            { "VDBPICTURE3", 16, 11, 8 },
+            { "VDBTITLEEXSUM", 6, 11, 4 },
+            { "VDBTITLEEXFILTERED", 6, 11, 4 },
+            { "VDBINDICBROWSE", 6, 11, 4 },
+            { "VDBINDICEDIT", 6, 11, 4 },
+            { "VDBINDICINSERT", 6, 11, 4 },
+            { "VDBINDICREADONLY", 6, 11, 4 },
+            { "VDBINDICSELECTED", 6, 11, 4 },
+            { "VDBINDICSELACTIVE", 6, 11, 4 },
+            { "VDBFILTERBTN", 12, 10, 8 },
+            { "VDBFILTERBTNA", 12, 10, 8 },
+            { "VDBFILTERBAR", 8, 8, 8 },
+            { "VDBFILTERBARC", 8, 8, 8 },
+            { "VBTNCBADD12", 12, 12, 4 },
+            { "VBTNCBINS12", 12, 12, 4 },
+            { "VBTNFORMAT10", 12, 10, 4 },
+            { "VBTNEDITWIN10", 12, 10, 4 },
+            { "VBTNSEEK16", 16, 16, 8 },
+            { "VBTNERASE16", 16, 16, 8 },
+            { "VDBLOOKUPDETAIL12", 12, 12, 8 },
+            { "VDBLOOKUPSELECT12", 12, 12, 4 },
         };
         for (int i = 0; i < GlyphCount; ++i)
             QTest::newRow(glyphs[i].name)
@@ -297,8 +312,8 @@ private Q_SLOTS:
         auto given = AllReplaced(clRed);
         auto global = AllReplaced(clBlue);
         global->SetUseAsGlobalGlyphs(true);
-        QCOMPARE(GlobalGlyphs.BmpFromIndex(index, 1.0, given.get()),
-                 GlobalGlyphs.BmpArray[index].get());
+        QCOMPARE(
+            GlobalGlyphs.BmpFromIndex(index, 1.0, given.get()), GlobalGlyphs.BmpArray[index].get());
     }
 
     void replacementOrder_data()
@@ -326,7 +341,7 @@ private Q_SLOTS:
         const TBitmap *result = GlobalGlyphs.BmpFromIndex(25, 1.0, &given);
         const TBitmap *wanted = expected == QLatin1String("given") ? &given.FilterActive()
             : expected == QLatin1String("global")                  ? &global.FilterActive()
-                                                     : GlobalGlyphs.BmpArray[25].get();
+                                                  : GlobalGlyphs.BmpArray[25].get();
         QCOMPARE(result, wanted);
     }
 
@@ -339,16 +354,26 @@ private Q_SLOTS:
             int index;
             TCustomGlyph kind;
         } rows[] = {
-            { 0, TCustomGlyph::SortUp },          { 1, TCustomGlyph::SortDown },
-            { 2, TCustomGlyph::CheckFalse },      { 3, TCustomGlyph::CheckTrue },
-            { 4, TCustomGlyph::MemoEmpty },       { 6, TCustomGlyph::MemoEmpty },
-            { 7, TCustomGlyph::Memo },            { 9, TCustomGlyph::Memo },
-            { 10, TCustomGlyph::PictureEmpty },   { 12, TCustomGlyph::PictureEmpty },
-            { 13, TCustomGlyph::Picture },        { 15, TCustomGlyph::Picture },
-            { 24, TCustomGlyph::Filter },         { 25, TCustomGlyph::FilterActive },
-            { 26, TCustomGlyph::FilterBar },      { 27, TCustomGlyph::FilterBarClear },
-            { 30, TCustomGlyph::BtnFormat },      { 31, TCustomGlyph::BtnEditWin },
-            { 34, TCustomGlyph::BtnLookupDetail }, { 35, TCustomGlyph::BtnLookupSelect },
+            { 0, TCustomGlyph::SortUp },
+            { 1, TCustomGlyph::SortDown },
+            { 2, TCustomGlyph::CheckFalse },
+            { 3, TCustomGlyph::CheckTrue },
+            { 4, TCustomGlyph::MemoEmpty },
+            { 6, TCustomGlyph::MemoEmpty },
+            { 7, TCustomGlyph::Memo },
+            { 9, TCustomGlyph::Memo },
+            { 10, TCustomGlyph::PictureEmpty },
+            { 12, TCustomGlyph::PictureEmpty },
+            { 13, TCustomGlyph::Picture },
+            { 15, TCustomGlyph::Picture },
+            { 24, TCustomGlyph::Filter },
+            { 25, TCustomGlyph::FilterActive },
+            { 26, TCustomGlyph::FilterBar },
+            { 27, TCustomGlyph::FilterBarClear },
+            { 30, TCustomGlyph::BtnFormat },
+            { 31, TCustomGlyph::BtnEditWin },
+            { 34, TCustomGlyph::BtnLookupDetail },
+            { 35, TCustomGlyph::BtnLookupSelect },
             { 101, TCustomGlyph::BtnEllipsis },
         };
         for (const auto &r : rows)
@@ -412,8 +437,8 @@ private Q_SLOTS:
         QFETCH(bool, multiselected);
         QFETCH(bool, readOnly);
         QFETCH(TDataSetState, state);
-        QTEST(GlobalGlyphs.RecordIndicatorIndex(active, multiselected, readOnly, state),
-              "expected");
+        QTEST(
+            GlobalGlyphs.RecordIndicatorIndex(active, multiselected, readOnly, state), "expected");
     }
 
     void buttonIndex_data()
@@ -552,9 +577,9 @@ private Q_SLOTS:
         QTest::newRow("default") << grs_Default << "(default)" << QColor(255, 255, 255)
                                  << p.color(QPalette::Text) << p.color(QPalette::Text)
                                  << p.color(QPalette::ToolTipBase) << none;
-        QTest::newRow("blue navy") << grsBlueNavy << "Blue Nave" << QColor(160, 203, 229)
-                                   << p.color(QPalette::Text) << QColor(0, 105, 175)
-                                   << QColor(190, 213, 228) << QColor(229, 238, 244);
+        QTest::newRow("blue navy")
+            << grsBlueNavy << "Blue Nave" << QColor(160, 203, 229) << p.color(QPalette::Text)
+            << QColor(0, 105, 175) << QColor(190, 213, 228) << QColor(229, 238, 244);
         QTest::newRow("yellow") << grsYellow << "Yellow" << QColor(255, 231, 77)
                                 << QColor(141, 46, 28) << QColor(51, 51, 51)
                                 << QColor(187, 204, 102) << none;
@@ -586,11 +611,9 @@ private Q_SLOTS:
 
     void everyStyleHasItsName()
     {
-        const QStringList names = { "(default)",    "Blue Office",       "Blue Nave",
-                                    "Blue Vista",   "Silver Light",      "Silver Dark",
-                                    "Silver Monochrome", "Black Office", "Olive",
-                                    "Yellow",       "Orange",            "Green",
-                                    "Brown",        "Khaki" };
+        const QStringList names = { "(default)", "Blue Office", "Blue Nave", "Blue Vista",
+            "Silver Light", "Silver Dark", "Silver Monochrome", "Black Office", "Olive", "Yellow",
+            "Orange", "Green", "Brown", "Khaki" };
         for (int i = 0; i < GridLookStyleCount; ++i)
             QCOMPARE(GridLookStyles[TGridLookStyles(i)].StyleName, names[i]);
     }

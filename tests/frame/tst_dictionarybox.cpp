@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -170,6 +171,30 @@ private Q_SLOTS:
         QVERIFY(settings.contains("\r\ncfile=" + text.toUtf8() + "\r\n"));
         QVERIFY(!settings.contains("\n[server]"));
         QVERIFY(!settings.contains("\nurl="));
+    }
+
+    void storedFolderWithOrWithoutItsSlash_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("with a slash") << "/";
+        QTest::newRow("edited by hand without one") << "";
+    }
+    void storedFolderWithOrWithoutItsSlash()
+    {
+        QFETCH(QString, ending);
+        Trainer t;
+        const QString folder = t.folder() + "slovniky";
+        writeFile(folder + "/zvirata.txt", "pes=dog=pes.png\n");
+        QDir().mkpath(folder + "/zvirata");
+        QVERIFY(QImage(40, 20, QImage::Format_RGB32).save(folder + "/zvirata/pes.png"));
+        writeFile(t.ini(), "[setup]\ncfile=zvirata.txt\ncdir=" + (folder + ending).toUtf8() + "\n");
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QTest::mouseClick(t.form->startb, Qt::LeftButton);
+        // The dictionary and its picture are found, with no warning.
+        QVERIFY(t.seams.boxes.isEmpty());
+        QVERIFY(imagef->isVisible());
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
     }
 
     void doubleClickOpensTheDictionaryAndListsAgain()

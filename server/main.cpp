@@ -12,6 +12,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -24,7 +25,8 @@ unsigned connectionsWithinDescriptorLimit(unsigned wanted)
     rlimit limit {};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return wanted;
-    const rlim_t needed = rlim_t(wanted) * 3 / 2 + reserve;
+    // The engines together may hold twice the limit before they refuse.
+    const rlim_t needed = rlim_t(wanted) * 2 + reserve;
     if (limit.rlim_cur < needed) {
         limit.rlim_cur
             = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
@@ -33,7 +35,7 @@ unsigned connectionsWithinDescriptorLimit(unsigned wanted)
     }
     if (limit.rlim_cur >= needed)
         return wanted;
-    return unsigned(limit.rlim_cur > reserve * 2 ? (limit.rlim_cur - reserve) * 2 / 3 : 16);
+    return unsigned(limit.rlim_cur > reserve * 2 ? (limit.rlim_cur - reserve) / 2 : 16);
 }
 
 bool isIpAddress(const QString &text)
@@ -48,6 +50,12 @@ bool isIpAddress(const QString &text)
 
 int main(int argc, char *argv[])
 {
+    // Every connection takes its working memory from the heap and gives it
+    // back when it closes; without these the allocator hands the pages back
+    // to the system each time and faults them in again for the next client,
+    // which cost most of the processor time of a client per request.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mopik-server"));
 

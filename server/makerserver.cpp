@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -93,6 +95,31 @@ std::size_t keepEscapes(void *, MHD_Connection *, char *text)
 char overLimit;
 // The state of a request without a body, answered once it is complete.
 char bodiless;
+
+void setPort(sockaddr_storage &address, quint16 port)
+{
+    if (address.ss_family == AF_INET6)
+        reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port = htons(port);
+    else
+        reinterpret_cast<sockaddr_in *>(&address)->sin_port = htons(port);
+}
+
+// Whether a listening socket could take `address` as the only one: the
+// engines share their port among themselves, and must not join a group that
+// another server of the same user has there already.
+bool portIsFree(const sockaddr_storage &address)
+{
+    const int probe = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return false;
+    const int on = 1;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const socklen_t size
+        = address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    const bool free = ::bind(probe, reinterpret_cast<const sockaddr *>(&address), size) == 0;
+    ::close(probe);
+    return free;
+}
 
 // A log post in progress: its body so far, bounded by the limit.
 struct LogPost
@@ -194,34 +221,60 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
 
     const unsigned threads
         = m_limits.threads ? m_limits.threads : std::max(1u, std::thread::hardware_concurrency());
-    // The engine splits its own connection limit among the threads and drops
-    // a connection beyond it unanswered; it lies above ours, so a client past
-    // our limit is told so with 503 while the engine still bounds the rest.
-    const unsigned engineConnections
-        = m_limits.connections + m_limits.connections / 4 + threads * 16;
-    m_daemon
-        = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | family,
-            port, nullptr, nullptr, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR, &storage,
-            MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT, engineConnections,
+    if (port != 0 && !portIsFree(storage)) {
+        m_error = QStringLiteral("cannot listen on %1 port %2").arg(address).arg(port);
+        return 0;
+    }
+    // One engine with one thread per worker, each with a listening socket of
+    // its own on the same port, among which the kernel spreads the incoming
+    // connections. The engine's own thread pool shares one listening socket,
+    // which wakes every thread for each new connection: a client per request
+    // (HTTP/1.0) then costs several times the processor time.
+    // Each engine drops a connection beyond its own limit unanswered; that
+    // limit lies well above its share of ours, so a client past our limit is
+    // told so with 503 while the engines still bound the rest.
+    const unsigned engineConnections = m_limits.connections * 2 / threads + 16;
+    quint16 bound = port;
+    for (unsigned i = 0; i < threads; ++i) {
+        MHD_Daemon *daemon = MHD_start_daemon(
+            MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | family, bound,
+            nullptr, nullptr, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR, &storage,
+            MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_CONNECTION_LIMIT, engineConnections,
             MHD_OPTION_CONNECTION_TIMEOUT, unsigned(m_limits.idleTimeout.count()),
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, m_limits.connectionMemory,
             MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed, this,
             MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
             MHD_OPTION_UNESCAPE_CALLBACK, &keepEscapes, nullptr, MHD_OPTION_END);
-    if (!m_daemon) {
-        m_error = QStringLiteral("cannot listen on %1 port %2").arg(address).arg(port);
-        return 0;
+        if (!daemon) {
+            close();
+            m_error = QStringLiteral("cannot listen on %1 port %2").arg(address).arg(port);
+            return 0;
+        }
+        m_daemons.push_back(daemon);
+        // The kernel hands over a connection once its request has arrived
+        // (or a second has passed), so a worker takes a new client in one
+        // turn instead of waking once for the connection and again for its
+        // request; clients that connect and stay silent wait in the kernel.
+        if (const MHD_DaemonInfo *listening
+            = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_LISTEN_FD)) {
+            const int seconds = 1;
+            ::setsockopt(
+                listening->listen_fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+        }
+        if (i == 0) {
+            const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
+            bound = info ? info->port : 0;
+            setPort(storage, bound);
+        }
     }
-    const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
-    return info ? info->port : 0;
+    return bound;
 }
 
 void MakerServer::close()
 {
-    if (m_daemon) {
-        MHD_stop_daemon(m_daemon);
-        m_daemon = nullptr;
-    }
+    for (MHD_Daemon *daemon : m_daemons)
+        MHD_stop_daemon(daemon);
+    m_daemons.clear();
 }
 
 bool MakerServer::answerRequest(MHD_Connection *connection, const char *url, const char *method,
@@ -330,14 +383,11 @@ bool MakerServer::answerLog(
 
 bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
 {
-    const QString file = resolveContentFile(m_content, urlPath);
-    if (file.isEmpty())
-        return queueNotFound(connection);
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    const int fd = openContentFile(m_content, urlPath, info);
     if (fd < 0)
         return queueNotFound(connection);
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || m_log.is(info.st_dev, info.st_ino)) {
+    if (m_log.is(info.st_dev, info.st_ino)) {
         ::close(fd);
         return queueNotFound(connection);
     }
@@ -359,7 +409,7 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
             ::close(fd);
             return false;
         }
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(file));
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     }
     if (!response)
         return false;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 struct MHD_Connection;
 struct MHD_Daemon;
@@ -72,7 +73,7 @@ private:
     QString m_content;
     LogFile m_log;
     ServerLimits m_limits;
-    MHD_Daemon *m_daemon = nullptr;
+    std::vector<MHD_Daemon *> m_daemons;
     std::atomic<unsigned> m_openConnections { 0 };
     std::unique_ptr<VersionCache> m_version;
     QString m_error;

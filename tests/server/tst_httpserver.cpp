@@ -83,7 +83,9 @@ private Q_SLOTS:
         // Half a request counts as idle too.
         RawConnection halfway(port);
         halfway.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost:");
-        QVERIFY(silent.closedWithin(5000));
+        // A silent client waits in the kernel for up to a few seconds before
+        // the server takes it, and is then closed as idle.
+        QVERIFY(silent.closedWithin(9000));
         QVERIFY(afterRequest.closedWithin(5000));
         QVERIFY(halfway.closedWithin(5000));
         QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);
@@ -283,15 +285,20 @@ private Q_SLOTS:
         QCOMPARE(status, 200);
     }
 
-    void slowClientsHoldNoOneElse()
+    void slowAndSilentClientsHoldNoOneElse()
     {
-        const quint16 port = start();
-        // Clients that ask for the big file and read nothing of it.
-        std::vector<std::unique_ptr<RawConnection>> stalled;
+        ServerLimits limits = testLimits();
+        limits.connections = 256;
+        const quint16 port = start(limits);
+        // Clients that connect and never send a request, and clients that
+        // ask for the big file and read nothing of it.
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 100; ++i)
+            held.push_back(std::make_unique<RawConnection>(port));
         for (int i = 0; i < 4; ++i) {
-            stalled.push_back(std::make_unique<RawConnection>(port));
-            stalled.back()->socket().setReadBufferSize(1);
-            stalled.back()->send("GET /data/mopik/testy/pes.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+            held.push_back(std::make_unique<RawConnection>(port));
+            held.back()->socket().setReadBufferSize(1);
+            held.back()->send("GET /data/mopik/testy/pes.zip HTTP/1.1\r\nHost: h\r\n\r\n");
         }
         for (int i = 0; i < 4; ++i)
             QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestServerRules : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,14 @@ private Q_SLOTS:
         QVERIFY(QFile::link(
             root + QStringLiteral("/onlinetests.txt"), root + QStringLiteral("/in.txt")));
         QVERIFY(QFile::link(m_dir.path(), root + QStringLiteral("/up")));
+        // A relative link that climbs and comes back inside.
+        QVERIFY(QFile::link(
+            QStringLiteral("../onlinetests.txt"), root + QStringLiteral("/testy/zpet.txt")));
+        QVERIFY(QFile::link(
+            QStringLiteral("../../secret.txt"), root + QStringLiteral("/testy/ven.txt")));
+        // Opening a named pipe for reading would wait for a writer.
+        QCOMPARE(
+            mkfifo(QFile::encodeName(root + QStringLiteral("/roura.txt")).constData(), 0600), 0);
     }
 
     void resolvesOnlyFilesInsideTheFolder_data()
@@ -66,6 +77,12 @@ private Q_SLOTS:
         QTest::addRow("folder link out") << "/data/mopik/up/secret.txt"
                                          << "";
         QTest::addRow("nul") << QStringLiteral("/data/mopik/onlinetests.txt") + QChar(0) << "";
+        QTest::addRow("relative link back inside") << "/data/mopik/testy/zpet.txt"
+                                                   << "onlinetests.txt";
+        QTest::addRow("relative link out") << "/data/mopik/testy/ven.txt"
+                                           << "";
+        QTest::addRow("named pipe") << "/data/mopik/roura.txt"
+                                    << "";
     }
 
     void resolvesOnlyFilesInsideTheFolder()
@@ -74,10 +91,22 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QString root = m_dir.path() + QStringLiteral("/content");
         const QString resolved = makerserver::resolveContentFile(root, urlPath);
-        if (expected.isEmpty())
+        struct stat opened;
+        const int fd = makerserver::openContentFile(root, urlPath, opened);
+        if (fd >= 0)
+            ::close(fd);
+        if (expected.isEmpty()) {
             QCOMPARE(resolved, QString());
-        else
-            QCOMPARE(resolved, QFileInfo(root + QLatin1Char('/') + expected).canonicalFilePath());
+            QCOMPARE(fd, -1);
+            return;
+        }
+        const QString file = QFileInfo(root + QLatin1Char('/') + expected).canonicalFilePath();
+        QCOMPARE(resolved, file);
+        QVERIFY(fd >= 0);
+        struct stat wanted;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &wanted), 0);
+        QCOMPARE(opened.st_ino, wanted.st_ino);
+        QCOMPARE(opened.st_dev, wanted.st_dev);
     }
 
     void parsesVersionFile_data()

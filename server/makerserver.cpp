@@ -125,7 +125,12 @@ bool portIsFree(const sockaddr_storage &address)
 struct LogPost
 {
     QByteArray body;
+    std::size_t received = 0;
 };
+
+// The most of an oversized chunked log post read and dropped before its
+// answer.
+constexpr std::size_t discardedPostBytes = 1024 * 1024;
 
 } // namespace
 
@@ -133,23 +138,33 @@ struct LogPost
 // maker can change the offered version without restarting the server.
 struct MakerServer::VersionCache
 {
-    std::mutex mutex;
-    struct stat file
+    // What tells one state of the file from another: a file replaced,
+    // rewritten or touched changes at least one of them.
+    struct Stamp
     {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t modified = 0;
+        std::int64_t changed = 0;
+
+        bool operator==(const Stamp &) const = default;
     };
+
+    static Stamp stampOf(const struct stat &info)
+    {
+        return { info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim) };
+    }
+
+    std::mutex mutex;
+    Stamp stamp;
     MHD_Response *response = nullptr;
 
     ~VersionCache()
     {
         if (response)
             MHD_destroy_response(response);
-    }
-
-    bool sameFile(const struct stat &now) const
-    {
-        return response && now.st_dev == file.st_dev && now.st_ino == file.st_ino
-            && now.st_size == file.st_size && nanoseconds(now.st_mtim) == nanoseconds(file.st_mtim)
-            && nanoseconds(now.st_ctim) == nanoseconds(file.st_ctim);
     }
 };
 
@@ -321,14 +336,15 @@ bool MakerServer::answerRequest(MHD_Connection *connection, const char *url, con
 
 bool MakerServer::answerVersion(MHD_Connection *connection)
 {
-    const QByteArray path = QFile::encodeName(m_content + QLatin1String("/verze.txt"));
+    const QString path = m_content + QLatin1String("/verze.txt");
     struct stat now;
-    if (::stat(path.constData(), &now) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0 || !S_ISREG(now.st_mode))
         return queueNotFound(connection);
     VersionCache &cache = *m_version;
+    const VersionCache::Stamp stamp = VersionCache::stampOf(now);
     const std::lock_guard lock(cache.mutex);
-    if (!cache.sameFile(now)) {
-        QFile file(QString::fromLocal8Bit(path));
+    if (!cache.response || cache.stamp != stamp) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return queueNotFound(connection);
         const QByteArray xml = versionXml(parseVersionFile(file.readAll()));
@@ -340,7 +356,7 @@ bool MakerServer::answerVersion(MHD_Connection *connection)
         if (cache.response)
             MHD_destroy_response(cache.response);
         cache.response = response;
-        cache.file = now;
+        cache.stamp = stamp;
     }
     // The engine counts its references to the answer, so one that is
     // replaced while a connection still sends it stays alive until sent.
@@ -362,17 +378,19 @@ bool MakerServer::answerLog(
         return true;
     }
     if (*uploadSize != 0) {
-        if (post->body.size() + *uploadSize > m_limits.logPostBytes) {
-            // A chunked body that grows past the limit: drop what came and
-            // end the connection without reading on.
-            post->body.clear();
-            post->body.squeeze();
-            return false;
-        }
-        post->body.append(upload, qsizetype(*uploadSize));
+        post->received += *uploadSize;
+        if (post->received <= m_limits.logPostBytes)
+            post->body.append(upload, qsizetype(*uploadSize));
+        else if (!post->body.isEmpty())
+            post->body = QByteArray();
         *uploadSize = 0;
-        return true;
+        // The engine can only answer once the body is in, so a chunked body
+        // past the limit is read on and dropped, and answered 413 at its
+        // end; one that goes on far beyond ends the connection unanswered.
+        return post->received <= discardedPostBytes;
     }
+    if (post->received > m_limits.logPostBytes)
+        return queueText(connection, MHD_HTTP_CONTENT_TOO_LARGE, "Too large\n", nullptr, true);
     const QString line
         = logLine(QDateTime::currentDateTimeUtc(), formField(post->body, QStringLiteral("klic")),
             formField(post->body, QStringLiteral("verze")));

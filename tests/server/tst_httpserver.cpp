@@ -233,10 +233,14 @@ private Q_SLOTS:
         QTest::addRow("announced with continue")
             << start + "Content-Length: 100000\r\nExpect: 100-continue\r\n\r\n"
             << 413;
-        QTest::addRow("chunked") << start
-                + "Transfer-Encoding: chunked\r\n\r\n10000\r\nklic=free&verze="
-                + QByteArray(0x10000 - 16, '1')
-                + "\r\n" << 0;
+        const QByteArray chunk
+            = "10000\r\nklic=free&verze=" + QByteArray(0x10000 - 16, '1') + "\r\n";
+        QTest::addRow("chunked") << start + "Transfer-Encoding: chunked\r\n\r\n" + chunk
+                + "0\r\n\r\n" << 413;
+        // Far past the limit the connection ends without waiting for the
+        // end of the body.
+        QTest::addRow("chunked without end")
+            << start + "Transfer-Encoding: chunked\r\n\r\n" + chunk.repeated(32) << 0;
     }
 
     void oversizedPostsAreRefused()

@@ -21,12 +21,14 @@ namespace {
 // plus its files; when the system allows fewer, serves fewer connections.
 unsigned connectionsWithinDescriptorLimit(unsigned wanted)
 {
-    const rlim_t reserve = 64;
+    // A connection holds its socket and, while a file goes out, the file;
+    // the engines take up to twice the limit, and a few more each, before
+    // they refuse on their own.
+    const auto descriptorsFor = [](rlim_t connections) { return connections * 4 + 512; };
     rlimit limit {};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return wanted;
-    // The engines together may hold twice the limit before they refuse.
-    const rlim_t needed = rlim_t(wanted) * 2 + reserve;
+    const rlim_t needed = descriptorsFor(wanted);
     if (limit.rlim_cur < needed) {
         limit.rlim_cur
             = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
@@ -35,7 +37,7 @@ unsigned connectionsWithinDescriptorLimit(unsigned wanted)
     }
     if (limit.rlim_cur >= needed)
         return wanted;
-    return unsigned(limit.rlim_cur > reserve * 2 ? (limit.rlim_cur - reserve) / 2 : 16);
+    return limit.rlim_cur > descriptorsFor(16) ? unsigned((limit.rlim_cur - 512) / 4) : 16;
 }
 
 bool isIpAddress(const QString &text)

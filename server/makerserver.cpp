@@ -418,6 +418,8 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
             info.st_mtim.tv_sec)) {
         ::close(fd);
         status = MHD_HTTP_NOT_MODIFIED;
+        // The engine gives this empty answer the length 0; caches keep the
+        // stored length of their copy on a 304 all the same.
         response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     } else {
         // The engine sends the file with sendfile(), straight from the page

@@ -39,8 +39,7 @@ public:
         m_socket.waitForBytesWritten(waitMs);
     }
 
-    // Reads one answer; `head` for an answer to HEAD, which has no body
-    // whatever its Content-Length says.
+    // Reads one answer; `head` for an answer to HEAD.
     RawAnswer read(bool head = false)
     {
         RawAnswer answer;
@@ -61,7 +60,11 @@ public:
                     lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
             }
         }
-        const qsizetype length = head ? 0 : answer.header("Content-Length").toLongLong();
+        // The answer to HEAD and a 304 have no body, whatever their
+        // Content-Length says.
+        const int status = statusLine[1].toInt();
+        const bool bodiless = head || status == 304;
+        const qsizetype length = bodiless ? 0 : answer.header("Content-Length").toLongLong();
         while (m_buffer.size() < length) {
             if (!fill())
                 return answer;
@@ -69,7 +72,7 @@ public:
         answer.body = m_buffer.left(length);
         m_buffer.remove(0, length);
         answer.version = statusLine[0];
-        answer.status = statusLine[1].toInt();
+        answer.status = status;
         return answer;
     }
 

@@ -153,11 +153,15 @@ private Q_SLOTS:
         const QByteArray tag = first.header("ETag");
         const QByteArray modified = first.header("Last-Modified");
 
-        const RawAnswer byTag
-            = rawGet(port, "/data/mopik/onlinetests.txt", "If-None-Match: " + tag + "\r\n");
+        RawConnection connection(port);
+        connection.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\nIf-None-Match: "
+            + tag + "\r\n\r\n");
+        const RawAnswer byTag = connection.read();
         QCOMPARE(byTag.status, 304);
-        QVERIFY(byTag.body.isEmpty());
         QCOMPARE(byTag.header("ETag"), tag);
+        // No body follows: the next answer on the connection comes whole.
+        connection.send("GET /data/mopik/mopika.exe HTTP/1.1\r\nHost: h\r\n\r\n");
+        QCOMPARE(connection.read().body, QByteArray("program"));
         QCOMPARE(
             rawGet(port, "/data/mopik/onlinetests.txt", "If-Modified-Since: " + modified + "\r\n")
                 .status,

@@ -12,7 +12,6 @@
 
 struct MHD_Connection;
 struct MHD_Daemon;
-struct MHD_Response;
 
 namespace makerserver {
 
@@ -39,7 +38,9 @@ struct ServerLimits
 // answers "mopik.php" with the version XML built from the folder's
 // "verze.txt" and appends each form post to "logmopik.php" as one line of the
 // log file. The log file itself is never served, even when it lies in the
-// content folder. Requests are served by a pool of worker threads.
+// content folder. Requests are served by worker threads, one engine each,
+// listening on the same port; answers are built in whichever thread serves
+// the request, so everything they share is guarded.
 class MakerServer
 {
 public:
@@ -61,8 +62,8 @@ private:
 
     friend struct ServerCallbacks;
 
-    // Each returns false when the engine refused the answer, which closes
-    // the connection.
+    // Each returns false when the answer could not be queued; the engine
+    // then closes the connection.
     bool answerRequest(MHD_Connection *connection, const char *url, const char *method,
         const char *upload, std::size_t *uploadSize, void **state);
     bool answerVersion(MHD_Connection *connection);

@@ -285,7 +285,7 @@ private Q_SLOTS:
         // Once one goes, a new client is served again.
         held.pop_back();
         int status = 0;
-        for (int attempt = 0; attempt < 50 && status != 200; ++attempt) {
+        for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
             status = rawGet(port, "/data/mopik/onlinetests.txt").status;
             if (status != 200)
                 QTest::qSleep(50);

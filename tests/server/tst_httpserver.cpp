@@ -299,14 +299,16 @@ private Q_SLOTS:
         limits.connections = 256;
         const quint16 port = start(limits);
         // Clients that connect and never send a request, and clients that
-        // ask for the big file and read nothing of it.
+        // ask for a file larger than what the sockets buffer and read
+        // nothing of it.
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), QByteArray(32 << 20, 'v'));
         std::vector<std::unique_ptr<RawConnection>> held;
         for (int i = 0; i < 100; ++i)
             held.push_back(std::make_unique<RawConnection>(port));
         for (int i = 0; i < 4; ++i) {
             held.push_back(std::make_unique<RawConnection>(port));
             held.back()->socket().setReadBufferSize(1);
-            held.back()->send("GET /data/mopik/testy/pes.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+            held.back()->send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
         }
         for (int i = 0; i < 4; ++i)
             QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);

@@ -373,7 +373,9 @@ bool TMemIniFile::saveBytes(const QByteArray &bytes)
     if (m_fileName.isEmpty())
         return fail(QStringLiteral("No file name is set."));
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that the disk cuts short is not seen by
+    // commit(), which would then put the cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();

@@ -530,11 +530,11 @@ void TPropSaveFile::WriteStrings(const QString &Key, const QStringList &L)
         WriteString(Key, itemName(i), L.at(i));
 }
 
-void TPropSaveFile::ReadStrings(const QString &Key, QStringList &L)
+bool TPropSaveFile::ReadStrings(const QString &Key, QStringList &L)
 {
     const int stored = ReadInteger(Key, itemsCountKey, -1);
     if (stored == -1)
-        return;
+        return false;
     QStringList lines;
     doc().ReadSectionValues(Key, lines);
     const qsizetype count = qMin<qsizetype>(stored, lines.size());
@@ -542,6 +542,7 @@ void TPropSaveFile::ReadStrings(const QString &Key, QStringList &L)
     for (qsizetype i = 0; i < count; ++i)
         items.append(ReadString(Key, itemName(i), QString()));
     L = items;
+    return true;
 }
 
 void TPropSaveFile::DeleteIndexedKeys(const QString &Section, const QString &Prefix, qint64 Count)

@@ -148,10 +148,11 @@ public:
     void WriteFloat(const QString &Section, const QString &Ident, double Value);
 
     void WriteStrings(const QString &Key, const QStringList &L);
-    // Replaces the list only when "ItemsCount" is stored. A count beyond the
-    // lines its section holds is cut to them: the items past them could
-    // only be empty, and a damaged count must not fill the memory.
-    void ReadStrings(const QString &Key, QStringList &L);
+    // Replaces the list only when "ItemsCount" is stored, and tells whether
+    // it did. A count beyond the lines its section holds is cut to them: the
+    // items past them could only be empty, and a damaged count must not
+    // fill the memory.
+    bool ReadStrings(const QString &Key, QStringList &L);
     void DeleteStrings(const QString &Key);
     // Deletes the keys Prefix + index for every index below Count.
     void DeleteIndexedKeys(const QString &Section, const QString &Prefix, qint64 Count);

@@ -34,10 +34,15 @@ bool isOwnerKind(const QObject *o)
     return w->isWindow() && !qobject_cast<const QMenu *>(w);
 }
 
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QObject *findOwned(const QObject *container, const QString &name)
 {
     for (QObject *child : container->children()) {
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+        if (sameName(child->objectName(), name))
             return child;
         if (!isOwnerKind(child)) {
             if (QObject *found = findOwned(child, name))
@@ -51,6 +56,33 @@ QString indexed(const char *prefix, int index)
 {
     return QString::fromLatin1(prefix) + QString::number(index);
 }
+
+// The components each owner owns, by name, built once for a whole list: a
+// form of many controls is then not searched again for every line.
+class OwnedNames
+{
+public:
+    QObject *find(const QObject *owner, const QString &name)
+    {
+        if (!owner || name.isEmpty())
+            return nullptr;
+        auto it = m_owners.find(owner);
+        if (it == m_owners.end()) {
+            QHash<QString, QObject *> names;
+            // In the order findOwned searches, so the first of a name wins.
+            for (QObject *comp : OwnedComponents(owner)) {
+                const QString key = comp->objectName().toCaseFolded();
+                if (!names.contains(key))
+                    names.insert(key, comp);
+            }
+            it = m_owners.insert(owner, names);
+        }
+        return it->value(name.toCaseFolded());
+    }
+
+private:
+    QHash<const QObject *, QHash<QString, QObject *>> m_owners;
+};
 
 bool itemsBlocked(const QObject *comp)
 {
@@ -320,6 +352,7 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
     if (Disable)
         return;
     QObject *owner = FPropSaveMain ? FPropSaveMain->parent() : nullptr;
+    OwnedNames owned;
     for (const QString &line : Components) {
         QString name = line;
         const bool procChild = name.endsWith(QLatin1String(".*"));
@@ -327,9 +360,9 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
             name.chop(2);
         QObject *comp = owner;
         while (comp && name.contains(QLatin1Char('.')))
-            comp = FindOwnedComponent(comp, CutToken(name, QStringLiteral("."), false));
+            comp = owned.find(comp, CutToken(name, QStringLiteral("."), false));
         if (comp)
-            comp = FindOwnedComponent(comp, name);
+            comp = owned.find(comp, name);
         if (!comp && !procChild) {
             throw EAssertionFailed(
                 QStringLiteral("CustomPropSave: component \"%1\" not found.").arg(line).toStdString());

@@ -253,6 +253,10 @@ void TPropSaveFile::DoCompressFile(
 
     SetCompressFile(false);
     LoadFile(OrigFileName);
+    // A file that could not be read (already reported) is neither compressed
+    // into an empty document nor deleted.
+    if (FIniFile->FileUnreadable())
+        return;
     SetCompressFile(true);
     const bool saved = SaveFile(DestFileName);
     if (!DeleteOrigFile || !saved)

@@ -609,6 +609,19 @@ private Q_SLOTS:
         }
     }
 
+    void compressFileKeepsAnUnreadableOriginal()
+    {
+        TestSeams seams;
+        const QString orig = seams.folder() + "s.ini";
+        writeTestFile(orig, "[s]\r\nk=\xe9\r\n"); // not UTF-8
+        TPropSaveFile file;
+        file.DoCompressFile(orig, seams.folder() + "s.ini.compress", true);
+        QCOMPARE(readTestFile(orig), QByteArray("[s]\r\nk=\xe9\r\n"));
+        QVERIFY(!QFile::exists(seams.folder() + "s.ini.compress"));
+        QCOMPARE(seams.boxes.size(), 1);
+        QVERIFY(!file.CompressFile());
+    }
+
     void compressFileOntoItselfKeepsIt()
     {
         TestSeams seams;

@@ -10,7 +10,11 @@
 #include "vform.h"
 #include "vkitstartup.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -116,6 +120,53 @@ private Q_SLOTS:
         // The read comes before the form's own handler, which sees its result.
         QCOMPARE(again.log, (QStringList{"read Main", "own create typed+"}));
         QCOMPARE(again.form->Position(), TPosition::poDesigned);
+    }
+
+    // What the user sets in the controls comes back when the form is next shown.
+    void userInputComesBack()
+    {
+        TestSeams seams;
+        auto file = fileWith(seams.folder() + "f.ini");
+        const auto build = [&](TestForm &f) {
+            auto *layout = new QVBoxLayout(f.form);
+            auto *check = new QCheckBox("volba", f.form);
+            check->setObjectName("Check1");
+            auto *combo = new QComboBox(f.form);
+            combo->setObjectName("Combo1");
+            combo->addItems({"jedna", "dvě", "tři"});
+            auto *list = new QListWidget(f.form);
+            list->setObjectName("List1");
+            list->addItems({"a", "b", "c"});
+            for (QWidget *w : {static_cast<QWidget *>(f.edit), static_cast<QWidget *>(check),
+                     static_cast<QWidget *>(combo), static_cast<QWidget *>(list)})
+                layout->addWidget(w);
+            f.saver->StdCtrl()->Components = QStringList{"Edit1", "Check1", "Combo1", "List1"};
+            return std::make_tuple(check, combo, list);
+        };
+        {
+            TestForm f(file.get(), TPropSaveEvents::pseFormShowHide);
+            auto [check, combo, list] = build(f);
+            QVERIFY(f.showActive());
+            QTest::mouseClick(f.edit, Qt::LeftButton);
+            QTest::keyClicks(f.edit, "psano rukou");
+            QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2));
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                list->visualItemRect(list->item(1)).center());
+            QVERIFY(check->isChecked());
+            QCOMPARE(combo->currentIndex(), 2);
+            QCOMPARE(list->currentRow(), 1);
+            f.form->hide();
+        }
+        TestForm f(file.get(), TPropSaveEvents::pseFormShowHide);
+        auto [check, combo, list] = build(f);
+        f.form->show();
+        QCOMPARE(f.edit->text(), QStringLiteral("psano rukou"));
+        QVERIFY(check->isChecked());
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(list->currentRow(), 1);
     }
 
     void showHideReadsOncePerShowing()

@@ -161,11 +161,13 @@ void processListBox(
                 item->setSelected(file->ReadBool(key, indexed("Selected", i), item->isSelected()));
             }
         } else {
-            list->setCurrentRow(file->ReadInteger(key, QStringLiteral("ItemIndex"), list->currentRow()));
+            list->setCurrentRow(
+                file->ReadInteger(key, QStringLiteral("ItemIndex"), list->currentRow()));
         }
         if (checks) {
             for (int i = 0; i < list->count(); ++i)
-                checks->SetChecked(i, file->ReadBool(key, indexed("Checked", i), checks->Checked(i)));
+                checks->SetChecked(
+                    i, file->ReadBool(key, indexed("Checked", i), checks->Checked(i)));
         }
         break;
     case TPropSaveAction::psaSave:
@@ -258,12 +260,16 @@ void processDate(TPropSaveAction action, TPropSaveFile *file, const QString &key
 {
     // The value kept is the whole day, the time cut off.
     const bool checkedBefore = picker && picker->Checked();
-    processValue(action, file, key, QStringLiteral("Date"),
-        [&] { return QVariant(date().startOfDay()); },
+    processValue(
+        action, file, key, QStringLiteral("Date"), [&] { return QVariant(date().startOfDay()); },
         [&](const QVariant &v) { setDate(v.toDateTime().date()); });
     if (picker && picker->ShowCheckbox()) {
-        processValue(action, file, key, QStringLiteral("DateChecked"),
-            [&] { return QVariant(action == TPropSaveAction::psaRead ? checkedBefore : picker->Checked()); },
+        processValue(
+            action, file, key, QStringLiteral("DateChecked"),
+            [&] {
+                return QVariant(
+                    action == TPropSaveAction::psaRead ? checkedBefore : picker->Checked());
+            },
             [&](const QVariant &v) { picker->SetChecked(v.toBool()); });
     }
 }
@@ -341,7 +347,7 @@ QString TCustomPropSave::GetKey(QObject *Comp) const
         return key;
     }
     const QObject *form = FPropSaveMain ? FPropSaveMain->OwnForm() : nullptr;
-    QStringList parts{Comp->objectName()};
+    QStringList parts { Comp->objectName() };
     for (QObject *o = ComponentOwner(Comp); o && o != form; o = ComponentOwner(o))
         parts.prepend(o->objectName());
     return formKey + QLatin1Char('.') + parts.join(QLatin1Char('.'));
@@ -364,8 +370,9 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
         if (comp)
             comp = owned.find(comp, name);
         if (!comp && !procChild) {
-            throw EAssertionFailed(
-                QStringLiteral("CustomPropSave: component \"%1\" not found.").arg(line).toStdString());
+            throw EAssertionFailed(QStringLiteral("CustomPropSave: component \"%1\" not found.")
+                                       .arg(line)
+                                       .toStdString());
         }
         if (comp)
             ProcComp(psAction, comp, procChild);
@@ -451,10 +458,10 @@ void TPositionPropSave::DoProcComp(
     if (!control)
         return;
     const QString section = SectionOf(Key);
-    static const QString names[] = {QStringLiteral("Left"), QStringLiteral("Right"),
-        QStringLiteral("Top"), QStringLiteral("Bottom")};
+    static const QString names[] = { QStringLiteral("Left"), QStringLiteral("Right"),
+        QStringLiteral("Top"), QStringLiteral("Bottom") };
     TRect r = ControlBounds(control);
-    int *const edges[] = {&r.Left, &r.Right, &r.Top, &r.Bottom};
+    int *const edges[] = { &r.Left, &r.Right, &r.Top, &r.Bottom };
     switch (psAction) {
     case TPropSaveAction::psaRead:
         for (int i = 0; i < 4; ++i)
@@ -496,7 +503,7 @@ void TStdCtrlPropSave::DoProcComp(
     if (qobject_cast<QPlainTextEdit *>(Comp) || qobject_cast<QTextEdit *>(Comp)) {
         // Memos keep their lines whatever their name.
         QStringList lines = memoText(Comp).split(QLatin1Char('\n'));
-        if (lines == QStringList{QString()})
+        if (lines == QStringList { QString() })
             lines.clear();
         switch (psAction) {
         case TPropSaveAction::psaRead:
@@ -514,40 +521,50 @@ void TStdCtrlPropSave::DoProcComp(
         processListBox(psAction, PSFile, Key, list);
     } else if (auto *colors = qobject_cast<TColorBox *>(Comp)) {
         // Before the combo boxes: a colour box is one in Qt, but keeps its colour.
-        value("Color", [&] { return QVariant(colors->Selected()); },
+        value(
+            "Color", [&] { return QVariant(colors->Selected()); },
             [&](const QVariant &v) { colors->SetSelected(v.toInt()); });
     } else if (auto *combo = qobject_cast<QComboBox *>(Comp)) {
         processComboBox(psAction, PSFile, Key, combo);
     } else if (auto *check = qobject_cast<QCheckBox *>(Comp)) {
-        value("State", [&] { return QVariant(stateOf(check->checkState())); },
+        value(
+            "State", [&] { return QVariant(stateOf(check->checkState())); },
             [&](const QVariant &v) { check->setCheckState(checkStateOf(v.toInt())); });
     } else if (auto *group = qobject_cast<TRadioGroup *>(Comp)) {
-        value("ItemIndex", [&] { return QVariant(group->ItemIndex()); },
+        value(
+            "ItemIndex", [&] { return QVariant(group->ItemIndex()); },
             [&](const QVariant &v) { group->SetItemIndex(v.toInt()); });
     } else if (auto *radio = qobject_cast<QRadioButton *>(Comp)) {
-        value("Checked", [&] { return QVariant(radio->isChecked()); },
+        value(
+            "Checked", [&] { return QVariant(radio->isChecked()); },
             [&](const QVariant &v) { radio->setChecked(v.toBool()); });
     } else if (auto *edit = qobject_cast<QLineEdit *>(Comp)) {
-        value("Text", [&] { return QVariant(edit->text()); },
+        value(
+            "Text", [&] { return QVariant(edit->text()); },
             [&](const QVariant &v) { edit->setText(v.toString()); });
     } else if (auto *action = qobject_cast<QAction *>(Comp)) {
-        value("Checked", [&] { return QVariant(action->isChecked()); },
+        value(
+            "Checked", [&] { return QVariant(action->isChecked()); },
             [&](const QVariant &v) { action->setChecked(v.toBool()); });
     } else if (auto *bar = qobject_cast<QTabBar *>(Comp)) {
-        value("ItemIndex", [&] { return QVariant(bar->currentIndex()); },
+        value(
+            "ItemIndex", [&] { return QVariant(bar->currentIndex()); },
             [&](const QVariant &v) { bar->setCurrentIndex(v.toInt()); });
     } else if (auto *tabs = qobject_cast<QTabWidget *>(Comp)) {
-        value("ItemIndex", [&] { return QVariant(tabs->currentIndex()); },
+        value(
+            "ItemIndex", [&] { return QVariant(tabs->currentIndex()); },
             [&](const QVariant &v) {
                 // A tab widget always shows a page: an index outside them keeps the current one.
                 if (v.toInt() >= 0 && v.toInt() < tabs->count())
                     tabs->setCurrentIndex(v.toInt());
             });
     } else if (auto *picker = qobject_cast<TDateTimePicker *>(Comp)) {
-        processDate(psAction, PSFile, Key, [picker] { return picker->Date(); },
+        processDate(
+            psAction, PSFile, Key, [picker] { return picker->Date(); },
             [picker](QDate d) { picker->SetDate(d); }, picker);
     } else if (auto *dateEdit = qobject_cast<QDateEdit *>(Comp)) {
-        processDate(psAction, PSFile, Key, [dateEdit] { return dateEdit->date(); },
+        processDate(
+            psAction, PSFile, Key, [dateEdit] { return dateEdit->date(); },
             [dateEdit](QDate d) { dateEdit->setDate(d); }, nullptr);
     }
 }

@@ -122,7 +122,7 @@ public:
     explicit TPositionPropSave(QObject *owner = nullptr);
 
     bool LimitToRect = false;
-    TLimitRect LimitRect{0, 0, 0, 0, 30};
+    TLimitRect LimitRect { 0, 0, 0, 0, 30 };
 
     bool CanSave(QObject *Comp) const override;
 

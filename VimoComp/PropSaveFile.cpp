@@ -249,7 +249,7 @@ void TPropSaveFile::DoCompressFile(
         TPropSaveFile *self;
         bool value;
         ~Restore() { self->SetCompressFile(value); }
-    } restore{this, wasCompressed};
+    } restore { this, wasCompressed };
 
     SetCompressFile(false);
     LoadFile(OrigFileName);
@@ -425,7 +425,8 @@ QVariant TPropSaveFile::ReadVariant(
         break;
     case ValueKind::Text:
         if (VarIsNull(Default))
-            throw EVariantTypeCastError("Could not convert variant of type (Null) into type (String)");
+            throw EVariantTypeCastError(
+                "Could not convert variant of type (Null) into type (String)");
         result = ini.ReadString(Section, Ident, Default.toString()).replace(tabEscape, tab);
         break;
     }
@@ -434,7 +435,8 @@ QVariant TPropSaveFile::ReadVariant(
     return result;
 }
 
-void TPropSaveFile::WriteVariant(const QString &Section, const QString &Ident, const QVariant &Value)
+void TPropSaveFile::WriteVariant(
+    const QString &Section, const QString &Ident, const QVariant &Value)
 {
     TMemIniFileEx &ini = doc();
     QVariant value = Value;
@@ -463,7 +465,8 @@ void TPropSaveFile::WriteVariant(const QString &Section, const QString &Ident, c
     }
 }
 
-QString TPropSaveFile::ReadString(const QString &Section, const QString &Ident, const QString &Default)
+QString TPropSaveFile::ReadString(
+    const QString &Section, const QString &Ident, const QString &Default)
 {
     return ReadVariant(Section, Ident, Default).toString();
 }
@@ -613,6 +616,6 @@ void TPropSaveFile::ReadFont(const QString &Key, TFont &Font, double ScaleRatio)
 void TPropSaveFile::DeleteFont(const QString &Key)
 {
     for (const char *name :
-        {"FontCharset", "FontColor", "FontName", "FontHeight", "FontSize", "FontStyle"})
+        { "FontCharset", "FontColor", "FontName", "FontHeight", "FontSize", "FontStyle" })
         DeleteKey(Key, QString::fromLatin1(name));
 }

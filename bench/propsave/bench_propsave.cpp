@@ -83,9 +83,9 @@ void QSettingsBaseline(benchmark::State &state)
     Form form;
     const QString path = folder().filePath("qsettings.ini");
     const auto edges = [](const QRect &r) {
-        return std::array<int, 4>{r.left(), r.left() + r.width(), r.top(), r.top() + r.height()};
+        return std::array<int, 4> { r.left(), r.left() + r.width(), r.top(), r.top() + r.height() };
     };
-    static const char *const names[] = {"Left", "Right", "Top", "Bottom"};
+    static const char *const names[] = { "Left", "Right", "Top", "Bottom" };
     for (auto _ : state) {
         {
             QSettings settings(path, QSettings::IniFormat);
@@ -106,7 +106,7 @@ void QSettingsBaseline(benchmark::State &state)
         QSettings settings(path, QSettings::IniFormat);
         for (QLineEdit *edit : form.edits) {
             const QString key = "Main." + edit->objectName();
-            std::array<int, 4> e{};
+            std::array<int, 4> e {};
             for (int k = 0; k < 4; ++k)
                 e[k] = settings.value(key + "_XY/" + names[k]).toInt();
             edit->setGeometry(e[0], e[2], e[1] - e[0], e[3] - e[2]);

@@ -243,8 +243,9 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
     FStdCtrl->ProcComps(psAction);
     if (QObject *owner = parent()) {
         for (QObject *child : OwnedComponents(owner)) {
+            // The built-in savers belong to this saver and have had their turn.
             auto *saver = qobject_cast<TCustomPropSave *>(child);
-            if (saver && saver->PropSaveMain() == this)
+            if (saver && saver->PropSaveMain() == this && saver->parent() != this)
                 saver->ProcComps(psAction);
         }
     }

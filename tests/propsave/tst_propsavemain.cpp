@@ -337,6 +337,32 @@ private Q_SLOTS:
         QCOMPARE(sectionOf(*file, "Key.Edit1"), QStringList { "Text=x" });
     }
 
+    void everySaverOfTheFormProcessesOnce()
+    {
+        TestSeams seams;
+        auto file = fileWith(seams.folder() + "f.ini");
+        TestForm f(file.get(), TPropSaveEvents::pseNone);
+        auto *panel = new QWidget(f.form);
+        auto *extra = new TPositionPropSave(panel); // owned by the form through the panel
+        extra->SetPropSaveMain(f.saver);
+        extra->Components = QStringList { "Edit1" };
+        auto *other = new TStdCtrlPropSave(f.form); // works for no saver
+        QStringList calls;
+        for (TCustomPropSave *s : { static_cast<TCustomPropSave *>(f.saver->CtrlPosition()),
+                 static_cast<TCustomPropSave *>(f.saver->StdCtrl()),
+                 static_cast<TCustomPropSave *>(extra), static_cast<TCustomPropSave *>(other) }) {
+            s->OnProcComponents = [&calls, s, &f, extra](TCustomPropSave *, TPropSaveAction) {
+                calls << (s == extra                   ? "extra"
+                        : s == f.saver->StdCtrl()      ? "StdCtrl"
+                        : s == f.saver->CtrlPosition() ? "CtrlPosition"
+                                                       : "other");
+            };
+        }
+        f.saver->SaveProperties();
+        QCOMPARE(calls, (QStringList { "CtrlPosition", "StdCtrl", "extra" }));
+        QVERIFY(file->SectionExists("Main.Edit1_XY"));
+    }
+
     void withoutFileTheFormsHandlersStillRun()
     {
         TestForm f(nullptr, TPropSaveEvents::pseFormShowHide);

@@ -309,6 +309,9 @@ QList<QWidget *> PlacedControls(const QWidget *control)
             placed.append(tabs->widget(i));
         return placed;
     }
+    // A tab bar's scroll buttons are its own parts, named though they are.
+    if (qobject_cast<const QTabBar *>(control))
+        return placed;
     if (const auto *scroll = qobject_cast<const QScrollArea *>(control)) {
         if (scroll->widget())
             placed.append(scroll->widget());

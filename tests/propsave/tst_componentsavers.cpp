@@ -163,6 +163,23 @@ private Q_SLOTS:
         QCOMPARE(written, sections);
     }
 
+    void placedControlsLeaveOutQtsOwnParts()
+    {
+        QWidget form;
+        auto *tabs = named<QTabWidget>(&form, "Tabs");
+        auto *page = named<QWidget>(&form, "Page1");
+        tabs->addTab(page, "a");
+        auto *list = named<QListWidget>(&form, "List");
+        auto *bar = named<QTabBar>(&form, "Bar");
+        for (int i = 0; i < 20; ++i)
+            bar->addTab(QStringLiteral("tab %1").arg(i)); // scroll buttons appear
+        bar->resize(50, 30);
+        QCOMPARE(PlacedControls(&form), (QList<QWidget *> { tabs, list, bar }));
+        QCOMPARE(PlacedControls(tabs), QList<QWidget *> { page });
+        QVERIFY(PlacedControls(list).isEmpty());
+        QVERIFY(PlacedControls(bar).isEmpty());
+    }
+
     void panelWithControlsThroughTheValuesSaver()
     {
         Fixture f;

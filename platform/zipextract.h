@@ -15,10 +15,12 @@
 
 namespace platform {
 
+inline constexpr qint64 defaultMaxUnpackedBytes = qint64(256) * 1024 * 1024;
+
 struct ZipLimits
 {
     // Unpacked bytes of all entries together.
-    qint64 maxTotalBytes = qint64(256) * 1024 * 1024;
+    qint64 maxTotalBytes = defaultMaxUnpackedBytes;
 };
 
 // The path an entry named `name` takes below the target folder, "/"-separated

@@ -14,19 +14,24 @@ namespace {
 
 const QByteArray novaKopie = "#!/bin/sh\n# the new program\nexit 0\n";
 
-// Files the server holds: a plain name is signed, a trailing "!" marks a
-// signature of other content, a trailing "?" a missing signature.
+// The marks after a file's name in the tables: a signature of other
+// content, none, one made for another file's name, one for another version.
+const QHash<QChar, Podpis> znackyPodpisu { { QLatin1Char('!'), Podpis::Zmeneny },
+    { QLatin1Char('?'), Podpis::Chybi }, { QLatin1Char('#'), Podpis::JineJmeno },
+    { QLatin1Char('%'), Podpis::JinaVerze } };
+
+QString bezZnacky(const QString &name)
+{
+    return !name.isEmpty() && znackyPodpisu.contains(name.back()) ? name.chopped(1) : name;
+}
+
+// Files the server holds: a plain name is signed for itself and the offered
+// version, a mark says otherwise.
 void putFiles(UpdateServer &s, const QStringList &files)
 {
-    for (QString name : files) {
-        Podpis podpis = Podpis::Platny;
-        if (name.endsWith(QLatin1Char('!')))
-            podpis = Podpis::Zmeneny;
-        else if (name.endsWith(QLatin1Char('?')))
-            podpis = Podpis::Chybi;
-        if (podpis != Podpis::Platny)
-            name.chop(1);
-        s.put(name, "content of " + name.toUtf8(), podpis);
+    for (const QString &name : files) {
+        const Podpis podpis = znackyPodpisu.value(name.back(), Podpis::Platny);
+        s.put(bezZnacky(name), "content of " + bezZnacky(name).toUtf8(), podpis);
     }
 }
 
@@ -127,6 +132,14 @@ private Q_SLOTS:
         QTest::addRow("missing subfolder")
             << QByteArray("novy/a.lng;a.lng") << QStringList { "novy/a.lng", "a.lng" }
             << QStringList { "a.lng" };
+        // What a server could do with one file the maker signed: offer it
+        // under other names, or as part of another version.
+        QTest::addRow("signed for another name")
+            << QByteArray("pes.txt;mopik;a.lng") << QStringList { "pes.txt#", "mopik#", "a.lng" }
+            << QStringList { "a.lng" };
+        QTest::addRow("signed for another version")
+            << QByteArray("a.lng;b.lng") << QStringList { "a.lng%", "b.lng" }
+            << QStringList { "b.lng" };
         QTest::addRow("doubled separator")
             << QByteArray("a.lng;;b.lng;") << QStringList { "a.lng", "b.lng" }
             << QStringList { "a.lng", "b.lng" };
@@ -154,7 +167,7 @@ private Q_SLOTS:
             QStringList { "Nová verze." } + updatedLines(aktualizovane)
                 + QStringList { lexikon(8) });
         for (const QString &name : naServeru) {
-            const QString plain = name.endsWith('!') || name.endsWith('?') ? name.chopped(1) : name;
+            const QString plain = bezZnacky(name);
             const QByteArray local = readTestFile(t.folder() + plain);
             if (aktualizovane.contains(plain)) {
                 QCOMPARE(local, "content of " + plain.toUtf8());
@@ -188,6 +201,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("naServeru");
         QTest::addRow("tampered") << int(Podpis::Zmeneny) << true;
         QTest::addRow("no signature") << int(Podpis::Chybi) << true;
+        QTest::addRow("signed as another file") << int(Podpis::JineJmeno) << true;
+        QTest::addRow("signed for another version") << int(Podpis::JinaVerze) << true;
         QTest::addRow("no copy") << int(Podpis::Platny) << false;
     }
     void copyWithoutAValidSignatureIsNeitherInstalledNorRun()
@@ -274,16 +289,21 @@ private Q_SLOTS:
         verifyNothingInstalled(t);
     }
 
-    void failedVersionRequestStillFetchesTheCopy()
+    void failedVersionRequestInstallsNothing()
     {
         UpdateScene scene;
         Trainer &t = scene.t;
         scene.s.put("mopika.exe", novaKopie);
         scene.s.start(); // no version file: "mopik.php" is not found
         t.start();
+        // The button is hidden after the failed check; a check that failed
+        // while the user was about to press it must not install anything
+        // either.
+        t.form->aktualizovatb->show();
         t.form->aktualizovatb->click();
-        QCOMPARE(readTestFile(t.folder() + "mopika"), novaKopie);
-        QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopika" } });
+        QVERIFY(t.form->popism->toPlainText().contains(QStringLiteral("Not Found")));
+        verifyNothingInstalled(t);
+        QVERIFY(t.form->isVisible());
         QCOMPARE(scene.s.logLines().size(), 1);
     }
 

@@ -119,8 +119,12 @@ bool TForm1::instalujtest(const QString &nazevtestu)
                 const QString slozka = platform::programFolder();
                 // A damaged or refused archive counts as a failure even when an
                 // earlier installation left the dictionary in place.
-                const bool rozbaleno
-                    = !QFileInfo::exists(archiv) || platform::extractZip(archiv, slozka);
+                // A test may bring dictionaries and pictures, never files of
+                // the program itself: an archive that would is refused whole.
+                platform::ZipLimits meze;
+                meze.reserved = souborprogramu;
+                const bool rozbaleno = !QFileInfo::exists(archiv)
+                    || platform::extractZip(archiv, slozka, nullptr, meze);
                 nainstalovan
                     = rozbaleno && QFileInfo::exists(slozka + nazevtestu + QStringLiteral(".txt"));
             }

@@ -398,6 +398,17 @@ private Q_SLOTS:
             << QByteArray() << qint64(0) << false << stavNenainstalovan << QStringList();
         QTest::addRow("oversized") << dictionary << QByteArray() << qint64(300) * 1024 * 1024
                                    << false << stavNenainstalovan << QStringList();
+        // Files of the program itself: the archive is refused whole.
+        const QList<ZipMember> programFiles { { "mopik", "#!/bin/sh\n", ZipMember::Program },
+            { "mopik.ini", "[server]\nurl=http://127.0.0.1:1\n" }, { "lng/x.lng", "x" },
+            { "platforms/libqxcb.so", "ELF" } };
+        for (const ZipMember &m : programFiles)
+            QTest::addRow("holds %s", m.name.constData())
+                << (dictionary + QList<ZipMember> { m }) << QByteArray() << qint64(0) << false
+                << stavNenainstalovan << QStringList();
+        QTest::addRow("holds them all, an earlier dictionary there")
+            << (dictionary + programFiles) << QByteArray() << qint64(0) << true
+            << stavNenainstalovan << QStringList();
         QTest::addRow("damaged, earlier dictionary there")
             << dictionary << QByteArray("PK\x03\x04 broken") << qint64(0) << true
             << stavNenainstalovan << QStringList();

@@ -144,4 +144,11 @@ void TForm1::smazkopii()
         return;
     if (QFileInfo::exists(kopie))
         QFile::remove(kopie);
+    // An update ended half-way (a killed updater copy, a download cut off)
+    // leaves its temporary copies of the program, megabytes each.
+    const QDir slozka(platform::programFolder());
+    for (const QString &nazev : slozka.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (aktualizace::zbytekaktualizace(nazev))
+            QFile::remove(slozka.filePath(nazev));
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 
@@ -32,6 +33,12 @@ QString cestanaserveru(const QString &nazev)
 bool jekopie(const QString &spusteny)
 {
     return QFileInfo(spusteny).fileName() == kopie;
+}
+
+bool zbytekaktualizace(const QString &nazev)
+{
+    static const QRegularExpression zbytek(QStringLiteral("^mopika?\\.[A-Za-z0-9]{6}$"));
+    return zbytek.match(nazev).hasMatch();
 }
 
 QStringList seznamsouboru(const QString &soubory)

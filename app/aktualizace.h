@@ -22,6 +22,11 @@ inline const QString kopieNaServeru = QStringLiteral("mopika.exe");
 // name is exactly the copy's, letter case included.
 bool jekopie(const QString &spusteny);
 
+// Whether `nazev`, a file name in the program folder, is what an interrupted
+// update leaves behind: the temporary file of the program's or the updater
+// copy's replacement, "mopik." or "mopika." followed by six letters or digits.
+bool zbytekaktualizace(const QString &nazev);
+
 // The pieces of `soubory` split at every ";": an empty text names nothing,
 // a doubled or trailing separator gives an empty piece.
 QStringList seznamsouboru(const QString &soubory);

@@ -406,13 +406,22 @@ private Q_SLOTS:
         QVERIFY(!t.form->isVisible());
     }
 
-    void leftoverCopyIsDeletedAtStart()
+    void leftoversOfAnUpdateAreDeletedAtStart()
     {
         Trainer t;
         runningProgram(t.folder() + "mopik", "2.0.0.2");
-        writeTestFile(t.folder() + "mopika", "leftover");
+        // The copy, and the temporary files of a copy killed while it put
+        // itself in place and of a download of the copy cut off.
+        const QStringList leftovers { "mopika", "mopik.Ab12Cd", "mopika.x9Y8z7" };
+        const QStringList kept { "mopik.ini", "mopik.txt", "mopika.exe", "mopik.Ab12C",
+            "mopik.Ab12Cde", "pes.Ab12Cd", "mopik.Ab-2Cd" };
+        for (const QString &name : leftovers + kept)
+            writeTestFile(t.folder() + name, "x");
         t.start();
-        QVERIFY(!QFileInfo::exists(t.folder() + "mopika"));
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(t.folder() + name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(t.folder() + name), qPrintable(name));
         QVERIFY(!t.form->ukoncit);
     }
 

@@ -3,6 +3,8 @@
 
 #include "aktualizace.h"
 #include "fce_import_mo.h"
+#include "hostileserver.h"
+#include "httpclient.h"
 #include "memini.h"
 #include "novaverze.h"
 #include "signature.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestUpdateRules : public QObject
@@ -252,6 +255,61 @@ private Q_SLOTS:
     {
         QFETCH(QString, nazev);
         QTEST(aktualizace::cilsouboru(QStringLiteral("/p/"), nazev), "cil");
+    }
+
+    void leftoversOfAnUpdateAreRecognised_data()
+    {
+        QTest::addColumn<QString>("nazev");
+        QTest::addColumn<bool>("zbytek");
+        QTest::addRow("program's temporary copy") << "mopik.Ab12Cd" << true;
+        QTest::addRow("copy's temporary download") << "mopika.x9Y8z7" << true;
+        QTest::addRow("settings") << "mopik.ini" << false;
+        QTest::addRow("a dictionary") << "mopik.txt" << false;
+        QTest::addRow("five characters") << "mopik.Ab12C" << false;
+        QTest::addRow("seven characters") << "mopik.Ab12Cde" << false;
+        QTest::addRow("other characters") << "mopik.Ab-2Cd" << false;
+        QTest::addRow("another file's") << "pes.Ab12Cd" << false;
+        QTest::addRow("in a folder") << "lng/mopik.Ab12Cd" << false;
+    }
+    void leftoversOfAnUpdateAreRecognised()
+    {
+        QFETCH(QString, nazev);
+        QTEST(aktualizace::zbytekaktualizace(nazev), "zbytek");
+    }
+
+    // The temporary files the update really makes while it replaces the
+    // program and downloads the copy are the ones recognised.
+    void temporaryFilesOfTheUpdateAreRecognised()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/");
+        QStringList seen;
+        const auto look = [&] {
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                if (name != QLatin1String("zdroj") && !seen.contains(name))
+                    seen.append(name);
+            }
+        };
+        writeTestFile(folder + QStringLiteral("zdroj"), QByteArray(3 * 8194, 'p'));
+        QTimer::singleShot(0, look);
+        kopirujsoubor(folder + QStringLiteral("zdroj"), folder + aktualizace::program);
+
+        HostileServer server([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { QByteArray(2 * 1024 * 1024, 'c'),
+                HostileServer::Mode::Whole, 200, {} };
+        });
+        QVERIFY(server.listen());
+        platform::HttpClient client;
+        QVERIFY(client.getToFile(QUrl(server.baseUrl() + QStringLiteral("/mopika.exe")),
+            folder + aktualizace::kopie, [&](qint64, qint64) { look(); }));
+
+        seen.removeAll(aktualizace::program);
+        seen.removeAll(aktualizace::kopie);
+        // The copy's temporary file is seen; the download's is seen only on a
+        // disk where it cannot be made without a name.
+        QVERIFY(!seen.isEmpty());
+        for (const QString &name : std::as_const(seen))
+            QVERIFY2(aktualizace::zbytekaktualizace(name), qPrintable(name));
     }
 
     void recognisesTheUpdaterCopy_data()

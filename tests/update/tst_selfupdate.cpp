@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "fce_import_mo.h"
+#include "hostileserver.h"
 #include "updatefixture.h"
 
 #include <QElapsedTimer>
@@ -305,6 +306,52 @@ private Q_SLOTS:
         verifyNothingInstalled(t);
         QVERIFY(t.form->isVisible());
         QCOMPARE(scene.s.logLines().size(), 1);
+    }
+
+    void secondUpdateFetchesTheChangedCopy()
+    {
+        // A server that dates its files, as static servers do: a cache holds
+        // them as fresh for a while. The copy and its signature keep their
+        // URLs from one release to the next.
+        UpdateServer keys;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto httpDate = [](const QDateTime &when) {
+            return QLocale::c().toString(when, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        };
+        QHash<QByteArray, QByteArray> files;
+        QDateTime modified = now.addDays(-300);
+        const auto release = [&](const QByteArray &verze, const QByteArray &kopie) {
+            files["/data/mopik/mopik.php"] = "<v><verzemopik>" + verze + "</verzemopik>"
+                "<soubory></soubory><popis>p</popis></v>";
+            files["/data/mopik/mopika.exe"] = kopie;
+            files["/data/mopik/mopika.exe.sig"]
+                = keys.signature(QStringLiteral("mopika.exe"), QString::fromLatin1(verze), kopie);
+        };
+        HostileServer server([&](const QByteArray &path, const QByteArray &) {
+            HostileServer::Answer a { files.value(path), HostileServer::Mode::Whole,
+                files.contains(path) ? 200 : 404, {} };
+            a.headers = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified)
+                + "\r\n";
+            return a;
+        });
+        QVERIFY(server.listen());
+        ServerUrlGuard guard;
+        setMakerBaseUrl(server.baseUrl());
+
+        const auto update = [&](const QByteArray &running) {
+            Trainer t;
+            runningProgram(t.folder() + "mopik", running);
+            writeTestFile(t.ini(), "[update]\npublickey=" + keys.publicKeyHex().toLatin1() + "\n");
+            t.start();
+            t.form->aktualizovatb->click();
+            return readTestFile(t.folder() + "mopika");
+        };
+        release("2.00.00.03", "#!/bin/sh\n# release 3\n");
+        QCOMPARE(update("2.0.0.2"), QByteArray("#!/bin/sh\n# release 3\n"));
+        // Soon after, the next release under the same URLs.
+        modified = now.addSecs(-60);
+        release("2.00.00.04", "#!/bin/sh\n# release 4\n");
+        QCOMPARE(update("2.0.0.3"), QByteArray("#!/bin/sh\n# release 4\n"));
     }
 
     void demoServerUpdateInstallsWithTheBuiltInKey()

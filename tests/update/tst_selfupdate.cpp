@@ -162,7 +162,7 @@ private Q_SLOTS:
         scene.s.put("mopika.exe", novaKopie);
         scene.start("2.00.00.03", soubory);
 
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(memoLines(*t.form),
             QStringList { "Nová verze." } + updatedLines(aktualizovane)
@@ -217,7 +217,7 @@ private Q_SLOTS:
             scene.s.put("mopika.exe", novaKopie, Podpis(podpis));
         scene.start("2.00.00.03", "a.lng");
 
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         // The files before the copy stay replaced; nothing is run and the
         // program goes on.
@@ -237,7 +237,7 @@ private Q_SLOTS:
         // built with, which did not sign the test server's files.
         writeTestFile(t.ini(), "[setup]\n");
         offerSignedUpdate(scene, "2.00.00.03");
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
         QCOMPARE(memoLines(*t.form), QStringList { "Nová verze." });
         verifyNothingInstalled(t);
     }
@@ -263,7 +263,7 @@ private Q_SLOTS:
         Trainer &t = scene.t;
         offerSignedUpdate(scene, "2.00.00.03");
         t.seams.replies.push_back(QMessageBox::No);
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(t.seams.boxes.size(), 1);
         verifyBox(t.seams.boxes.at(0), QMessageBox::Question, lexikon(2), lexikon(10));
@@ -282,7 +282,7 @@ private Q_SLOTS:
         Trainer &t = scene.t;
         offerSignedUpdate(scene, "2.00.00.03");
         platform::seams().internetConnected = [] { return false; };
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(t.seams.boxes.size(), 2);
         verifyBox(t.seams.boxes.at(1), QMessageBox::Critical, lexikon(0), lexikon(9));
@@ -295,13 +295,13 @@ private Q_SLOTS:
         UpdateScene scene;
         Trainer &t = scene.t;
         scene.s.put("mopika.exe", novaKopie);
-        scene.s.start(); // no version file: "mopik.php" is not found
-        t.start();
-        // The button is hidden after the failed check; a check that failed
-        // while the user was about to press it must not install anything
-        // either.
-        t.form->aktualizovatb->show();
-        t.form->aktualizovatb->click();
+        scene.start("2.00.00.03", "");
+        showAboutTab(t);
+        QVERIFY(t.form->aktualizovatb->isVisible());
+        // The update offered a moment ago is gone when the button is pressed:
+        // the update's own request fails.
+        QVERIFY(QFile::remove(scene.s.content() + "/verze.txt"));
+        pressUpdate(t);
         QVERIFY(t.form->popism->toPlainText().contains(QStringLiteral("Not Found")));
         verifyNothingInstalled(t);
         QVERIFY(t.form->isVisible());
@@ -343,7 +343,7 @@ private Q_SLOTS:
             runningProgram(t.folder() + "mopik", running);
             writeTestFile(t.ini(), "[update]\npublickey=" + keys.publicKeyHex().toLatin1() + "\n");
             t.start();
-            t.form->aktualizovatb->click();
+            pressUpdate(t);
             return readTestFile(t.folder() + "mopika");
         };
         release("2.00.00.03", "#!/bin/sh\n# release 3\n");
@@ -375,7 +375,7 @@ private Q_SLOTS:
                 "[update]\npublickey=" + readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY)));
         t.start();
         QVERIFY(!t.form->aktualizovatb->isHidden());
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(memoLines(*t.form).mid(memoLines(*t.form).size() - 3),
             updatedLines({ "lng/English.lng", "lng/English.png" }) + QStringList { lexikon(8) });

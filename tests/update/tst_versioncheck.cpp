@@ -144,8 +144,7 @@ private Q_SLOTS:
         t.start();
         if (onAboutTab) {
             t.form->sb1->showMessage(QStringLiteral("pes = dog"));
-            t.form->pc1->setCurrentWidget(t.form->oprogramuts);
-            QVERIFY(t.waitForChecks());
+            showAboutTab(t);
         }
         QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
         QCOMPARE(t.form->dostupnaverzel->text(), QString());

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -167,6 +168,27 @@ private:
     QString m_verze; // null until a version is offered
     QMap<QString, QPair<QByteArray, Podpis>> m_files;
 };
+
+// The user brings the about tab forward by clicking its tab, then waits for
+// the check that showing it starts.
+inline void showAboutTab(Trainer &t)
+{
+    QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+    QTabBar *bar = t.form->pc1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+        bar->tabRect(t.form->pc1->indexOf(t.form->oprogramuts)).center());
+    QCOMPARE(t.form->pc1->currentWidget(), t.form->oprogramuts);
+    QVERIFY(t.waitForChecks());
+}
+
+// The user presses the update button on the about tab.
+inline void pressUpdate(Trainer &t)
+{
+    if (t.form->pc1->currentWidget() != t.form->oprogramuts)
+        showAboutTab(t);
+    QVERIFY(t.form->aktualizovatb->isVisible());
+    QTest::mouseClick(t.form->aktualizovatb, Qt::LeftButton);
+}
 
 // Makes `path` a program file of the version `verze` ("2.0.0.2") and the
 // running executable for the trainer.

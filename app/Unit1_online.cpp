@@ -42,7 +42,8 @@ void TForm1::onlinetestytsShow()
         QFile::remove(soubor);
     // The catalogue must come from the server, never from the cache.
     vymazcacheurl();
-    if (stahnisoubor(makerUrl(katalogsoubor).toString(), soubor, platform::HttpClient::answerBounds))
+    if (stahnisoubor(
+            makerUrl(katalogsoubor).toString(), soubor, platform::HttpClient::answerBounds))
         zdrojesb->SetSimpleText(lexikon(31) + QLatin1Char(' ') + casstavu(platform::seams().now()));
     else
         zdrojesb->SetSimpleText(lexikon(30));

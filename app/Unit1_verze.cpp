@@ -103,7 +103,8 @@ void TForm1::aktualizovatbClick()
             popism->appendPlainText(QStringLiteral("aktualizován soubor ") + soubor);
     }
     const QString kopie = slozka + aktualizace::kopie;
-    if (!aktualizace::stahniovereny(aktualizace::kopieNaServeru, kopie, nova.verzemopik, klic, true))
+    if (!aktualizace::stahniovereny(
+            aktualizace::kopieNaServeru, kopie, nova.verzemopik, klic, true))
         return;
     popism->appendPlainText(lexikon(8));
     spust(kopie, QString(), QString());

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-
 namespace aktualizace {
 
 namespace {

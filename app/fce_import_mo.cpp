@@ -15,8 +15,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,7 +109,8 @@ QString tempslozka()
     // guess, made private by its creation.
     static std::unique_ptr<QTemporaryDir> docasna;
     if (!docasna || !docasna->isValid())
-        docasna = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/mopik-XXXXXX"));
+        docasna
+            = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/mopik-XXXXXX"));
     return docasna->isValid() ? docasna->path() + QLatin1Char('/') : QString();
 }
 

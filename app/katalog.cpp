@@ -125,7 +125,7 @@ bool souborprogramu(const QString &cesta)
         QStringLiteral("iconengines"), QStringLiteral("styles"),
         QStringLiteral("xcbglintegrations"), QStringLiteral("wayland-shell-integration"),
         QStringLiteral("tls"), QStringLiteral("networkinformation"), QStringLiteral("generic"),
-        QStringLiteral("translations"),
+        QStringLiteral("translations")
     };
     const QStringList casti = cesta.toLower().split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (casti.isEmpty())

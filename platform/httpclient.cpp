@@ -129,7 +129,8 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
     // An answer that announces more than its bound is refused before it comes.
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         bool known = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        const qint64 length
+            = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && length > bounds.maxBytes)
             fail(tooLarge());
     });
@@ -233,8 +234,7 @@ bool HttpClient::postForm(const QUrl &url, const QList<FormField> &fields, QByte
     req.setHeader(
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QByteArray received;
-    const bool ok = run(
-        m_manager.post(req, encodeForm(fields)), answerBounds,
+    const bool ok = run(m_manager.post(req, encodeForm(fields)), answerBounds,
         [&received](const QByteArray &piece) {
             received += piece;
             return true;

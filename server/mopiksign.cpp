@@ -53,8 +53,8 @@ int main(int argc, char *argv[])
         for (const QString &file : args.mid(3)) {
             const QString name = signing::signedName(file);
             if (name.isEmpty())
-                return fail(file
-                    + QStringLiteral(": name the file by its path inside the content folder"));
+                return fail(
+                    file + QStringLiteral(": name the file by its path inside the content folder"));
             if (!signing::signFile(args.at(1), file, name, version, &error))
                 return fail(error);
         }

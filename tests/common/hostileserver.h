@@ -95,10 +95,11 @@ private:
         }
         case Mode::Trickle: {
             auto *timer = new QTimer(socket);
-            connect(timer, &QTimer::timeout, socket, [this, socket, body = a.body, at = 0]() mutable {
-                if (at < body.size())
-                    send(socket, body.mid(at++, 1));
-            });
+            connect(
+                timer, &QTimer::timeout, socket, [this, socket, body = a.body, at = 0]() mutable {
+                    if (at < body.size())
+                        send(socket, body.mid(at++, 1));
+                });
             timer->start(50);
             break;
         }

@@ -47,7 +47,8 @@ inline bool makeZip(const QString &path, const QList<ZipMember> &members)
             zip_discard(zip);
             return false;
         }
-        if (m.kind == ZipMember::Link || m.kind == ZipMember::Fifo || m.kind == ZipMember::Program) {
+        if (m.kind == ZipMember::Link || m.kind == ZipMember::Fifo
+            || m.kind == ZipMember::Program) {
             const zip_uint32_t type = m.kind == ZipMember::Link ? S_IFLNK
                 : m.kind == ZipMember::Fifo                     ? S_IFIFO
                                                                 : S_IFREG;

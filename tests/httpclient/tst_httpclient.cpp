@@ -259,7 +259,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, toFile);
         HostileServer server([](const QByteArray &, const QByteArray &) {
-            return HostileServer::Answer { QByteArray(100000, 'p'), Mode::HalfThenSilence, 200, {} };
+            return HostileServer::Answer { QByteArray(100000, 'p'), Mode::HalfThenSilence, 200,
+                {} };
         });
         QVERIFY(server.listen());
         QTemporaryDir dir;
@@ -274,7 +275,8 @@ private Q_SLOTS:
         download.quit();
         QVERIFY(download.wait(10000));
         QVERIFY(!download.ok);
-        QVERIFY2(download.error.contains(QStringLiteral("interrupted")), qPrintable(download.error));
+        QVERIFY2(
+            download.error.contains(QStringLiteral("interrupted")), qPrintable(download.error));
         QCOMPARE(download.body, QByteArray("untouched"));
         QCOMPARE(readTestFile(target), QByteArray("old"));
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
@@ -289,12 +291,12 @@ private Q_SLOTS:
         using Cache = platform::HttpClient::Cache;
         // A fresh-looking cached copy is served without asking: the fault an
         // update must not run into.
-        QTest::addRow("cache allowed, changed") << int(Cache::Allowed) << true
-                                                << QByteArray("release 1") << 1;
-        QTest::addRow("revalidated, changed") << int(Cache::Revalidate) << true
-                                              << QByteArray("release 2") << 2;
-        QTest::addRow("revalidated, unchanged") << int(Cache::Revalidate) << false
-                                                << QByteArray("release 1") << 2;
+        QTest::addRow("cache allowed, changed")
+            << int(Cache::Allowed) << true << QByteArray("release 1") << 1;
+        QTest::addRow("revalidated, changed")
+            << int(Cache::Revalidate) << true << QByteArray("release 2") << 2;
+        QTest::addRow("revalidated, unchanged")
+            << int(Cache::Revalidate) << false << QByteArray("release 1") << 2;
     }
     void revalidationFetchesAChangedFile()
     {
@@ -312,8 +314,8 @@ private Q_SLOTS:
         };
         HostileServer server([&](const QByteArray &, const QByteArray &head) {
             HostileServer::Answer a { body, Mode::Whole, 200, {} };
-            a.headers = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified)
-                + "\r\n";
+            a.headers
+                = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified) + "\r\n";
             if (head.toLower().contains("if-modified-since: " + httpDate(modified).toLower())) {
                 a.status = 304;
                 a.body.clear();
@@ -326,15 +328,15 @@ private Q_SLOTS:
         client.setCacheFolder(dir.path() + QStringLiteral("/cache"));
         const QUrl url(server.baseUrl() + QStringLiteral("/mopika.exe"));
         const QString target = dir.path() + QStringLiteral("/target");
-        QVERIFY(client.getToFile(url, target, {}, platform::HttpClient::fileBounds,
-            platform::HttpClient::Cache(cache)));
+        QVERIFY(client.getToFile(
+            url, target, {}, platform::HttpClient::fileBounds, platform::HttpClient::Cache(cache)));
         QCOMPARE(readTestFile(target), QByteArray("release 1"));
         if (changed) {
             body = "release 2";
             modified = now.addSecs(-60);
         }
-        QVERIFY(client.getToFile(url, target, {}, platform::HttpClient::fileBounds,
-            platform::HttpClient::Cache(cache)));
+        QVERIFY(client.getToFile(
+            url, target, {}, platform::HttpClient::fileBounds, platform::HttpClient::Cache(cache)));
         QCOMPARE(readTestFile(target), second);
         QCOMPARE(server.requests.size(), requests);
         QByteArray inMemory;

@@ -480,7 +480,8 @@ private Q_SLOTS:
         t.showTest({ { "pes.txt", "pes=dog\n" } });
         QTcpServer mute;
         HostileServer trickle([](const QByteArray &, const QByteArray &) {
-            return HostileServer::Answer { QByteArray(1000, 't'), HostileServer::Mode::Trickle, 200, {} };
+            return HostileServer::Answer { QByteArray(1000, 't'), HostileServer::Mode::Trickle, 200,
+                {} };
         });
         quint16 port = deadPort();
         if (server == QLatin1String("silent")) {

@@ -116,12 +116,11 @@ private Q_SLOTS:
             << QList<ZipMember> { { "a.txt", QByteArray(600, 'a') }, { "b.txt", QByteArray(600, 'b') } }
             << qint64(0) << qint64(1000) << "more than 1000 bytes";
         // The caller keeps "lng" and everything below it.
-        QTest::addRow("a kept file")
-            << (good + QList<ZipMember> { { "lng/x.lng", "x" } }) << qint64(0) << bound
-            << "would replace a file of the program";
+        QTest::addRow("a kept file") << (good + QList<ZipMember> { { "lng/x.lng", "x" } })
+                                     << qint64(0) << bound << "would replace a file of the program";
         QTest::addRow("a kept folder")
-            << (good + QList<ZipMember> { { "lng/", {}, ZipMember::Folder } }) << qint64(0)
-            << bound << "would replace a file of the program";
+            << (good + QList<ZipMember> { { "lng/", {}, ZipMember::Folder } }) << qint64(0) << bound
+            << "would replace a file of the program";
         QTest::addRow("a file where a folder must be")
             << QList<ZipMember> { { "a", "file" }, { "a/b.txt", "b" } } << qint64(0) << bound << "Cannot create";
     }

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QProcess>
-#include <QTcpServer>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -218,7 +218,8 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Read beyond end of file"));
         }
         QCOMPARE(readTestFile(target), QByteArray("old"));
-        QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("cil-stary.bin.*") }), QStringList());
+        QCOMPARE(
+            QDir(m_dir.path()).entryList({ QStringLiteral("cil-stary.bin.*") }), QStringList());
     }
 
     // ---- file version

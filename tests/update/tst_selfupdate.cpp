@@ -321,8 +321,9 @@ private Q_SLOTS:
         QHash<QByteArray, QByteArray> files;
         QDateTime modified = now.addDays(-300);
         const auto release = [&](const QByteArray &verze, const QByteArray &kopie) {
-            files["/data/mopik/mopik.php"] = "<v><verzemopik>" + verze + "</verzemopik>"
-                "<soubory></soubory><popis>p</popis></v>";
+            files["/data/mopik/mopik.php"] = "<v><verzemopik>" + verze
+                + "</verzemopik>"
+                  "<soubory></soubory><popis>p</popis></v>";
             files["/data/mopik/mopika.exe"] = kopie;
             files["/data/mopik/mopika.exe.sig"]
                 = keys.signature(QStringLiteral("mopika.exe"), QString::fromLatin1(verze), kopie);
@@ -330,8 +331,8 @@ private Q_SLOTS:
         HostileServer server([&](const QByteArray &path, const QByteArray &) {
             HostileServer::Answer a { files.value(path), HostileServer::Mode::Whole,
                 files.contains(path) ? 200 : 404, {} };
-            a.headers = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified)
-                + "\r\n";
+            a.headers
+                = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified) + "\r\n";
             return a;
         });
         QVERIFY(server.listen());

@@ -164,8 +164,8 @@ private Q_SLOTS:
         QFETCH(QString, popis);
         QFETCH(bool, testAktivni);
         const Zobrazeniverze z = zobrazeniverze(QStringLiteral("2.00.00.02"),
-            { nabizena, QStringLiteral("a;b"), popis, false }, testAktivni, QStringLiteral("existují"),
-            QStringLiteral("aktuální"));
+            { nabizena, QStringLiteral("a;b"), popis, false }, testAktivni,
+            QStringLiteral("existují"), QStringLiteral("aktuální"));
         QCOMPARE(z.verzel, QStringLiteral("2.00.00.02"));
         QTEST(z.dostupnaverzel, "dostupna");
         QTEST(z.popism, "memo");
@@ -401,11 +401,12 @@ private Q_SLOTS:
         const auto sha = [](const QByteArray &bytes) {
             return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
         };
-        const QByteArray signature = signing::sign(
-            platform::updateSignedText(
-                QStringLiteral("lng/English.lng"), QStringLiteral("2.00.00.03"), sha("text")),
-            keys.secretKey);
-        QTEST(platform::verifyUpdateSignature(name, version, sha(content), signature, keys.publicKey),
+        const QByteArray signature
+            = signing::sign(platform::updateSignedText(QStringLiteral("lng/English.lng"),
+                                QStringLiteral("2.00.00.03"), sha("text")),
+                keys.secretKey);
+        QTEST(
+            platform::verifyUpdateSignature(name, version, sha(content), signature, keys.publicKey),
             "ok");
     }
 
@@ -458,9 +459,8 @@ private Q_SLOTS:
             const QString file = content + name;
             const QByteArray signature = readTestFile(file + QStringLiteral(".sig"));
             return signature.size() == platform::signatureBytes
-                && platform::verifyUpdateSignature(
-                    name, version, platform::fileSha256(file).value_or(QByteArray()), signature,
-                    *publicKey);
+                && platform::verifyUpdateSignature(name, version,
+                    platform::fileSha256(file).value_or(QByteArray()), signature, *publicKey);
         };
         QVERIFY(checksOut(QStringLiteral("mopika.exe"), QStringLiteral("2.00.00.03")));
         QVERIFY(checksOut(QStringLiteral("lng/English.lng"), QStringLiteral("2.00.00.03")));
@@ -478,8 +478,8 @@ private Q_SLOTS:
             return runTool(QStringList { QStringLiteral("sign"), secret } + rest, content) == 0;
         };
         QVERIFY(!runTool({ QStringLiteral("sign"), pub, QStringLiteral("2"),
-                    QStringLiteral("mopika.exe") },
-            content)
+                             QStringLiteral("mopika.exe") },
+                    content)
             == 0);
         QVERIFY(!signs({ QStringLiteral("2"), QStringLiteral("nic") }));
         QVERIFY(!signs({ QStringLiteral("mopika.exe") }));

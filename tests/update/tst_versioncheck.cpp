@@ -103,13 +103,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("server");
         QTest::addColumn<bool>("onAboutTab");
         QTest::addColumn<QString>("message");
-        QTest::addRow("no version answer, test tab") << int(Server::NoVersion) << false
-                                                     << "Not Found";
+        QTest::addRow("no version answer, test tab")
+            << int(Server::NoVersion) << false << "Not Found";
         QTest::addRow("unreachable, test tab") << int(Server::Unreachable) << false << "refused";
         QTest::addRow("unreachable, about tab") << int(Server::Unreachable) << true << "refused";
         // Read on, it would fill the memory: it is cut off at its bound.
-        QTest::addRow("endless version answer") << int(Server::Endless) << false
-                                                << "larger than";
+        QTest::addRow("endless version answer") << int(Server::Endless) << false << "larger than";
     }
     void failedCheckOffersNoUpdate()
     {

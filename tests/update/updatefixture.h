@@ -15,9 +15,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,8 +175,8 @@ inline void showAboutTab(Trainer &t)
 {
     QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
     QTabBar *bar = t.form->pc1->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {},
-        bar->tabRect(t.form->pc1->indexOf(t.form->oprogramuts)).center());
+    QTest::mouseClick(
+        bar, Qt::LeftButton, {}, bar->tabRect(t.form->pc1->indexOf(t.form->oprogramuts)).center());
     QCOMPARE(t.form->pc1->currentWidget(), t.form->oprogramuts);
     QVERIFY(t.waitForChecks());
 }

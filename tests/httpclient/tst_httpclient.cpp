@@ -206,29 +206,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<bool>("toFile");
         QTest::addColumn<QString>("error");
         const QByteArray big(300 * 1024, 'b');
+        // A small answer that unpacks to 8 MB: what counts is what it unpacks to.
+        const QByteArray bomb = qCompress(QByteArray(8 * 1024 * 1024, '\0'), 9).mid(4);
         for (const bool toFile : { false, true }) {
             const char *kind = toFile ? "file" : "memory";
+            QTest::addRow("%s: compressed past the bound", kind)
+                << int(Mode::Whole) << bomb << QByteArray("Content-Encoding: deflate\r\n") << toFile
+                << "larger than";
             QTest::addRow("%s: endless answer", kind)
-                << int(Mode::Endless) << QByteArray() << toFile << "larger than";
+                << int(Mode::Endless) << QByteArray() << QByteArray() << toFile << "larger than";
             QTest::addRow("%s: announced past the bound", kind)
-                << int(Mode::Whole) << big << toFile << "larger than";
+                << int(Mode::Whole) << big << QByteArray() << toFile << "larger than";
             QTest::addRow("%s: trickling answer", kind)
-                << int(Mode::Trickle) << QByteArray(1000, 't') << toFile << "took longer";
+                << int(Mode::Trickle) << QByteArray(1000, 't') << QByteArray() << toFile
+                << "took longer";
             QTest::addRow("%s: half, then hung up", kind)
-                << int(Mode::HalfThenHangUp) << QByteArray(1000, 'h') << toFile << "";
+                << int(Mode::HalfThenHangUp) << QByteArray(1000, 'h') << QByteArray() << toFile
+                << "";
         }
     }
     void boundsEndTheRequest()
     {
         QFETCH(int, mode);
         QFETCH(QByteArray, body);
+        QFETCH(QByteArray, headers);
         QFETCH(bool, toFile);
         QFETCH(QString, error);
         HostileServer server([&](const QByteArray &, const QByteArray &) {
-            return HostileServer::Answer { body, Mode(mode), 200, {} };
+            return HostileServer::Answer { body, Mode(mode), 200, headers };
         });
         QVERIFY(server.listen());
         QTemporaryDir dir;

@@ -294,22 +294,27 @@ private Q_SLOTS:
     void revalidationFetchesAChangedFile_data()
     {
         QTest::addColumn<int>("cache");
+        QTest::addColumn<QByteArray>("freshness"); // what else makes the copy look fresh
         QTest::addColumn<bool>("changed");
         QTest::addColumn<QByteArray>("second");
         QTest::addColumn<int>("requests");
         using Cache = platform::HttpClient::Cache;
+        const QByteArray maxAge = "Cache-Control: max-age=86400\r\n";
         // A fresh-looking cached copy is served without asking: the fault an
         // update must not run into.
         QTest::addRow("cache allowed, changed")
-            << int(Cache::Allowed) << true << QByteArray("release 1") << 1;
+            << int(Cache::Allowed) << QByteArray() << true << QByteArray("release 1") << 1;
         QTest::addRow("revalidated, changed")
-            << int(Cache::Revalidate) << true << QByteArray("release 2") << 2;
+            << int(Cache::Revalidate) << QByteArray() << true << QByteArray("release 2") << 2;
         QTest::addRow("revalidated, unchanged")
-            << int(Cache::Revalidate) << false << QByteArray("release 1") << 2;
+            << int(Cache::Revalidate) << QByteArray() << false << QByteArray("release 1") << 2;
+        QTest::addRow("revalidated, changed, a day's max-age")
+            << int(Cache::Revalidate) << maxAge << true << QByteArray("release 2") << 2;
     }
     void revalidationFetchesAChangedFile()
     {
         QFETCH(int, cache);
+        QFETCH(QByteArray, freshness);
         QFETCH(bool, changed);
         QFETCH(QByteArray, second);
         QFETCH(int, requests);
@@ -323,8 +328,8 @@ private Q_SLOTS:
         };
         HostileServer server([&](const QByteArray &, const QByteArray &head) {
             HostileServer::Answer a { body, Mode::Whole, 200, {} };
-            a.headers
-                = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified) + "\r\n";
+            a.headers = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified)
+                + "\r\n" + freshness;
             if (head.toLower().contains("if-modified-since: " + httpDate(modified).toLower())) {
                 a.status = 304;
                 a.body.clear();

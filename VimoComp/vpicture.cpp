@@ -89,7 +89,7 @@ TGraphicKind GraphicKindOfFormat(const QByteArray &format)
     return TGraphicKind::Other;
 }
 
-void TPicture::LoadFromFile(const QString &fileName)
+void TPicture::LoadFromFile(const QString &fileName, const QByteArray &format)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
@@ -109,15 +109,16 @@ void TPicture::LoadFromFile(const QString &fileName)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    const QByteArray readFormat = reader.format();
     QImage image;
-    if (format.isEmpty() || !reader.read(&image) || image.isNull())
+    if (readFormat.isEmpty() || !reader.read(&image) || image.isNull())
         throw EInvalidGraphic(QStringLiteral("Soubor %1 není čitelný obrázek: %2")
                                   .arg(QFileInfo(fileName).fileName(), reader.errorString()));
     if (OnProgress)
         OnProgress(nullptr, TProgressStage::psEnding, 100, false, QRect(), QString());
-    SetGraphic(image, GraphicKindOfFormat(format), bytes);
+    SetGraphic(image, GraphicKindOfFormat(readFormat), bytes);
 }
 
 void TPicture::changed()

@@ -5,6 +5,7 @@
 #include "guarded.h"
 #include "seams.h"
 #include "vpicture.h"
+#include "vstring.h"
 #include "vtool.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ void AdjustBitmapColors(const TBitmap &source, TBitmap &destination, int redShif
                                    ? QStringLiteral("Nedostatek paměti.")
                                    : QString::fromUtf8(e.what());
         platform::messageBox(nullptr, QMessageBox::NoIcon, QApplication::applicationName(),
-            QStringLiteral("Chybný formát obrázku.") + QLatin1Char(' ') + detail);
+            LoadKitStr(vstring::sPictureFormatError) + QLatin1Char(' ') + detail);
         destination = source;
     }
     CursorDefault();

@@ -6,6 +6,7 @@
 #include "VimoCompGlobalCfg.h"
 #include "guarded.h"
 #include "vImageEdit.h"
+#include "vstring.h"
 #include "vtool.h"
 
 #include <QAction>
@@ -21,24 +22,8 @@
 #include <climits>
 #include <cmath>
 
-// PENDING-KIT-TEXTS
+// PENDING-DLG
 namespace {
-QString SPicEmpty() { return QStringLiteral("(prázdný)"); }
-QString SPicDamaged() { return QStringLiteral("(porušený)"); }
-QString SZoom() { return QStringLiteral("Lupa"); }
-QString SResize() { return QStringLiteral("Změnit rozlišení"); }
-QString SEditor() { return QStringLiteral("Upravit v novém okně (jas, kontrast)"); }
-QString SZoomFit() { return QStringLiteral("Lupa - do okna"); }
-QString SZoomIn() { return QStringLiteral("Lupa - přiblížit"); }
-QString SZoomOut() { return QStringLiteral("Lupa - oddálit"); }
-QString SSaveInJpg() { return QStringLiteral("Ukládat v JPG formátu"); }
-QString SCut() { return QStringLiteral("Vyjmout"); }
-QString SCopy() { return QStringLiteral("Kopírovat"); }
-QString SPaste() { return QStringLiteral("Vložit"); }
-QString SSaveToFile() { return QStringLiteral("Uložit do souboru..."); }
-QString SLoadFromFile() { return QStringLiteral("Načíst ze souboru..."); }
-QString SInputCaption() { return QStringLiteral("Zadání"); }
-QString SResizePrompt() { return QStringLiteral("Požadovaná velikost v procentech (1% - 500%):"); }
 bool InputQueryInt(const QString &, const QString &, int &) { return false; }
 } // namespace
 
@@ -125,20 +110,20 @@ void TvImageZoom::buildPopupMenu()
         int tag;
     } items[] = {
         { QString(), tagInfo },
-        { SResize(), tagResize },
-        { SEditor(), tagEditor },
+        { LoadKitStr(vstring::sMenuResize), tagResize },
+        { LoadKitStr(vstring::sMenuEditInWindow), tagEditor },
         { QStringLiteral("-"), tagSeparator },
-        { SZoomFit(), tagZoomFit },
-        { SZoomIn(), tagZoomIn },
-        { SZoomOut(), tagZoomOut },
+        { LoadKitStr(vstring::sMenuZoomFit), tagZoomFit },
+        { LoadKitStr(vstring::sMenuZoomIn), tagZoomIn },
+        { LoadKitStr(vstring::sMenuZoomOut), tagZoomOut },
         { QStringLiteral("-"), tagSeparator },
-        { SSaveInJpg(), tagSaveInJpg },
-        { SCut(), tagCut },
-        { SCopy(), tagCopy },
-        { SPaste(), tagPaste },
+        { LoadKitStr(vstring::sMenuSaveAsJpg), tagSaveInJpg },
+        { LoadKitStr(vstring::sMenuCut), tagCut },
+        { LoadKitStr(vstring::sMenuCopy), tagCopy },
+        { LoadKitStr(vstring::sMenuPaste), tagPaste },
         { QStringLiteral("-"), tagSeparator },
-        { SSaveToFile(), tagSave },
-        { SLoadFromFile(), tagLoad },
+        { LoadKitStr(vstring::sMenuSaveToFile), tagSave },
+        { LoadKitStr(vstring::sMenuLoadFromFile), tagLoad },
     };
     for (const auto &item : items) {
         QAction *action = NewMenuItem(FPopupMenu, item.caption, item.tag, [this](QAction *clicked) {
@@ -255,9 +240,9 @@ QString TvImageZoom::PictureInfo()
         ImgGraphicType = m_picture.Kind() == TGraphicKind::Jpeg ? gtJPG : gtBMP;
     switch (ImgGraphicType) {
     case gtNone:
-        return SPicEmpty();
+        return LoadKitStr(vstring::sPictureEmpty);
     case gtError:
-        return SPicDamaged();
+        return LoadKitStr(vstring::sPictureDamaged);
     default:
         break;
     }
@@ -265,7 +250,7 @@ QString TvImageZoom::PictureInfo()
            + QStringLiteral("%1 x %2; %3: %4%")
                  .arg(m_picture.Width())
                  .arg(m_picture.Height())
-                 .arg(SZoom())
+                 .arg(LoadKitStr(vstring::sMenuZoom))
                  .arg(qint64(std::nearbyint(double(m_internalZoom))));
 }
 
@@ -368,7 +353,7 @@ bool TvImageZoom::ResizePic(double ratio)
         return false;
     if (ratio == 0) {
         int value = 50;
-        if (!InputQueryInt(SInputCaption(), SResizePrompt(), value) || value < 1 || value > 500)
+        if (!InputQueryInt(LoadKitStr(vstring::sCaptionInput), LoadKitStr(vstring::sResizePrompt), value) || value < 1 || value > 500)
             return false;
         ratio = value;
     }

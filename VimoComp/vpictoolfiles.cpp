@@ -5,6 +5,7 @@
 #include "VimoCompGlobalCfg.h"
 #include "vDialogsEx.h"
 #include "vpictool.h"
+#include "vstring.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,12 +18,7 @@
 
 namespace {
 
-// PENDING-KIT-TEXTS
-QString SPicFormatError() { return QStringLiteral("Chybný formát obrázku."); }
-QString SPicFilterBmp() { return QStringLiteral("Bitmapy (*.bmp)|*.bmp"); }
-QString SPicFilterJpeg() { return QStringLiteral("Jpeg soubory (*.jpg;*.jpeg)|*.jpg;*.jpeg"); }
-QString SPicFilterPng() { return QStringLiteral("PNG soubory (*.png)|*.png"); }
-QString SPicFilterAll() { return QStringLiteral("Grafické formáty (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png"); }
+// PENDING-DLG
 void ShowExceptionDlg(const QString &, const std::exception &e, bool)
 {
     platform::messageBox(nullptr, QMessageBox::Critical, QStringLiteral("Chyba"),
@@ -109,7 +105,7 @@ QByteArray encodeAs(const TPicture &picture, TvGraphicType type, quint8 quality)
     case gtError:
         break;
     }
-    throw EPictureError(SPicFormatError());
+    throw EPictureError(LoadKitStr(vstring::sPictureFormatError));
 }
 
 } // namespace
@@ -127,7 +123,7 @@ TvGraphicType SavePictureToStream(
     } catch (const std::exception &e) {
         showError(e);
     } catch (...) {
-        showError(EPictureError(SPicFormatError()));
+        showError(EPictureError(LoadKitStr(vstring::sPictureFormatError)));
     }
     return gtNone;
 }
@@ -232,10 +228,10 @@ QString GraphicTypeExt(TvGraphicType type)
 
 QString PictureFilter(bool withAllFormats)
 {
-    QString filter = SPicFilterBmp() + QLatin1Char('|') + SPicFilterJpeg() + QLatin1Char('|')
-                     + SPicFilterPng();
-    if (withAllFormats && !SPicFilterAll().isEmpty())
-        filter = SPicFilterAll() + QLatin1Char('|') + filter;
+    QString filter = LoadKitStr(vstring::sFilterBmp) + QLatin1Char('|') + LoadKitStr(vstring::sFilterJpg) + QLatin1Char('|')
+                     + LoadKitStr(vstring::sFilterPng);
+    if (withAllFormats && !LoadKitStr(vstring::sFilterPicturesPng).isEmpty())
+        filter = LoadKitStr(vstring::sFilterPicturesPng) + QLatin1Char('|') + filter;
     return filter;
 }
 

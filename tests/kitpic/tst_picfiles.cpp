@@ -9,6 +9,8 @@
 #include <QImageReader>
 #include <QtTest>
 
+#include <zlib.h>
+
 Q_DECLARE_METATYPE(TvGraphicType)
 
 namespace {
@@ -306,6 +308,32 @@ private Q_SLOTS:
         QCOMPARE(p.Kind(), TGraphicKind::Bitmap);
         QCOMPARE(seams.boxes.size(), showErrors ? 1 : 0);
         QVERIFY(GlobalCfg.vDBToolCfg.vpictool_LastFileName.isEmpty());
+    }
+
+    void pictureBeyondTheBoundIsRefused()
+    {
+        TestSeams seams;
+        QTemporaryDir dir;
+        // A PNG whose header claims 30000 x 30000 RGB pixels (2.7 GB
+        // decoded) and an empty data chunk.
+        QByteArray header;
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out << quint32(13);
+        out.writeRawData("IHDR", 4);
+        out << quint32(30000) << quint32(30000) << quint8(8) << quint8(2) << quint8(0) << quint8(0)
+            << quint8(0);
+        out << quint32(crc32(0, reinterpret_cast<const Bytef *>(header.constData() + 4), 17));
+        out << quint32(0);
+        out.writeRawData("IDAT", 4);
+        out << quint32(crc32(0, reinterpret_cast<const Bytef *>("IDAT"), 4));
+        const QString file = dir.filePath(QStringLiteral("huge.png"));
+        writeTestFile(file, QByteArray("\x89PNG\r\n\x1a\n", 8) + header);
+        TPicture p = pictureOf(solid(40, 30, Qt::red));
+        QCOMPARE(LoadPictureFromFile(p, file, true), gtError);
+        QCOMPARE(p.Width(), 40);
+        QCOMPARE(seams.boxes.size(), 1);
+        QVERIFY2(seams.boxes.at(0).text.contains(QStringLiteral("příliš velký")),
+            qPrintable(seams.boxes.at(0).text));
     }
 
     void saveDialogNamesTheFormat_data()

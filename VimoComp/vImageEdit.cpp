@@ -375,7 +375,7 @@ bool ShowImageEditor(
         return false;
     }
     const std::unique_ptr<TvImageEditForm> owned(form);
-    if (form->exec() != TvDlgBaseForm::mrOk)
+    if (platform::seams().execDialog(form) != TvDlgBaseForm::mrOk)
         return false;
     try {
         const TPicture &edited = form->Img->Picture();

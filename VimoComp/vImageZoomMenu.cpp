@@ -6,6 +6,7 @@
 #include "VimoCompGlobalCfg.h"
 #include "guarded.h"
 #include "vImageEdit.h"
+#include "vdlg.h"
 #include "vstring.h"
 #include "vtool.h"
 
@@ -21,11 +22,6 @@
 
 #include <climits>
 #include <cmath>
-
-// PENDING-DLG
-namespace {
-bool InputQueryInt(const QString &, const QString &, int &) { return false; }
-} // namespace
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "vkitstartup.h"
 
 #include "VimoCompGlobalCfg.h"
+#include "vdlg.h"
 #include "vpictool.h"
 
 void VimoCompStartup()
 {
+    InitDlgCaptions();
     InitColorNameTable();
     InitConfigDefaults();
 }
@@ -13,4 +15,5 @@ void VimoCompShutdown()
 {
     FreeConfig();
     FreeColorNameTable();
+    FreeDlgCaptions();
 }

@@ -4,6 +4,7 @@
 
 #include "VimoCompGlobalCfg.h"
 #include "vDialogsEx.h"
+#include "vdlg.h"
 #include "vpictool.h"
 #include "vstring.h"
 
@@ -14,16 +15,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-#include "seams.h"
 
 namespace {
-
-// PENDING-DLG
-void ShowExceptionDlg(const QString &, const std::exception &e, bool)
-{
-    platform::messageBox(nullptr, QMessageBox::Critical, QStringLiteral("Chyba"),
-        QStringLiteral("Popis chyby:\r\n") + QString::fromUtf8(e.what()));
-}
 
 class EPictureError : public std::runtime_error
 {

@@ -1,7 +1,9 @@
 #include "seams.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 
 namespace platform {
 namespace {
+
+bool terminateRequested = false;
 
 std::mt19937 &generator()
 {
@@ -89,6 +93,18 @@ Seams makeDefaults()
         return dir;
     };
     s.programFile = [] { return QCoreApplication::applicationFilePath(); };
+    s.execDialog = [](QDialog *dialog) { return dialog->exec(); };
+    s.messageBeep = [] {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            QApplication::beep();
+    };
+    s.terminateApplication = [] {
+        terminateRequested = true;
+        QCoreApplication::quit();
+    };
+    s.applicationTerminated = [] {
+        return terminateRequested || QCoreApplication::closingDown();
+    };
     return s;
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QDialog;
 class QFileDialog;
 class QWidget;
 
@@ -55,6 +56,15 @@ struct Seams {
     // The running executable's full path (its name tells the updater copy
     // from the program, and its embedded version is the running version).
     std::function<QString()> programFile;
+    // Runs a dialog modally and returns its result (QDialog::exec).
+    std::function<int(QDialog *dialog)> execDialog;
+    // The system's warning sound.
+    std::function<void()> messageBeep;
+    // Asks the application to end once control returns to its event loop;
+    // applicationTerminated tells whether that has been asked (or the
+    // application is already closing down).
+    std::function<void()> terminateApplication;
+    std::function<bool()> applicationTerminated;
 };
 
 Seams &seams();

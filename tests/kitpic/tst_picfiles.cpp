@@ -3,6 +3,7 @@
 #include "vpictool.h"
 
 #include "testfiles.h"
+#include "kitdialogtexts.h"
 #include "testseams.h"
 
 #include <QBuffer>
@@ -134,12 +135,13 @@ private Q_SLOTS:
         QFETCH(TvGraphicType, result);
         QFETCH(QByteArray, format);
         TestSeams seams;
+        KitDialogTexts dialogs;
         QByteArray data;
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         QCOMPARE(SavePictureToStream100(pictureOf(solid(8, 6, Qt::red)), buffer, asked), result);
         QCOMPARE(formatOf(data), format);
-        QVERIFY(seams.boxes.isEmpty());
+        QVERIFY(dialogs.texts.isEmpty());
     }
 
     void saveFailuresAreShownAndWriteNothing_data()
@@ -157,20 +159,22 @@ private Q_SLOTS:
         QFETCH(bool, empty);
         QFETCH(QString, message);
         TestSeams seams;
+        KitDialogTexts dialogs;
         QByteArray data;
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
         const TPicture p = empty ? TPicture() : pictureOf(solid(8, 6, Qt::red));
         QCOMPARE(SavePictureToStream(p, buffer, asked, 75), gtNone);
         QVERIFY(data.isEmpty());
-        QCOMPARE(seams.boxes.size(), 1);
-        QVERIFY(seams.boxes.at(0).text.startsWith(QStringLiteral("Popis chyby:")));
-        QVERIFY2(seams.boxes.at(0).text.contains(message), qPrintable(seams.boxes.at(0).text));
+        QCOMPARE(dialogs.texts.size(), 1);
+        QVERIFY(dialogs.texts.at(0).startsWith(QStringLiteral("Popis chyby:")));
+        QVERIFY2(dialogs.texts.at(0).contains(message), qPrintable(dialogs.texts.at(0)));
     }
 
     void gifIsWrittenAsBitmapAlone()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         QByteArray data;
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
@@ -207,6 +211,7 @@ private Q_SLOTS:
     void saveToFileReplacesAndRemembersTheName()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("out.png"));
         writeTestFile(file, "old");
@@ -218,13 +223,14 @@ private Q_SLOTS:
     void failedSaveLeavesTheOldFileWhole()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("keep.bmp"));
         writeTestFile(file, "the earlier picture");
         QCOMPARE(SavePictureToFile(TPicture(), file, gtBMP), gtNone);
         QCOMPARE(readTestFile(file), QByteArray("the earlier picture"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("keep.bmp") });
-        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(dialogs.texts.size(), 1);
         // The name is taken once the file could be created, before writing.
         QCOMPARE(GlobalCfg.vDBToolCfg.vpictool_LastFileName, file);
     }
@@ -232,12 +238,13 @@ private Q_SLOTS:
     void uncreatableFileThrowsAndKeepsTheName()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         QTemporaryDir dir;
         GlobalCfg.vDBToolCfg.vpictool_LastFileName = QStringLiteral("before");
         QVERIFY_THROWS_EXCEPTION(EFCreateError,
             SavePictureToFile(pictureOf(solid(4, 4, Qt::red)), dir.filePath("no/such/folder/x.bmp"), gtBMP));
         QCOMPARE(GlobalCfg.vDBToolCfg.vpictool_LastFileName, QStringLiteral("before"));
-        QVERIFY(seams.boxes.isEmpty());
+        QVERIFY(dialogs.texts.isEmpty());
     }
 
     void loadByExtension_data()
@@ -259,6 +266,7 @@ private Q_SLOTS:
         QFETCH(TvGraphicType, type);
         QFETCH(TGraphicKind, kind);
         TestSeams seams;
+        KitDialogTexts dialogs;
         QTemporaryDir dir;
         const QString file = dir.filePath(name);
         QVERIFY(solid(7, 5, Qt::green).save(file, format.constData()));
@@ -267,15 +275,16 @@ private Q_SLOTS:
         QCOMPARE(p.Kind(), kind);
         QCOMPARE(p.Width(), 7);
         QCOMPARE(GlobalCfg.vDBToolCfg.vpictool_LastFileName, file);
-        QVERIFY(seams.boxes.isEmpty());
+        QVERIFY(dialogs.texts.isEmpty());
     }
 
     void missingFileIsSilent()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         TPicture p = pictureOf(solid(4, 4, Qt::red));
         QCOMPARE(LoadPictureFromFile(p, seams.folder() + QStringLiteral("none.png"), true), gtError);
-        QVERIFY(seams.boxes.isEmpty());
+        QVERIFY(dialogs.texts.isEmpty());
         QCOMPARE(p.Width(), 4);
     }
 
@@ -296,6 +305,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(bool, showErrors);
         TestSeams seams;
+        KitDialogTexts dialogs;
         QTemporaryDir dir;
         const QString file = dir.filePath(name);
         if (content.isEmpty())
@@ -306,13 +316,14 @@ private Q_SLOTS:
         QCOMPARE(LoadPictureFromFile(p, file, showErrors), gtError);
         QCOMPARE(p.Width(), 40);
         QCOMPARE(p.Kind(), TGraphicKind::Bitmap);
-        QCOMPARE(seams.boxes.size(), showErrors ? 1 : 0);
+        QCOMPARE(dialogs.texts.size(), showErrors ? 1 : 0);
         QVERIFY(GlobalCfg.vDBToolCfg.vpictool_LastFileName.isEmpty());
     }
 
     void pictureBeyondTheBoundIsRefused()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         QTemporaryDir dir;
         // A PNG whose header claims 30000 x 30000 RGB pixels (2.7 GB
         // decoded) and an empty data chunk.
@@ -331,9 +342,9 @@ private Q_SLOTS:
         TPicture p = pictureOf(solid(40, 30, Qt::red));
         QCOMPARE(LoadPictureFromFile(p, file, true), gtError);
         QCOMPARE(p.Width(), 40);
-        QCOMPARE(seams.boxes.size(), 1);
-        QVERIFY2(seams.boxes.at(0).text.contains(QStringLiteral("příliš velký")),
-            qPrintable(seams.boxes.at(0).text));
+        QCOMPARE(dialogs.texts.size(), 1);
+        QVERIFY2(dialogs.texts.at(0).contains(QStringLiteral("příliš velký")),
+            qPrintable(dialogs.texts.at(0)));
     }
 
     void saveDialogNamesTheFormat_data()
@@ -352,6 +363,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, format);
         QFETCH(TvGraphicType, result);
         TestSeams seams;
+        KitDialogTexts dialogs;
         DialogAnswer dialog;
         dialog.answer = seams.folder() + typed;
         dialog.install();
@@ -366,6 +378,7 @@ private Q_SLOTS:
     void dialogsCancelled()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         DialogAnswer dialog;
         dialog.install();
         TPicture p = pictureOf(solid(4, 4, Qt::red));
@@ -379,6 +392,7 @@ private Q_SLOTS:
     void openDialogStartsOnAllFormats()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         QVERIFY(solid(9, 9, Qt::red).save(seams.folder() + QStringLiteral("pic.jpg"), "jpeg"));
         DialogAnswer dialog;
         dialog.answer = seams.folder() + QStringLiteral("pic");

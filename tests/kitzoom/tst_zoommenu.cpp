@@ -1,5 +1,6 @@
 #include "VimoCompGlobalCfg.h"
 #include "testfiles.h"
+#include "kitdialogtexts.h"
 #include "testseams.h"
 #include "vImageZoom.h"
 #include "vscreen.h"
@@ -361,12 +362,13 @@ private Q_SLOTS:
     void failedSaveKeepsTheTypeAndTheOldFile()
     {
         TestSeams seams;
+        KitDialogTexts dialogs;
         TvImageZoom z;
         const QString file = seams.folder() + QStringLiteral("old.bmp");
         writeTestFile(file, "earlier");
         QVERIFY(!z.SaveAsFile(file)); // an empty picture cannot be written
         QCOMPARE(readTestFile(file), QByteArray("earlier"));
-        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(dialogs.texts.size(), 1);
         QVERIFY(z.LastFileName.isEmpty());
     }
 };

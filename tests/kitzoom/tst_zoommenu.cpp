@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QtTest>
@@ -295,6 +296,44 @@ private Q_SLOTS:
         QVERIFY(z.ResizePic(ratio));
         QCOMPARE(QSize(z.Picture().Width(), z.Picture().Height()), size);
         QCOMPARE(z.Picture().Kind(), TGraphicKind::Bitmap);
+    }
+
+    void resizeAsksForThePercentage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("resized");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("50") << "50" << true << QSize(320, 240);
+        QTest::newRow("0 refused") << "0" << false << QSize(640, 480);
+        QTest::newRow("501 refused") << "501" << false << QSize(640, 480);
+        QTest::newRow("500 taken") << "500" << true << QSize(3200, 2400);
+        QTest::newRow("cancelled") << QString() << false << QSize(640, 480);
+    }
+    void resizeAsksForThePercentage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, resized);
+        QFETCH(QSize, size);
+        Shown s(false);
+        s.zoom->Picture().SetGraphic(solid(640, 480, Qt::red), TGraphicKind::Jpeg);
+        DialogDriver driver;
+        QString asked;
+        driver.then([&](QDialog *d) {
+            auto *field = d->focusWidget();
+            asked = qobject_cast<QLineEdit *>(field) ? qobject_cast<QLineEdit *>(field)->text() : QString();
+            if (typed.isEmpty()) {
+                DialogDriver::keyIn(d, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed);
+            DialogDriver::keyIn(d, Qt::Key_Return);
+        });
+        s.choose(QStringLiteral("Změnit rozlišení"));
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(asked, QStringLiteral("50"));
+        QCOMPARE(QSize(s.zoom->Picture().Width(), s.zoom->Picture().Height()), size);
+        QCOMPARE(s.zoom->Picture().Kind(), resized ? TGraphicKind::Bitmap : TGraphicKind::Jpeg);
     }
 
     void saveByName_data()

@@ -1,6 +1,7 @@
 #include "vImageEdit.h"
 
 #include "vImageZoom.h"
+#include "vHTMLLabel.h"
 #include "vImprovedComps.h"
 #include "guarded.h"
 #include "seams.h"
@@ -186,10 +187,12 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     connect(bt1, &QToolButton::clicked, this, [this] { bt1Click(); });
     connect(bt2, &QToolButton::clicked, this, [this] { bt2Click(); });
 
-    btReload = new QLabel(QStringLiteral("Obnovit původní"), Panel5); // PENDING-URL-LABEL
-    btReload->setObjectName(QStringLiteral("btReload"));
-    btReload->move(144, 76);
-    btReload->adjustSize();
+    btReload = LoadComponent(new TvURLLabel(Panel5), [this](TvURLLabel &link) {
+        link.setObjectName(QStringLiteral("btReload"));
+        link.move(144, 76);
+        link.SetCaption(QStringLiteral("Obnovit původní"));
+        link.OnClick = [this](QObject *) { btReloadClick(); };
+    });
 
     pcEdit = new QStackedWidget(pBottom);
     pcEdit->setObjectName(QStringLiteral("pcEdit"));

@@ -21,6 +21,7 @@ class QToolButton;
 class TPicture;
 class TPropSaveFile;
 class TvImageZoom;
+class TvURLLabel;
 
 class TvImageEditForm : public TvDlgBaseForm
 {
@@ -39,7 +40,7 @@ public:
     QFrame *Panel5 = nullptr;
     QToolButton *bt1 = nullptr;
     QToolButton *bt2 = nullptr;
-    QLabel *btReload = nullptr;
+    TvURLLabel *btReload = nullptr;
     TvButton *btZoomIn = nullptr;
     TvButton *btZoomOut = nullptr;
     TvButton *btZoomFit = nullptr;

@@ -1,5 +1,6 @@
 #include "VimoCompGlobalCfg.h"
 #include "vImageEdit.h"
+#include "vHTMLLabel.h"
 #include "vImageZoom.h"
 #include "vImprovedComps.h"
 
@@ -223,6 +224,14 @@ private Q_SLOTS:
             QCOMPARE(bars(e), (Bars { 0, 0, 0, 0, 0 }));
             QCOMPARE(shown(e), QColor(100, 100, 100));
             QCOMPARE(e.Img->Zoom(), 100);
+
+            click(e.bt1);
+            e.trContr->setFocus();
+            key(Qt::Key_PageUp);
+            QCOMPARE(bars(e), (Bars { 0, 10, 0, 0, 0 }));
+            click(e.btReload); // the link does the same
+            QCOMPARE(bars(e), (Bars { 0, 0, 0, 0, 0 }));
+            QCOMPARE(shown(e), QColor(100, 100, 100));
             key(Qt::Key_Escape);
         });
         ShowImageEditor(nullptr, &picture, nullptr, true, false);

@@ -1,0 +1,116 @@
+// The quiz picture's window offers the picture control's menu for viewing
+// only: information, zoom, the JPEG option, copy, save and the editor, which
+// opens modal and cannot hand anything back.
+
+#include "imageunit.h"
+#include "vImageEdit.h"
+#include "vImageZoom.h"
+#include "vImprovedComps.h"
+#include <QSlider>
+
+#include "dialogdriver.h"
+#include "testfiles.h"
+#include "trainer.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+struct PictureWindow
+{
+    PictureWindow()
+    {
+        trainer.start();
+        const QString file = trainer.folder() + QStringLiteral("pes.jpg");
+        QImage img(640, 480, QImage::Format_RGB32);
+        img.fill(QColor(90, 90, 90));
+        QVERIFY(img.save(file, "jpeg"));
+        window().ukazobrazek(file);
+        window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window()));
+    }
+    QMenu *menu() const { return window().jvi->PopupMenu(); }
+    bool openMenu()
+    {
+        const QPoint at = window().jvi->mapTo(&window(), window().jvi->rect().center());
+        QTest::mouseClick(window().windowHandle(), Qt::RightButton, {}, at);
+        return menu() && menu()->isVisible();
+    }
+    void choose(QAction *item)
+    {
+        QVERIFY(openMenu());
+        QVERIFY(item->isEnabled());
+        QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(item).center());
+    }
+
+    Trainer trainer;
+    Timagef &window() const { return *trainer.picture; }
+};
+
+} // namespace
+
+class TestPictureMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rightClickOffersViewingOnly()
+    {
+        PictureWindow w;
+        QVERIFY(w.openMenu());
+        QStringList enabled;
+        QStringList disabled;
+        for (QAction *a : w.menu()->actions())
+            if (!a->isSeparator() && a->isVisible())
+                (a->isEnabled() ? enabled : disabled).append(a->text());
+        QVERIFY(enabled.takeFirst().startsWith(QStringLiteral("JPG: 640 x 480; Lupa: ")));
+        QCOMPARE(enabled,
+            QStringList({ QStringLiteral("Upravit v novém okně (jas, kontrast)"),
+                QStringLiteral("Lupa - do okna"), QStringLiteral("Lupa - přiblížit"),
+                QStringLiteral("Lupa - oddálit"), QStringLiteral("Ukládat v JPG formátu"),
+                QStringLiteral("Kopírovat"), QStringLiteral("Uložit do souboru...") }));
+        QCOMPARE(disabled,
+            QStringList({ QStringLiteral("Změnit rozlišení"), QStringLiteral("Vyjmout"),
+                QStringLiteral("Vložit"), QStringLiteral("Načíst ze souboru...") }));
+        w.menu()->hide();
+    }
+
+    void editorOpensModalForViewing()
+    {
+        PictureWindow w;
+        DialogDriver driver;
+        bool viewingOnly = false;
+        driver.then([&](QDialog *d) {
+            auto *editor = qobject_cast<TvImageEditForm *>(d);
+            QVERIFY(editor && editor->isModal());
+            viewingOnly = editor->btClose->isVisible() && !editor->btOk->isVisible();
+            editor->trBrAll->setFocus();
+            DialogDriver::keyIn(d, Qt::Key_PageUp);
+            DialogDriver::keyIn(d, Qt::Key_Escape);
+        });
+        w.choose(w.window().jvi->FindPopupItem(22));
+        QCOMPARE(driver.shown, 1);
+        QCOMPARE(driver.leftOpen, 0);
+        QVERIFY(viewingOnly);
+        QCOMPARE(w.window().jvi->Picture().Kind(), TGraphicKind::Jpeg);
+        QCOMPARE(w.window().jvi->Picture().Graphic().pixelColor(10, 10).red(), 90);
+    }
+
+    void savesTheShownPicture()
+    {
+        PictureWindow w;
+        const QString target = w.trainer.folder() + QStringLiteral("kopie");
+        platform::seams().execFileDialog = [&](QFileDialog &) { return target; };
+        w.choose(w.window().jvi->FindPopupItem(5));
+        // The picture came from a JPEG file and is written as it was read.
+        QCOMPARE(readTestFile(target + QStringLiteral(".jpg")),
+            readTestFile(w.trainer.folder() + QStringLiteral("pes.jpg")));
+    }
+};
+
+QTEST_MAIN(TestPictureMenu)
+#include "tst_picturemenu.moc"

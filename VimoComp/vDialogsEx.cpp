@@ -1,9 +1,11 @@
 #include "vDialogsEx.h"
 
 #include "seams.h"
+#include "vtool.h"
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 QStringList FileDialogNameFilters(const QString &filter)
 {
@@ -101,6 +103,10 @@ bool TvFileDialog::Execute()
 {
     if (!m_fileName.isEmpty())
         selectFile(m_fileName);
+    // The dialog shows the ordinary cursor even while a caller shows the
+    // hourglass over the program's own windows.
+    const TCursor before = CursorDefault();
+    const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
     const QString chosen = platform::seams().execFileDialog(*this);
     if (chosen.isEmpty())
         return false;

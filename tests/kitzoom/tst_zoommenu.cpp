@@ -206,6 +206,8 @@ private Q_SLOTS:
         s.choose(QStringLiteral("Lupa - přiblížit"));
         QVERIFY(!s.zoom->AutoFit());
         QCOMPARE(s.zoom->Zoom(), int(std::ceil(1.25L * fitted)));
+        // The centring ran while the view was still fitted: the top-left corner shows.
+        QCOMPARE(s.zoom->ZoomOffset(), QPoint(0, 0));
     }
 
     void jpegOptionFollowsTheProperty()
@@ -371,13 +373,17 @@ private Q_SLOTS:
         s.zoom->SetSaveInJPG(true);
         setPicture(*s.zoom, solid(30, 20, Qt::red), TGraphicKind::Png);
         QString suffix;
+        TCursor cursorInDialog = crHourGlass;
         platform::seams().execFileDialog = [&](QFileDialog &d) {
             suffix = d.defaultSuffix();
+            cursorInDialog = Screen::Cursor();
             return seams.folder() + QStringLiteral("saved");
         };
         s.choose(QStringLiteral("Uložit do souboru..."));
         // The menu's opening took the type from the graphic: BMP.
         QCOMPARE(suffix, QStringLiteral("bmp"));
+        QCOMPARE(cursorInDialog, crDefault);
+        QCOMPARE(Screen::Cursor(), crDefault);
         QCOMPARE(formatOf(readTestFile(seams.folder() + QStringLiteral("saved.bmp"))), QByteArray("bmp"));
         QCOMPARE(s.zoom->LastFileName, seams.folder() + QStringLiteral("saved.bmp"));
     }

@@ -4,6 +4,7 @@
 #include "vImageZoom.h"
 #include "vImprovedComps.h"
 
+#include "testpictures.h"
 #include "testseams.h"
 
 #include <QApplication>
@@ -18,13 +19,6 @@
 #include <functional>
 
 namespace {
-
-QImage solid(int w, int h, QColor c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
 
 // Runs the work on the editor once it is the active modal window.
 void whenEditorOpens(std::function<void(TvImageEditForm &)> work)

@@ -4,6 +4,7 @@
 
 #include "testfiles.h"
 #include "kitdialogtexts.h"
+#include "testpictures.h"
 #include "testseams.h"
 
 #include <QBuffer>
@@ -16,27 +17,11 @@ Q_DECLARE_METATYPE(TvGraphicType)
 
 namespace {
 
-QImage solid(int w, int h, QColor c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 TPicture pictureOf(const QImage &img, TGraphicKind kind = TGraphicKind::Bitmap)
 {
     TPicture p;
     p.SetGraphic(img, kind);
     return p;
-}
-
-// The reader format of encoded data ("bmp", "jpeg", "png").
-QByteArray formatOf(const QByteArray &data)
-{
-    QBuffer b;
-    b.setData(data);
-    b.open(QIODevice::ReadOnly);
-    return QImageReader(&b).format();
 }
 
 // Answers the next kit file dialog with a name and records the dialog.

@@ -1,6 +1,7 @@
 #include "VimoCompGlobalCfg.h"
 #include "testfiles.h"
 #include "kitdialogtexts.h"
+#include "testpictures.h"
 #include "testseams.h"
 #include "vImageZoom.h"
 #include "vscreen.h"
@@ -17,25 +18,10 @@
 
 namespace {
 
-QImage solid(int w, int h, QColor c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 // A picture as a file of that format would give it.
 void setPicture(TvImageZoom &z, const QImage &img, TGraphicKind kind)
 {
     z.Picture().SetGraphic(img, kind);
-}
-
-QByteArray formatOf(const QByteArray &data)
-{
-    QBuffer b;
-    b.setData(data);
-    b.open(QIODevice::ReadOnly);
-    return QImageReader(&b).format();
 }
 
 // A control with the picture window's settings in a shown, active window.

@@ -132,7 +132,9 @@ TvGraphicType SavePictureToFile(const TPicture &picture, const QString &fileName
     // A folder that takes no temporary file still lets a writable file be
     // written in place.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that the disk cuts short would not be
+    // seen by commit(), which would then put the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFCreateError(QStringLiteral("Soubor \"%1\" nelze vytvořit. %2")
                                 .arg(fileName, file.errorString())
                                 .toStdString());

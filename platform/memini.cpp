@@ -417,7 +417,9 @@ bool TMemIniFile::saveBytes(const QByteArray &bytes)
     // in place, so the settings are kept. Then a failure part-way is still
     // reported below, but the old content is gone.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that the disk cuts short is not seen by
+    // commit(), which would then put the cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();

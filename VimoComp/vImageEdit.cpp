@@ -4,6 +4,7 @@
 #include "vHTMLLabel.h"
 #include "vImprovedComps.h"
 #include "guarded.h"
+#include "PropSaveMain.h"
 #include "seams.h"
 #include "vpicture.h"
 #include "vstring.h"
@@ -127,13 +128,11 @@ QSlider *trackBar(QWidget *parent, const char *name, int left, int top, int widt
 } // namespace
 
 TvImageEditForm::TvImageEditForm(QWidget *owner)
-    : TvDlgBaseForm(owner)
+    : TvDlgBaseForm(owner, false)
 {
     setObjectName(QStringLiteral("vImageEditForm"));
     setWindowTitle(QStringLiteral("Úprava obrázku"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(false);
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
     // 632 x 320 outside, less the frame of a sizeable window.
     setMinimumSize(616, 281);
     resize(616, 425);
@@ -149,10 +148,11 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
 
     pBottom->setFixedHeight(103);
     pBottomRight->setFixedWidth(107);
-    place(btOk, 4, 20, 97, 25);
-    place(btCancel, 4, 56, 97, 25);
-    btClose = GlyphButton(
-        pBottomRight, "btClose", QStringLiteral("Zavřít"), ImgDlgEna, 2, QRect(4, 66, 97, 25));
+    btOk->setGeometry(4, 20, 97, 25);
+    btCancel->setGeometry(4, 56, 97, 25);
+    btClose = GlyphButton(pBottomRight, "btClose", QStringLiteral("Zavřít"), ImgDlgEna, 2,
+        QRect(4, 66, 97, 25), mrNone);
+    SetCancelButton(btClose);
     connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
 
     auto *bottom = static_cast<QHBoxLayout *>(pBottom->layout());
@@ -162,7 +162,7 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     bottom->insertWidget(0, Panel5);
     caption(Panel5, QStringLiteral("Lupa:"), 8, 4);
     auto zoomButton = [this](const char *name, const QString &text, int glyph, int top) {
-        return GlyphButton(Panel5, name, text, ImgZoomEna, glyph, QRect(8, top, 112, 25));
+        return GlyphButton(Panel5, name, text, ImgZoomEna, glyph, QRect(8, top, 112, 25), mrNone);
     };
     btZoomIn = zoomButton("btZoomIn", QStringLiteral("Přiblížit"), 1, 20);
     btZoomOut = zoomButton("btZoomOut", QStringLiteral("Oddálit"), 2, 44);
@@ -178,7 +178,7 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setFocusPolicy(Qt::NoFocus);
-        place(b, 128, top, 132, 25);
+        b->setGeometry(128, top, 132, 25);
         return b;
     };
     bt1 = pageButton("bt1", QStringLiteral("Jas a kontrast"), 20);
@@ -251,12 +251,18 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     for (std::size_t i = 1; i < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 
-    FormCreate();
+    OnDestroy = [this](QObject *) { FormDestroy(); };
+    DoCreate();
 }
 
 TvImageEditForm::~TvImageEditForm()
 {
-    LastEditorBounds = TRect::fromQRect(frameGeometry());
+    DoDestroy();
+}
+
+void TvImageEditForm::FormDestroy()
+{
+    LastEditorBounds = BoundsRect();
     lastEditorFrame = frameGeometry().size() - geometry().size();
 }
 
@@ -276,13 +282,13 @@ void TvImageEditForm::FormShow()
     Img->Fit();
 }
 
-void TvImageEditForm::FormClose()
+void TvImageEditForm::FormClose(TCloseAction &action)
 {
     // A modeless editor is freed when it closes; ShowImageEditor frees a
     // modal one after copying its result.
-    if (!isModal())
-        setAttribute(Qt::WA_DeleteOnClose);
-    TvDlgBaseForm::FormClose();
+    if (!IsModalRunning())
+        action = TCloseAction::caFree;
+    TvDlgBaseForm::FormClose(action);
 }
 
 void TvImageEditForm::contextMenuEvent(QContextMenuEvent *event)
@@ -302,8 +308,8 @@ void TvImageEditForm::ReloadOriginal()
 
 void TvImageEditForm::btCloseClick()
 {
-    if (isModal())
-        done(mrAbort);
+    if (IsModalRunning())
+        SetModalResult(mrAbort);
     else
         close();
 }
@@ -358,9 +364,9 @@ void TvImageEditForm::trBrAllChange(QSlider *sender)
 bool ShowImageEditor(
     TBitmap *bitmap, TPicture *picture, TPropSaveFile *settings, bool modal, bool editable)
 {
-    Q_UNUSED(settings); // PENDING-PROPSAVE
     QWidget *owner = qobject_cast<QWidget *>(DlgOwnerForm());
     auto *form = new TvImageEditForm(owner);
+    form->DlgPropSave->SetPropSaveFile(settings);
     if (LastEditorBounds.Right > 0 && LastEditorBounds.Bottom > 0)
         form->resize(LastEditorBounds.toQRect().size() - lastEditorFrame);
     if (bitmap)
@@ -378,7 +384,7 @@ bool ShowImageEditor(
         return false;
     }
     const std::unique_ptr<TvImageEditForm> owned(form);
-    if (platform::seams().execDialog(form) != TvDlgBaseForm::mrOk)
+    if (form->ShowModal() != TvDlgBaseForm::mrOk)
         return false;
     try {
         const TPicture &edited = form->Img->Picture();

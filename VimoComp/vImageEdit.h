@@ -60,7 +60,8 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
-    void FormClose() override;
+    void FormClose(TCloseAction &action) override;
+    void FormDestroy();
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

@@ -1,14 +1,16 @@
 #include "vdlg_baseform.h"
 
+#include "PropSaveMain.h"
 #include "VimoCompGlobalCfg.h"
 #include "vImprovedComps.h"
 #include "vdlgglyphs.h"
 #include "vtool.h"
 
-#include <QEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QShowEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,13 +29,16 @@ TvImageListEx *glyphList(QObject *owner, const char *name, int count, QImage (*g
 } // namespace
 
 TvDlgBaseForm::TvDlgBaseForm(QWidget *owner)
-    : QDialog(owner)
+    : TvDlgBaseForm(owner, true)
+{
+}
+
+TvDlgBaseForm::TvDlgBaseForm(QWidget *owner, bool create)
+    : TForm(owner)
 {
     setObjectName(QStringLiteral("vDlgBaseForm"));
-    // A fixed dialog frame with the system menu; maximizing is offered but a
-    // dialog frame shows no such button.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetPosition(TPosition::poOwnerFormCenter);
     setMinimumSize(300, 200);
     resize(413, 217);
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -59,14 +64,28 @@ TvDlgBaseForm::TvDlgBaseForm(QWidget *owner)
     bottom->addWidget(pBottomRight);
     m_layout->addWidget(pBottom);
 
-    btOk = GlyphButton(pBottomRight, "btOk", QStringLiteral("Ok"), ImgDlgEna, 0, QRect(4, 8, 97, 25));
-    btCancel = GlyphButton(
-        pBottomRight, "btCancel", QStringLiteral("Storno"), ImgDlgEna, 1, QRect(108, 8, 97, 25));
-    connect(btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    btOk = GlyphButton(
+        pBottomRight, "btOk", QStringLiteral("Ok"), ImgDlgEna, 0, QRect(4, 8, 97, 25), mrOk);
+    btCancel = GlyphButton(pBottomRight, "btCancel", QStringLiteral("Storno"), ImgDlgEna, 1,
+        QRect(108, 8, 97, 25), mrCancel);
+    SetCancelButton(btCancel);
     setTabOrder(btOk, btCancel);
 
-    FormCreate();
+    OnCreate = [this](QObject *) { FormCreate(); };
+    OnShow = [this](QObject *) { FormShow(); };
+    OnActivate = [this](QObject *) { FormActivate(); };
+    OnClose = [this](QObject *, TCloseAction &action) { FormClose(action); };
+
+    // The saver takes over the form's events once they are in place; the
+    // form's state is read when it is shown and saved when it is hidden,
+    // in the settings file a caller gives it (none: nothing is kept).
+    DlgPropSave = LoadComponent(new TPropSaveMain(this), [](TPropSaveMain &saver) {
+        saver.setObjectName(QStringLiteral("DlgPropSave"));
+        saver.PropSaveEvents = TPropSaveEvents::pseFormShowHide;
+    });
+
+    if (create)
+        DoCreate();
 }
 
 void TvDlgBaseForm::SetClientControl(QWidget *control)
@@ -76,7 +95,7 @@ void TvDlgBaseForm::SetClientControl(QWidget *control)
 }
 
 TvButton *TvDlgBaseForm::GlyphButton(QWidget *parent, const char *name, const QString &caption,
-    TvImageListEx *glyphs, int glyph, const QRect &bounds)
+    TvImageListEx *glyphs, int glyph, const QRect &bounds, int modalResult)
 {
     auto *b = new TvButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -86,12 +105,14 @@ TvButton *TvDlgBaseForm::GlyphButton(QWidget *parent, const char *name, const QS
     // No button of these forms is the default one: Enter does not end them.
     b->setAutoDefault(false);
     b->setGeometry(bounds);
+    if (modalResult != mrNone)
+        connect(b, &QPushButton::clicked, this, [this, modalResult] { SetModalResult(modalResult); });
     return b;
 }
 
-void TvDlgBaseForm::place(QWidget *control, int left, int top, int width, int height)
+void TvDlgBaseForm::SetCancelButton(TvButton *button)
 {
-    control->setGeometry(left, top, width, height);
+    m_cancelButtons.append(button);
 }
 
 void TvDlgBaseForm::FormCreate()
@@ -114,27 +135,50 @@ void TvDlgBaseForm::FormActivate()
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_DialogActivate);
 }
 
-void TvDlgBaseForm::FormClose()
+void TvDlgBaseForm::FormClose(TCloseAction &)
 {
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_DialogClose);
 }
 
-void TvDlgBaseForm::done(int result)
+int TvDlgBaseForm::ShowModal()
 {
-    FormClose();
-    QDialog::done(result);
+    m_modalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    QEventLoop loop;
+    m_loop = &loop;
+    QPointer<TvDlgBaseForm> alive(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (!alive)
+        return mrCancel;
+    m_loop = nullptr;
+    setWindowModality(Qt::NonModal);
+    return m_modalResult == mrNone ? mrCancel : m_modalResult;
 }
 
-void TvDlgBaseForm::showEvent(QShowEvent *event)
+void TvDlgBaseForm::SetModalResult(int result)
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    m_modalResult = result;
+    if (result != mrNone && m_loop && !close())
+        m_modalResult = mrNone; // the close was refused: the run goes on
 }
 
-void TvDlgBaseForm::changeEvent(QEvent *event)
+void TvDlgBaseForm::keyPressEvent(QKeyEvent *event)
 {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        for (TvButton *b : m_cancelButtons)
+            if (b->isVisible() && b->isEnabled()) {
+                b->click();
+                return;
+            }
+    }
+    TForm::keyPressEvent(event);
+}
+
+void TvDlgBaseForm::hideEvent(QHideEvent *event)
+{
+    TForm::hideEvent(event);
+    if (m_loop)
+        m_loop->quit();
 }

@@ -1,9 +1,11 @@
+#include "PropSaveFile.h"
 #include "VimoCompGlobalCfg.h"
 #include "vImageEdit.h"
 #include "vHTMLLabel.h"
 #include "vImageZoom.h"
 #include "vImprovedComps.h"
 
+#include "modalform.h"
 #include "testpictures.h"
 #include "testseams.h"
 
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -23,17 +26,7 @@ namespace {
 // Runs the work on the editor once it is the active modal window.
 void whenEditorOpens(std::function<void(TvImageEditForm &)> work)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, work] {
-        auto *editor = qobject_cast<TvImageEditForm *>(QApplication::activeModalWidget());
-        if (!editor || !editor->isActiveWindow())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        work(*editor);
-    });
-    timer->start();
+    whenModalFormOpens<TvImageEditForm>(std::move(work));
 }
 
 // The modeless editor that is open, if any.
@@ -188,6 +181,27 @@ private Q_SLOTS:
         });
         ShowImageEditor(nullptr, &picture, nullptr, true, false);
         QCOMPARE(second, QSize(800, 600));
+    }
+
+    void settingsFileKeepsTheEditorsBounds()
+    {
+        QTemporaryDir dir;
+        TPropSaveFile settings;
+        settings.LoadFile(dir.filePath(QStringLiteral("kit.ini")));
+        TPicture picture;
+        picture.SetGraphic(solid(20, 10, Qt::red), TGraphicKind::Bitmap);
+        TRect bounds;
+        whenEditorOpens([&bounds](TvImageEditForm &e) {
+            e.resize(700, 500);
+            bounds = e.BoundsRect();
+            key(Qt::Key_Escape);
+        });
+        ShowImageEditor(nullptr, &picture, &settings, true, false);
+        // Saved when the editor was hidden.
+        const QString section = QStringLiteral("vImageEditForm_XY");
+        QCOMPARE(settings.ReadInteger(section, QStringLiteral("Left"), -1), bounds.Left);
+        QCOMPARE(settings.ReadInteger(section, QStringLiteral("Right"), -1), bounds.Right);
+        QCOMPARE(settings.ReadInteger(section, QStringLiteral("Bottom"), -1), bounds.Bottom);
     }
 
     void trackBarsFollowTheBrightness()

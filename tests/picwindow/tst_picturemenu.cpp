@@ -8,7 +8,7 @@
 #include "vImprovedComps.h"
 #include <QSlider>
 
-#include "dialogdriver.h"
+#include "modalform.h"
 #include "testfiles.h"
 #include "trainer.h"
 
@@ -82,19 +82,17 @@ private Q_SLOTS:
     void editorOpensModalForViewing()
     {
         PictureWindow w;
-        DialogDriver driver;
         bool viewingOnly = false;
-        driver.then([&](QDialog *d) {
-            auto *editor = qobject_cast<TvImageEditForm *>(d);
-            QVERIFY(editor && editor->isModal());
-            viewingOnly = editor->btClose->isVisible() && !editor->btOk->isVisible();
-            editor->trBrAll->setFocus();
-            DialogDriver::keyIn(d, Qt::Key_PageUp);
-            DialogDriver::keyIn(d, Qt::Key_Escape);
+        bool opened = false;
+        whenModalFormOpens<TvImageEditForm>([&](TvImageEditForm &editor) {
+            opened = true;
+            viewingOnly = editor.btClose->isVisible() && !editor.btOk->isVisible();
+            editor.trBrAll->setFocus();
+            QTest::keyClick(editor.trBrAll, Qt::Key_PageUp);
+            QTest::keyClick(editor.trBrAll, Qt::Key_Escape);
         });
         w.choose(w.window().jvi->FindPopupItem(22));
-        QCOMPARE(driver.shown, 1);
-        QCOMPARE(driver.leftOpen, 0);
+        QVERIFY(opened);
         QVERIFY(viewingOnly);
         QCOMPARE(w.window().jvi->Picture().Kind(), TGraphicKind::Jpeg);
         QCOMPARE(w.window().jvi->Picture().Graphic().pixelColor(10, 10).red(), 90);

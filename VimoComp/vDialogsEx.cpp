@@ -18,7 +18,8 @@ QStringList FileDialogNameFilters(const QString &filter)
         QStringList masks = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString &m : masks)
             m = m.trimmed();
-        out.append(QStringLiteral("%1 (%2)").arg(description.trimmed(), masks.join(QLatin1Char(' '))));
+        out.append(
+            QStringLiteral("%1 (%2)").arg(description.trimmed(), masks.join(QLatin1Char(' '))));
     }
     return out;
 }
@@ -53,7 +54,7 @@ void TvFileDialog::applyOptions()
         setFileMode(QFileDialog::ExistingFiles);
     } else {
         setFileMode(HasOpenOption(m_options, ofFileMustExist) ? QFileDialog::ExistingFile
-                                                               : QFileDialog::AnyFile);
+                                                              : QFileDialog::AnyFile);
     }
     setOption(QFileDialog::DontResolveSymlinks, HasOpenOption(m_options, ofNoDereferenceLinks));
     QDir::Filters f = filter();

@@ -1,11 +1,11 @@
 #include "vImageEdit.h"
 
-#include "vImageZoom.h"
-#include "vHTMLLabel.h"
-#include "vImprovedComps.h"
-#include "guarded.h"
 #include "PropSaveMain.h"
+#include "guarded.h"
 #include "seams.h"
+#include "vHTMLLabel.h"
+#include "vImageZoom.h"
+#include "vImprovedComps.h"
 #include "vpicture.h"
 #include "vstring.h"
 #include "vtool.h"
@@ -60,8 +60,8 @@ void applyTables(QImage &image, const std::array<quint8, 256> &blue,
 bool workingFormat(QImage::Format f)
 {
     return f == QImage::Format_BGR888
-           || (Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-               && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32));
+        || (Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+            && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32));
 }
 
 } // namespace
@@ -84,8 +84,8 @@ void AdjustBitmapColors(const TBitmap &source, TBitmap &destination, int redShif
         }
     } catch (const std::exception &e) {
         const QString detail = dynamic_cast<const std::bad_alloc *>(&e)
-                                   ? QStringLiteral("Nedostatek paměti.")
-                                   : QString::fromUtf8(e.what());
+            ? QStringLiteral("Nedostatek paměti.")
+            : QString::fromUtf8(e.what());
         platform::messageBox(nullptr, QMessageBox::NoIcon, QApplication::applicationName(),
             LoadKitStr(vstring::sPictureFormatError) + QLatin1Char(' ') + detail);
         destination = source;
@@ -216,9 +216,8 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     pcEdit->addWidget(ts2);
     pcEdit->setCurrentWidget(ts1);
     for (QSlider *bar : { trBrAll, trContr, trBrR, trBrG, trBrB })
-        connect(bar, &QSlider::valueChanged, this, [this, bar] {
-            platform::runGuarded(this, [&] { trBrAllChange(bar); });
-        });
+        connect(bar, &QSlider::valueChanged, this,
+            [this, bar] { platform::runGuarded(this, [&] { trBrAllChange(bar); }); });
 
     pmImg = new QMenu(this);
     pmImg->setObjectName(QStringLiteral("pmImg"));

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDataStream>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QMenu>
 #include <QMimeData>
@@ -74,11 +75,18 @@ bool pictureFromClipboardData(TPicture &picture, const QByteArray &bytes)
     if (stream.status() != QDataStream::Ok || kind == quint8(TGraphicKind::None)
         || kind > quint8(TGraphicKind::Other))
         return false;
-    const QImage image = QImage::fromData(data);
-    if (image.isNull())
+    // Decoded within the kit's picture-size bound, as a file would be: the
+    // data comes from outside the program.
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    try {
+        const QImage image = ReadPicture(reader, QStringLiteral("clipboard"));
+        picture.SetGraphic(image, TGraphicKind(kind), data);
+        return true;
+    } catch (const EInvalidGraphic &) {
         return false;
-    picture.SetGraphic(image, TGraphicKind(kind), data);
-    return true;
+    }
 }
 
 // Trunc(size * ratio / 100) kept inside the int range.
@@ -97,9 +105,8 @@ void TvImageZoom::buildPopupMenu()
     FPopupMenu = new QMenu(this);
     FPopupMenu->setObjectName(objectName() + QStringLiteral("_ImagePopup"));
     FPopupMenu->setToolTipsVisible(true);
-    connect(FPopupMenu, &QMenu::aboutToShow, this, [this] {
-        platform::runGuarded(this, [this] { PopupMenuPopup(FPopupMenu); });
-    });
+    connect(FPopupMenu, &QMenu::aboutToShow, this,
+        [this] { platform::runGuarded(this, [this] { PopupMenuPopup(FPopupMenu); }); });
     const struct
     {
         QString caption;
@@ -243,11 +250,11 @@ QString TvImageZoom::PictureInfo()
         break;
     }
     return QString::fromLatin1(GraphicTypeNames[ImgGraphicType]) + QStringLiteral(": ")
-           + QStringLiteral("%1 x %2; %3: %4%")
-                 .arg(m_picture.Width())
-                 .arg(m_picture.Height())
-                 .arg(LoadKitStr(vstring::sMenuZoom))
-                 .arg(qint64(std::nearbyint(double(m_internalZoom))));
+        + QStringLiteral("%1 x %2; %3: %4%")
+              .arg(m_picture.Width())
+              .arg(m_picture.Height())
+              .arg(LoadKitStr(vstring::sMenuZoom))
+              .arg(qint64(std::nearbyint(double(m_internalZoom))));
 }
 
 bool TvImageZoom::CutImageToClipboard()
@@ -333,8 +340,8 @@ bool TvImageZoom::LoadFromFile(const QString &fileName)
     if (ImgGraphicType == gtNone)
         ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
     const TvGraphicType loaded = fileName.isEmpty()
-                                     ? LoadPictureDialog(m_picture, QString(), ImgGraphicType)
-                                     : LoadPictureFromFile(m_picture, fileName, true);
+        ? LoadPictureDialog(m_picture, QString(), ImgGraphicType)
+        : LoadPictureFromFile(m_picture, fileName, true);
     if (loaded < gtBMP)
         return false;
     ImgGraphicType = loaded;
@@ -349,7 +356,9 @@ bool TvImageZoom::ResizePic(double ratio)
         return false;
     if (ratio == 0) {
         int value = 50;
-        if (!InputQueryInt(LoadKitStr(vstring::sCaptionInput), LoadKitStr(vstring::sResizePrompt), value) || value < 1 || value > 500)
+        if (!InputQueryInt(
+                LoadKitStr(vstring::sCaptionInput), LoadKitStr(vstring::sResizePrompt), value)
+            || value < 1 || value > 500)
             return false;
         ratio = value;
     }
@@ -365,7 +374,7 @@ bool TvImageZoom::ResizePic(double ratio)
 bool TvImageZoom::ShowEditorWindow()
 {
     const bool modal = m_showEditor == TImageShowEditor::ieShowModal
-                       || m_showEditor == TImageShowEditor::ieEditModal;
+        || m_showEditor == TImageShowEditor::ieEditModal;
     const bool editable = m_showEditor == TImageShowEditor::ieEditModal && CanModify();
     if (!ShowImageEditor(nullptr, &m_picture, nullptr, modal, editable))
         return false;

@@ -106,7 +106,8 @@ TvButton *TvDlgBaseForm::GlyphButton(QWidget *parent, const char *name, const QS
     b->setAutoDefault(false);
     b->setGeometry(bounds);
     if (modalResult != mrNone)
-        connect(b, &QPushButton::clicked, this, [this, modalResult] { SetModalResult(modalResult); });
+        connect(
+            b, &QPushButton::clicked, this, [this, modalResult] { SetModalResult(modalResult); });
     return b;
 }
 

@@ -21,8 +21,8 @@ void folder(QPainter &p)
 {
     p.setPen(QPen(QColor(150, 110, 20), 1));
     p.setBrush(folderYellow);
-    p.drawPolygon(QPolygonF({ { 1.5, 4.5 }, { 5.5, 4.5 }, { 7, 6 }, { 13.5, 6 }, { 13.5, 13.5 },
-        { 1.5, 13.5 } }));
+    p.drawPolygon(QPolygonF(
+        { { 1.5, 4.5 }, { 5.5, 4.5 }, { 7, 6 }, { 13.5, 6 }, { 13.5, 13.5 }, { 1.5, 13.5 } }));
 }
 
 void magnifier(QPainter &p, QPointF centre, double radius)
@@ -70,8 +70,8 @@ void drawDlg(QPainter &p, int index)
     case 4: { // floppy disk
         p.setPen(QPen(QColor(20, 40, 90), 1));
         p.setBrush(QColor(50, 90, 170));
-        p.drawPolygon(QPolygonF({ { 1.5, 1.5 }, { 12.5, 1.5 }, { 14.5, 3.5 }, { 14.5, 14.5 },
-            { 1.5, 14.5 } }));
+        p.drawPolygon(QPolygonF(
+            { { 1.5, 1.5 }, { 12.5, 1.5 }, { 14.5, 3.5 }, { 14.5, 14.5 }, { 1.5, 14.5 } }));
         p.setBrush(QColor(220, 220, 220));
         p.drawRect(QRectF(4.5, 1.5, 7, 4));
         p.setBrush(paper);

@@ -15,7 +15,6 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-
 namespace {
 
 class EPictureError : public std::runtime_error
@@ -67,7 +66,8 @@ QByteArray ownWriterFormat(TGraphicKind kind)
     default:
         return {};
     }
-    return QImageWriter::supportedImageFormats().contains(format) ? QByteArray(format) : QByteArray();
+    return QImageWriter::supportedImageFormats().contains(format) ? QByteArray(format)
+                                                                  : QByteArray();
 }
 
 QByteArray encodeAs(const TPicture &picture, TvGraphicType type, quint8 quality)
@@ -80,13 +80,15 @@ QByteArray encodeAs(const TPicture &picture, TvGraphicType type, quint8 quality)
         return encode(image, "bmp");
     case gtJPG:
         // At quality 100 nothing forces a new encoding: a JPEG keeps its data.
-        if (quality == 100 && picture.Kind() == TGraphicKind::Jpeg && !picture.EncodedData().isEmpty())
+        if (quality == 100 && picture.Kind() == TGraphicKind::Jpeg
+            && !picture.EncodedData().isEmpty())
             return picture.EncodedData();
         return encode(image, "jpeg", quality);
     case gtPNG:
         return encode(image, "png");
     case gtEMF:
-        throw EPictureError(QStringLiteral("Obrázky typu metafile (.emf) nelze na tomto systému uložit."));
+        throw EPictureError(
+            QStringLiteral("Obrázky typu metafile (.emf) nelze na tomto systému uložit."));
     case gtOther: {
         if (picture.Kind() == TGraphicKind::Jpeg && !picture.EncodedData().isEmpty())
             return picture.EncodedData();
@@ -126,7 +128,8 @@ TvGraphicType SavePictureToStream100(const TPicture &picture, QIODevice &stream,
     return SavePictureToStream(picture, stream, type, 100);
 }
 
-TvGraphicType SavePictureToFile(const TPicture &picture, const QString &fileName, TvGraphicType type)
+TvGraphicType SavePictureToFile(
+    const TPicture &picture, const QString &fileName, TvGraphicType type)
 {
     QSaveFile file(fileName);
     // A folder that takes no temporary file still lets a writable file be
@@ -145,8 +148,8 @@ TvGraphicType SavePictureToFile(const TPicture &picture, const QString &fileName
         return gtNone;
     }
     if (!file.commit()) {
-        showError(EPictureError(QStringLiteral("Soubor \"%1\" nelze uložit. %2")
-                                    .arg(fileName, file.errorString())));
+        showError(EPictureError(
+            QStringLiteral("Soubor \"%1\" nelze uložit. %2").arg(fileName, file.errorString())));
         return gtNone;
     }
     return written;
@@ -171,8 +174,8 @@ TvGraphicType LoadPictureFromFile(TPicture &picture, const QString &fileName, bo
         case gtOther: {
             const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toUtf8();
             if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
-                throw EPictureError(
-                    QStringLiteral("Neznámá přípona souboru obrázku: %1").arg(QFileInfo(fileName).fileName()));
+                throw EPictureError(QStringLiteral("Neznámá přípona souboru obrázku: %1")
+                                        .arg(QFileInfo(fileName).fileName()));
             picture.LoadFromFile(fileName);
             break;
         }
@@ -193,7 +196,8 @@ TvGraphicType GraphicTypeOfFile(const QString &fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot < 0 ? QString() : fileName.mid(dot);
-    auto is = [&ext](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    auto is
+        = [&ext](const char *e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
     if (is(".bmp"))
         return gtBMP;
     if (is(".jpg") || is(".jpeg"))
@@ -223,8 +227,8 @@ QString GraphicTypeExt(TvGraphicType type)
 
 QString PictureFilter(bool withAllFormats)
 {
-    QString filter = LoadKitStr(vstring::sFilterBmp) + QLatin1Char('|') + LoadKitStr(vstring::sFilterJpg) + QLatin1Char('|')
-                     + LoadKitStr(vstring::sFilterPng);
+    QString filter = LoadKitStr(vstring::sFilterBmp) + QLatin1Char('|')
+        + LoadKitStr(vstring::sFilterJpg) + QLatin1Char('|') + LoadKitStr(vstring::sFilterPng);
     if (withAllFormats && !LoadKitStr(vstring::sFilterPicturesPng).isEmpty())
         filter = LoadKitStr(vstring::sFilterPicturesPng) + QLatin1Char('|') + filter;
     return filter;
@@ -235,8 +239,8 @@ namespace {
 QString withDefaultExt(const QString &fileName, TvGraphicType type)
 {
     return QFileInfo(fileName).suffix().isEmpty() && !fileName.endsWith(QLatin1Char('.'))
-               ? fileName + GraphicTypeExt(type)
-               : fileName;
+        ? fileName + GraphicTypeExt(type)
+        : fileName;
 }
 
 QWidget *dialogParent()
@@ -259,7 +263,8 @@ TvGraphicType LoadPictureDialog(TPicture &picture, const QString &initialDir, Tv
     return LoadPictureFromFile(picture, withDefaultExt(dialog.FileName(), type), true);
 }
 
-TvGraphicType SavePictureDialog(const TPicture &picture, const QString &initialDir, TvGraphicType type)
+TvGraphicType SavePictureDialog(
+    const TPicture &picture, const QString &initialDir, TvGraphicType type)
 {
     TvSaveDialog dialog(dialogParent());
     dialog.SetOptions(dialog.Options() | OpenOptions({ ofOverwritePrompt }));

@@ -28,20 +28,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("contrast");
         QTest::addColumn<QList<int>>("in");
         QTest::addColumn<QList<int>>("out");
-        QTest::newRow("brightness 100") << 100 << 0 << QList<int> { 10, 200, 250 }
-                                        << QList<int> { 110, 255, 255 };
-        QTest::newRow("brightness -220") << -220 << 0 << QList<int> { 200, 200, 200 }
-                                         << QList<int> { 0, 0, 0 };
-        QTest::newRow("contrast 50") << 0 << 50 << QList<int> { 127, 128, 127 }
-                                     << QList<int> { 127, 130, 127 };
-        QTest::newRow("contrast 100") << 0 << 100 << QList<int> { 126, 128, 140 }
-                                      << QList<int> { 120, 134, 223 };
-        QTest::newRow("contrast 100 clamps") << 0 << 100 << QList<int> { 100, 0, 255 }
-                                             << QList<int> { 0, 0, 255 };
-        QTest::newRow("contrast -100") << 0 << -100 << QList<int> { 0, 255, 127 }
-                                       << QList<int> { 110, 144, 127 };
-        QTest::newRow("the contrast scales the shift") << 10 << 50 << QList<int> { 127, 127, 127 }
-                                                       << QList<int> { 154, 154, 154 };
+        QTest::newRow("brightness 100")
+            << 100 << 0 << QList<int> { 10, 200, 250 } << QList<int> { 110, 255, 255 };
+        QTest::newRow("brightness -220")
+            << -220 << 0 << QList<int> { 200, 200, 200 } << QList<int> { 0, 0, 0 };
+        QTest::newRow("contrast 50")
+            << 0 << 50 << QList<int> { 127, 128, 127 } << QList<int> { 127, 130, 127 };
+        QTest::newRow("contrast 100")
+            << 0 << 100 << QList<int> { 126, 128, 140 } << QList<int> { 120, 134, 223 };
+        QTest::newRow("contrast 100 clamps")
+            << 0 << 100 << QList<int> { 100, 0, 255 } << QList<int> { 0, 0, 255 };
+        QTest::newRow("contrast -100")
+            << 0 << -100 << QList<int> { 0, 255, 127 } << QList<int> { 110, 144, 127 };
+        QTest::newRow("the contrast scales the shift")
+            << 10 << 50 << QList<int> { 127, 127, 127 } << QList<int> { 154, 154, 154 };
     }
     void pixels()
     {

@@ -1,7 +1,7 @@
 #include "PropSaveFile.h"
 #include "VimoCompGlobalCfg.h"
-#include "vImageEdit.h"
 #include "vHTMLLabel.h"
+#include "vImageEdit.h"
 #include "vImageZoom.h"
 #include "vImprovedComps.h"
 
@@ -75,10 +75,7 @@ class TestImageEditor : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        LastEditorBounds = TRect();
-    }
+    void init() { LastEditorBounds = TRect(); }
 
     void modelessIsNeverEditable()
     {
@@ -125,7 +122,8 @@ private Q_SLOTS:
         });
         QCOMPARE(ShowImageEditor(nullptr, &picture, nullptr, true, true), result);
         QCOMPARE(picture.Kind(), TGraphicKind::Jpeg);
-        QCOMPARE(picture.Graphic().pixelColor(3, 3), result ? QColor(120, 120, 120) : QColor(100, 100, 100));
+        QCOMPARE(picture.Graphic().pixelColor(3, 3),
+            result ? QColor(120, 120, 120) : QColor(100, 100, 100));
     }
 
     void okWithoutChangeGivesTheSamePictureToABitmap()
@@ -245,6 +243,26 @@ private Q_SLOTS:
         ShowImageEditor(nullptr, &picture, nullptr, true, false);
     }
 
+    void tabKeyWalksTheBar()
+    {
+        TPicture picture;
+        picture.SetGraphic(solid(20, 10, Qt::red), TGraphicKind::Bitmap);
+        QStringList order;
+        whenEditorOpens([&order](TvImageEditForm &e) {
+            e.btClose->setFocus();
+            for (int i = 0; i < 6; ++i) {
+                order.append(QApplication::focusWidget()->objectName());
+                key(Qt::Key_Tab);
+            }
+            key(Qt::Key_Escape);
+        });
+        ShowImageEditor(nullptr, &picture, nullptr, true, false);
+        QCOMPARE(order,
+            QStringList({ QStringLiteral("btClose"), QStringLiteral("btZoomIn"),
+                QStringLiteral("btZoomOut"), QStringLiteral("btZoomFit"), QStringLiteral("trBrAll"),
+                QStringLiteral("trContr") }));
+    }
+
     void zoomButtonsAndShortcuts()
     {
         TPicture picture;
@@ -276,8 +294,8 @@ private Q_SLOTS:
             QVERIFY(e.Img->FindPopupItem(21)->isEnabled()); // the editor's picture can change
             e.Img->PopupMenu()->hide();
             // Elsewhere the form's menu.
-            QTest::mouseClick(e.windowHandle(), Qt::RightButton, {},
-                e.Panel5->mapTo(&e, QPoint(200, 5)));
+            QTest::mouseClick(
+                e.windowHandle(), Qt::RightButton, {}, e.Panel5->mapTo(&e, QPoint(200, 5)));
             QTRY_VERIFY(e.pmImg->isVisible());
             e.pmImg->hide();
             key(Qt::Key_Escape);

@@ -2,8 +2,8 @@
 #include "vDialogsEx.h"
 #include "vpictool.h"
 
-#include "testfiles.h"
 #include "kitdialogtexts.h"
+#include "testfiles.h"
 #include "testpictures.h"
 #include "testseams.h"
 
@@ -90,16 +90,17 @@ private Q_SLOTS:
         QVERIFY(three.startsWith(QStringLiteral("Bitmapy (*.bmp)|*.bmp|Jpeg soubory")));
         const QString four = PictureFilter(true);
         QCOMPARE(four.split(QLatin1Char('|')).size(), 8);
-        QVERIFY(four.startsWith(
-            QStringLiteral("Grafické formáty (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png|")));
+        QVERIFY(four.startsWith(QStringLiteral(
+            "Grafické formáty (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png|")));
         QVERIFY(four.endsWith(three));
     }
 
     void nameFiltersForQt()
     {
         QCOMPARE(FileDialogNameFilters(PictureFilter(false)),
-            QStringList({ QStringLiteral("Bitmapy (*.bmp)"), QStringLiteral("Jpeg soubory (*.jpg *.jpeg)"),
-                QStringLiteral("PNG soubory (*.png)") }));
+            QStringList(
+                { QStringLiteral("Bitmapy (*.bmp)"), QStringLiteral("Jpeg soubory (*.jpg *.jpeg)"),
+                    QStringLiteral("PNG soubory (*.png)") }));
         QCOMPARE(FileDialogNameFilters(QStringLiteral("Vše|*.*|half")),
             QStringList({ QStringLiteral("Vše (*.*)") }));
     }
@@ -163,7 +164,8 @@ private Q_SLOTS:
         QByteArray data;
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
-        QCOMPARE(SavePictureToStream100(pictureOf(solid(8, 6, Qt::red), TGraphicKind::Gif), buffer, gtOther),
+        QCOMPARE(SavePictureToStream100(
+                     pictureOf(solid(8, 6, Qt::red), TGraphicKind::Gif), buffer, gtOther),
             gtOther);
         QVERIFY(data.startsWith("BM"));
         QCOMPARE(formatOf(data), QByteArray("bmp"));
@@ -214,7 +216,8 @@ private Q_SLOTS:
         writeTestFile(file, "the earlier picture");
         QCOMPARE(SavePictureToFile(TPicture(), file, gtBMP), gtNone);
         QCOMPARE(readTestFile(file), QByteArray("the earlier picture"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("keep.bmp") });
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("keep.bmp") });
         QCOMPARE(dialogs.texts.size(), 1);
         // The name is taken once the file could be created, before writing.
         QCOMPARE(GlobalCfg.vDBToolCfg.vpictool_LastFileName, file);
@@ -227,7 +230,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         GlobalCfg.vDBToolCfg.vpictool_LastFileName = QStringLiteral("before");
         QVERIFY_THROWS_EXCEPTION(EFCreateError,
-            SavePictureToFile(pictureOf(solid(4, 4, Qt::red)), dir.filePath("no/such/folder/x.bmp"), gtBMP));
+            SavePictureToFile(
+                pictureOf(solid(4, 4, Qt::red)), dir.filePath("no/such/folder/x.bmp"), gtBMP));
         QCOMPARE(GlobalCfg.vDBToolCfg.vpictool_LastFileName, QStringLiteral("before"));
         QVERIFY(dialogs.texts.isEmpty());
     }
@@ -241,8 +245,8 @@ private Q_SLOTS:
         QTest::newRow("bmp") << "a.bmp" << QByteArray("bmp") << gtBMP << TGraphicKind::Bitmap;
         QTest::newRow("jpeg") << "a.jpeg" << QByteArray("jpeg") << gtJPG << TGraphicKind::Jpeg;
         QTest::newRow("png") << "a.PNG" << QByteArray("png") << gtPNG << TGraphicKind::Png;
-        QTest::newRow("gif through the registry") << "a.gif" << QByteArray("png") << gtOther
-                                                  << TGraphicKind::Png;
+        QTest::newRow("gif through the registry")
+            << "a.gif" << QByteArray("png") << gtOther << TGraphicKind::Png;
     }
     void loadByExtension()
     {
@@ -268,7 +272,8 @@ private Q_SLOTS:
         TestSeams seams;
         KitDialogTexts dialogs;
         TPicture p = pictureOf(solid(4, 4, Qt::red));
-        QCOMPARE(LoadPictureFromFile(p, seams.folder() + QStringLiteral("none.png"), true), gtError);
+        QCOMPARE(
+            LoadPictureFromFile(p, seams.folder() + QStringLiteral("none.png"), true), gtError);
         QVERIFY(dialogs.texts.isEmpty());
         QCOMPARE(p.Width(), 4);
     }
@@ -278,8 +283,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("showErrors");
-        QTest::newRow("damaged png, shown") << "b.png" << QByteArray("\x89PNG\r\n\x1a\nbroken", 14) << true;
-        QTest::newRow("damaged png, silent") << "b.png" << QByteArray("\x89PNG\r\n\x1a\nbroken", 14) << false;
+        QTest::newRow("damaged png, shown")
+            << "b.png" << QByteArray("\x89PNG\r\n\x1a\nbroken", 14) << true;
+        QTest::newRow("damaged png, silent")
+            << "b.png" << QByteArray("\x89PNG\r\n\x1a\nbroken", 14) << false;
         QTest::newRow("png data named jpg") << "c.jpg" << QByteArray() << true;
         QTest::newRow("unknown extension") << "d.xyz" << QByteArray() << true;
         QTest::newRow("metafile") << "e.emf" << QByteArray(64, '\1') << true;
@@ -338,8 +345,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<TvGraphicType>("result");
-        QTest::newRow("no extension takes the type's") << "image" << "image.png" << QByteArray("png") << gtPNG;
-        QTest::newRow("the typed extension decides") << "image.jpg" << "image.jpg" << QByteArray("jpeg") << gtJPG;
+        QTest::newRow("no extension takes the type's") << "image"
+                                                       << "image.png" << QByteArray("png") << gtPNG;
+        QTest::newRow("the typed extension decides") << "image.jpg"
+                                                     << "image.jpg" << QByteArray("jpeg") << gtJPG;
     }
     void saveDialogNamesTheFormat()
     {
@@ -393,8 +402,10 @@ private Q_SLOTS:
     {
         const TOpenOptions saved = GlobalCfg.vDBToolCfg.FileDialog_Options;
         QList<QObject *> initialised;
-        GlobalCfg.vDBToolCfg.FileDialog_InitDialogEvent = [&](QObject *sender) { initialised.append(sender); };
-        GlobalCfg.vDBToolCfg.FileDialog_Options = OpenOptions({ ofFileMustExist, ofAllowMultiSelect });
+        GlobalCfg.vDBToolCfg.FileDialog_InitDialogEvent
+            = [&](QObject *sender) { initialised.append(sender); };
+        GlobalCfg.vDBToolCfg.FileDialog_Options
+            = OpenOptions({ ofFileMustExist, ofAllowMultiSelect });
         {
             TvOpenDialog open;
             QCOMPARE(open.Options(), GlobalCfg.vDBToolCfg.FileDialog_Options);

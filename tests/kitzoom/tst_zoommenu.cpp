@@ -1,6 +1,6 @@
 #include "VimoCompGlobalCfg.h"
-#include "testfiles.h"
 #include "kitdialogtexts.h"
+#include "testfiles.h"
 #include "testpictures.h"
 #include "testseams.h"
 #include "vImageZoom.h"
@@ -252,6 +252,25 @@ private Q_SLOTS:
         QCOMPARE(to.Picture().EncodedData(), readTestFile(file));
     }
 
+    void damagedOwnFormatIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no picture") << QByteArray("\x02\x00\x00\x00\x03abc", 8);
+        QTest::newRow("unknown kind") << QByteArray("\x7f\x00\x00\x00\x00", 5);
+    }
+    void damagedOwnFormatIsRefused()
+    {
+        QFETCH(QByteArray, data);
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("application/x-vimocomp-picture"), data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        TvImageZoom z;
+        z.Picture().SetGraphic(solid(30, 20, Qt::red), TGraphicKind::Bitmap);
+        QVERIFY(!z.PasteImageFromClipboard());
+        QCOMPARE(z.Picture().Width(), 30);
+    }
+
     void readOnlyRefusesChanges()
     {
         TvImageZoom z;
@@ -308,7 +327,8 @@ private Q_SLOTS:
         QString asked;
         driver.then([&](QDialog *d) {
             auto *field = d->focusWidget();
-            asked = qobject_cast<QLineEdit *>(field) ? qobject_cast<QLineEdit *>(field)->text() : QString();
+            asked = qobject_cast<QLineEdit *>(field) ? qobject_cast<QLineEdit *>(field)->text()
+                                                     : QString();
             if (typed.isEmpty()) {
                 DialogDriver::keyIn(d, Qt::Key_Escape);
                 return;
@@ -370,7 +390,8 @@ private Q_SLOTS:
         QCOMPARE(suffix, QStringLiteral("bmp"));
         QCOMPARE(cursorInDialog, crDefault);
         QCOMPARE(Screen::Cursor(), crDefault);
-        QCOMPARE(formatOf(readTestFile(seams.folder() + QStringLiteral("saved.bmp"))), QByteArray("bmp"));
+        QCOMPARE(formatOf(readTestFile(seams.folder() + QStringLiteral("saved.bmp"))),
+            QByteArray("bmp"));
         QCOMPARE(s.zoom->LastFileName, seams.folder() + QStringLiteral("saved.bmp"));
     }
 

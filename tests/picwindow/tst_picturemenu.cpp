@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include "modalform.h"
+#include "stylemanager.h"
 #include "testfiles.h"
 #include "trainer.h"
 
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -77,6 +79,29 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("Změnit rozlišení"), QStringLiteral("Vyjmout"),
                 QStringLiteral("Vložit"), QStringLiteral("Načíst ze souboru...") }));
         w.menu()->hide();
+    }
+
+    void disabledItemsLookDisabledInTheProgramsStyle()
+    {
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        PictureWindow w;
+        QVERIFY(w.openMenu());
+        const QImage shot = w.menu()->grab().toImage();
+        // The lightest text pixel of an item's row.
+        auto lightest = [&](int tag) {
+            const QRect r = w.menu()->actionGeometry(w.window().jvi->FindPopupItem(tag));
+            int best = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    best = qMax(best, qGray(shot.pixel(x, y)));
+            return best;
+        };
+        const int enabled = lightest(2); // copy
+        const int disabled = lightest(1); // cut
+        w.menu()->hide();
+        QVERIFY2(disabled + 40 < enabled,
+            qPrintable(QStringLiteral("%1 %2").arg(disabled).arg(enabled)));
     }
 
     void editorOpensModalForViewing()

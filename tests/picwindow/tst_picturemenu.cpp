@@ -7,6 +7,7 @@
 #include "vImageZoom.h"
 #include "vImprovedComps.h"
 #include <QSlider>
+#include <QToolButton>
 
 #include "modalform.h"
 #include "stylemanager.h"
@@ -102,6 +103,26 @@ private Q_SLOTS:
         w.menu()->hide();
         QVERIFY2(disabled + 40 < enabled,
             qPrintable(QStringLiteral("%1 %2").arg(disabled).arg(enabled)));
+    }
+
+    void downPageButtonLooksDownInTheProgramsStyle()
+    {
+        QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite")));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        PictureWindow w;
+        QImage down;
+        QImage up;
+        whenModalFormOpens<TvImageEditForm>([&](TvImageEditForm &editor) {
+            down = editor.bt1->grab().toImage();
+            up = editor.bt2->grab().toImage();
+            QTest::keyClick(editor.trBrAll, Qt::Key_Escape);
+        });
+        w.choose(w.window().jvi->FindPopupItem(22));
+        QVERIFY(!down.isNull());
+        // The fill beside the caption, left of the text.
+        const int dy = down.height() / 2;
+        const int diff = qAbs(qGray(down.pixel(6, dy)) - qGray(up.pixel(6, dy)));
+        QVERIFY2(diff >= 20, qPrintable(QString::number(diff)));
     }
 
     void editorOpensModalForViewing()

@@ -146,6 +146,11 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     Img->SetDragCursor(crSizeAll);
     SetClientControl(Img);
 
+    // The editor keeps the glyphs the base form draws; its own description
+    // stores none.
+    ImgDlgEna->SetStoreToDFM(false);
+    ImgZoomEna->SetStoreToDFM(false);
+
     pBottom->setFixedHeight(103);
     pBottomRight->setFixedWidth(107);
     btOk->setGeometry(4, 20, 97, 25);

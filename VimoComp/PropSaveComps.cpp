@@ -34,10 +34,15 @@ bool isOwnerKind(const QObject *o)
     return w->isWindow() && !qobject_cast<const QMenu *>(w);
 }
 
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QObject *findOwned(const QObject *container, const QString &name)
 {
     for (QObject *child : container->children()) {
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0 && !name.isEmpty())
+        if (sameName(child->objectName(), name))
             return child;
         if (!isOwnerKind(child)) {
             if (QObject *found = findOwned(child, name))
@@ -51,6 +56,33 @@ QString indexed(const char *prefix, int index)
 {
     return QString::fromLatin1(prefix) + QString::number(index);
 }
+
+// The components each owner owns, by name, built once for a whole list: a
+// form of many controls is then not searched again for every line.
+class OwnedNames
+{
+public:
+    QObject *find(const QObject *owner, const QString &name)
+    {
+        if (!owner || name.isEmpty())
+            return nullptr;
+        auto it = m_owners.find(owner);
+        if (it == m_owners.end()) {
+            QHash<QString, QObject *> names;
+            // In the order findOwned searches, so the first of a name wins.
+            for (QObject *comp : OwnedComponents(owner)) {
+                const QString key = comp->objectName().toCaseFolded();
+                if (!names.contains(key))
+                    names.insert(key, comp);
+            }
+            it = m_owners.insert(owner, names);
+        }
+        return it->value(name.toCaseFolded());
+    }
+
+private:
+    QHash<const QObject *, QHash<QString, QObject *>> m_owners;
+};
 
 bool itemsBlocked(const QObject *comp)
 {
@@ -129,11 +161,13 @@ void processListBox(
                 item->setSelected(file->ReadBool(key, indexed("Selected", i), item->isSelected()));
             }
         } else {
-            list->setCurrentRow(file->ReadInteger(key, QStringLiteral("ItemIndex"), list->currentRow()));
+            list->setCurrentRow(
+                file->ReadInteger(key, QStringLiteral("ItemIndex"), list->currentRow()));
         }
         if (checks) {
             for (int i = 0; i < list->count(); ++i)
-                checks->SetChecked(i, file->ReadBool(key, indexed("Checked", i), checks->Checked(i)));
+                checks->SetChecked(
+                    i, file->ReadBool(key, indexed("Checked", i), checks->Checked(i)));
         }
         break;
     case TPropSaveAction::psaSave:
@@ -226,12 +260,16 @@ void processDate(TPropSaveAction action, TPropSaveFile *file, const QString &key
 {
     // The value kept is the whole day, the time cut off.
     const bool checkedBefore = picker && picker->Checked();
-    processValue(action, file, key, QStringLiteral("Date"),
-        [&] { return QVariant(date().startOfDay()); },
+    processValue(
+        action, file, key, QStringLiteral("Date"), [&] { return QVariant(date().startOfDay()); },
         [&](const QVariant &v) { setDate(v.toDateTime().date()); });
     if (picker && picker->ShowCheckbox()) {
-        processValue(action, file, key, QStringLiteral("DateChecked"),
-            [&] { return QVariant(action == TPropSaveAction::psaRead ? checkedBefore : picker->Checked()); },
+        processValue(
+            action, file, key, QStringLiteral("DateChecked"),
+            [&] {
+                return QVariant(
+                    action == TPropSaveAction::psaRead ? checkedBefore : picker->Checked());
+            },
             [&](const QVariant &v) { picker->SetChecked(v.toBool()); });
     }
 }
@@ -271,6 +309,9 @@ QList<QWidget *> PlacedControls(const QWidget *control)
             placed.append(tabs->widget(i));
         return placed;
     }
+    // A tab bar's scroll buttons are its own parts, named though they are.
+    if (qobject_cast<const QTabBar *>(control))
+        return placed;
     if (const auto *scroll = qobject_cast<const QScrollArea *>(control)) {
         if (scroll->widget())
             placed.append(scroll->widget());
@@ -309,7 +350,7 @@ QString TCustomPropSave::GetKey(QObject *Comp) const
         return key;
     }
     const QObject *form = FPropSaveMain ? FPropSaveMain->OwnForm() : nullptr;
-    QStringList parts{Comp->objectName()};
+    QStringList parts { Comp->objectName() };
     for (QObject *o = ComponentOwner(Comp); o && o != form; o = ComponentOwner(o))
         parts.prepend(o->objectName());
     return formKey + QLatin1Char('.') + parts.join(QLatin1Char('.'));
@@ -320,6 +361,7 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
     if (Disable)
         return;
     QObject *owner = FPropSaveMain ? FPropSaveMain->parent() : nullptr;
+    OwnedNames owned;
     for (const QString &line : Components) {
         QString name = line;
         const bool procChild = name.endsWith(QLatin1String(".*"));
@@ -327,12 +369,13 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
             name.chop(2);
         QObject *comp = owner;
         while (comp && name.contains(QLatin1Char('.')))
-            comp = FindOwnedComponent(comp, CutToken(name, QStringLiteral("."), false));
+            comp = owned.find(comp, CutToken(name, QStringLiteral("."), false));
         if (comp)
-            comp = FindOwnedComponent(comp, name);
+            comp = owned.find(comp, name);
         if (!comp && !procChild) {
-            throw EAssertionFailed(
-                QStringLiteral("CustomPropSave: component \"%1\" not found.").arg(line).toStdString());
+            throw EAssertionFailed(QStringLiteral("CustomPropSave: component \"%1\" not found.")
+                                       .arg(line)
+                                       .toStdString());
         }
         if (comp)
             ProcComp(psAction, comp, procChild);
@@ -418,10 +461,10 @@ void TPositionPropSave::DoProcComp(
     if (!control)
         return;
     const QString section = SectionOf(Key);
-    static const QString names[] = {QStringLiteral("Left"), QStringLiteral("Right"),
-        QStringLiteral("Top"), QStringLiteral("Bottom")};
+    static const QString names[] = { QStringLiteral("Left"), QStringLiteral("Right"),
+        QStringLiteral("Top"), QStringLiteral("Bottom") };
     TRect r = ControlBounds(control);
-    int *const edges[] = {&r.Left, &r.Right, &r.Top, &r.Bottom};
+    int *const edges[] = { &r.Left, &r.Right, &r.Top, &r.Bottom };
     switch (psAction) {
     case TPropSaveAction::psaRead:
         for (int i = 0; i < 4; ++i)
@@ -463,7 +506,7 @@ void TStdCtrlPropSave::DoProcComp(
     if (qobject_cast<QPlainTextEdit *>(Comp) || qobject_cast<QTextEdit *>(Comp)) {
         // Memos keep their lines whatever their name.
         QStringList lines = memoText(Comp).split(QLatin1Char('\n'));
-        if (lines == QStringList{QString()})
+        if (lines == QStringList { QString() })
             lines.clear();
         switch (psAction) {
         case TPropSaveAction::psaRead:
@@ -481,40 +524,50 @@ void TStdCtrlPropSave::DoProcComp(
         processListBox(psAction, PSFile, Key, list);
     } else if (auto *colors = qobject_cast<TColorBox *>(Comp)) {
         // Before the combo boxes: a colour box is one in Qt, but keeps its colour.
-        value("Color", [&] { return QVariant(colors->Selected()); },
+        value(
+            "Color", [&] { return QVariant(colors->Selected()); },
             [&](const QVariant &v) { colors->SetSelected(v.toInt()); });
     } else if (auto *combo = qobject_cast<QComboBox *>(Comp)) {
         processComboBox(psAction, PSFile, Key, combo);
     } else if (auto *check = qobject_cast<QCheckBox *>(Comp)) {
-        value("State", [&] { return QVariant(stateOf(check->checkState())); },
+        value(
+            "State", [&] { return QVariant(stateOf(check->checkState())); },
             [&](const QVariant &v) { check->setCheckState(checkStateOf(v.toInt())); });
     } else if (auto *group = qobject_cast<TRadioGroup *>(Comp)) {
-        value("ItemIndex", [&] { return QVariant(group->ItemIndex()); },
+        value(
+            "ItemIndex", [&] { return QVariant(group->ItemIndex()); },
             [&](const QVariant &v) { group->SetItemIndex(v.toInt()); });
     } else if (auto *radio = qobject_cast<QRadioButton *>(Comp)) {
-        value("Checked", [&] { return QVariant(radio->isChecked()); },
+        value(
+            "Checked", [&] { return QVariant(radio->isChecked()); },
             [&](const QVariant &v) { radio->setChecked(v.toBool()); });
     } else if (auto *edit = qobject_cast<QLineEdit *>(Comp)) {
-        value("Text", [&] { return QVariant(edit->text()); },
+        value(
+            "Text", [&] { return QVariant(edit->text()); },
             [&](const QVariant &v) { edit->setText(v.toString()); });
     } else if (auto *action = qobject_cast<QAction *>(Comp)) {
-        value("Checked", [&] { return QVariant(action->isChecked()); },
+        value(
+            "Checked", [&] { return QVariant(action->isChecked()); },
             [&](const QVariant &v) { action->setChecked(v.toBool()); });
     } else if (auto *bar = qobject_cast<QTabBar *>(Comp)) {
-        value("ItemIndex", [&] { return QVariant(bar->currentIndex()); },
+        value(
+            "ItemIndex", [&] { return QVariant(bar->currentIndex()); },
             [&](const QVariant &v) { bar->setCurrentIndex(v.toInt()); });
     } else if (auto *tabs = qobject_cast<QTabWidget *>(Comp)) {
-        value("ItemIndex", [&] { return QVariant(tabs->currentIndex()); },
+        value(
+            "ItemIndex", [&] { return QVariant(tabs->currentIndex()); },
             [&](const QVariant &v) {
                 // A tab widget always shows a page: an index outside them keeps the current one.
                 if (v.toInt() >= 0 && v.toInt() < tabs->count())
                     tabs->setCurrentIndex(v.toInt());
             });
     } else if (auto *picker = qobject_cast<TDateTimePicker *>(Comp)) {
-        processDate(psAction, PSFile, Key, [picker] { return picker->Date(); },
+        processDate(
+            psAction, PSFile, Key, [picker] { return picker->Date(); },
             [picker](QDate d) { picker->SetDate(d); }, picker);
     } else if (auto *dateEdit = qobject_cast<QDateEdit *>(Comp)) {
-        processDate(psAction, PSFile, Key, [dateEdit] { return dateEdit->date(); },
+        processDate(
+            psAction, PSFile, Key, [dateEdit] { return dateEdit->date(); },
             [dateEdit](QDate d) { dateEdit->setDate(d); }, nullptr);
     }
 }

@@ -13,8 +13,9 @@
 // - the components a component owns are its descendants with no window or
 //   frame between, found by their object names without regard to case;
 // - the controls placed on a control are its child widgets (a tab widget's
-//   pages, a scroll area's content), leaving out Qt's own inner parts,
-//   whose object names begin with "qt_", and child windows.
+//   pages, a scroll area's content), leaving out Qt's own inner parts
+//   (object names beginning with "qt_", a tab bar's scroll buttons) and
+//   child windows.
 //
 // Sections: a component's key (form key, owners below the form, its name,
 // joined by ".") is the values section; the key with "_XY" the position
@@ -122,7 +123,7 @@ public:
     explicit TPositionPropSave(QObject *owner = nullptr);
 
     bool LimitToRect = false;
-    TLimitRect LimitRect{0, 0, 0, 0, 30};
+    TLimitRect LimitRect { 0, 0, 0, 0, 30 };
 
     bool CanSave(QObject *Comp) const override;
 

@@ -249,10 +249,14 @@ void TPropSaveFile::DoCompressFile(
         TPropSaveFile *self;
         bool value;
         ~Restore() { self->SetCompressFile(value); }
-    } restore{this, wasCompressed};
+    } restore { this, wasCompressed };
 
     SetCompressFile(false);
     LoadFile(OrigFileName);
+    // A file that could not be read (already reported) is neither compressed
+    // into an empty document nor deleted.
+    if (FIniFile->FileUnreadable())
+        return;
     SetCompressFile(true);
     const bool saved = SaveFile(DestFileName);
     if (!DeleteOrigFile || !saved)
@@ -421,7 +425,8 @@ QVariant TPropSaveFile::ReadVariant(
         break;
     case ValueKind::Text:
         if (VarIsNull(Default))
-            throw EVariantTypeCastError("Could not convert variant of type (Null) into type (String)");
+            throw EVariantTypeCastError(
+                "Could not convert variant of type (Null) into type (String)");
         result = ini.ReadString(Section, Ident, Default.toString()).replace(tabEscape, tab);
         break;
     }
@@ -430,7 +435,8 @@ QVariant TPropSaveFile::ReadVariant(
     return result;
 }
 
-void TPropSaveFile::WriteVariant(const QString &Section, const QString &Ident, const QVariant &Value)
+void TPropSaveFile::WriteVariant(
+    const QString &Section, const QString &Ident, const QVariant &Value)
 {
     TMemIniFileEx &ini = doc();
     QVariant value = Value;
@@ -459,7 +465,8 @@ void TPropSaveFile::WriteVariant(const QString &Section, const QString &Ident, c
     }
 }
 
-QString TPropSaveFile::ReadString(const QString &Section, const QString &Ident, const QString &Default)
+QString TPropSaveFile::ReadString(
+    const QString &Section, const QString &Ident, const QString &Default)
 {
     return ReadVariant(Section, Ident, Default).toString();
 }
@@ -609,6 +616,6 @@ void TPropSaveFile::ReadFont(const QString &Key, TFont &Font, double ScaleRatio)
 void TPropSaveFile::DeleteFont(const QString &Key)
 {
     for (const char *name :
-        {"FontCharset", "FontColor", "FontName", "FontHeight", "FontSize", "FontStyle"})
+        { "FontCharset", "FontColor", "FontName", "FontHeight", "FontSize", "FontStyle" })
         DeleteKey(Key, QString::fromLatin1(name));
 }

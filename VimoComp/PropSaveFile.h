@@ -105,7 +105,8 @@ public:
     QString GetFileName() const;
     // Reads the plain file OrigFileName and saves it compressed as
     // DestFileName; with DeleteOrigFile, the plain file is then deleted,
-    // but only when the compressed one was saved and is another file.
+    // but only when the compressed one was saved and is another file. A
+    // plain file that cannot be read is reported and left alone.
     void DoCompressFile(
         const QString &OrigFileName, const QString &DestFileName, bool DeleteOrigFile);
     // Replaces the document's content by the bytes from Source's position to

@@ -26,7 +26,7 @@ TFormEvent *saveEvent(TForm *form, TPropSaveEvents events)
 TRect VirtualDesktopRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? TRect::fromQRect(screen->virtualGeometry()) : TRect{};
+    return screen ? TRect::fromQRect(screen->virtualGeometry()) : TRect {};
 }
 
 TPropSaveMain::TPropSaveMain(QObject *owner)
@@ -192,7 +192,7 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
         position->SetPropSaveMain(this);
         position->LimitToRect = FormLimitToScreen;
         const TRect desktop = VirtualDesktopRect();
-        position->LimitRect = {desktop.Left, desktop.Top, desktop.Right, desktop.Bottom, 120};
+        position->LimitRect = { desktop.Left, desktop.Top, desktop.Right, desktop.Bottom, 120 };
 
         switch (psAction) {
         case TPropSaveAction::psaRead:
@@ -201,7 +201,8 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
                     form->SetPosition(TPosition::poDesigned);
                 if (form->WindowState() != TWindowState::wsNormal)
                     form->SetWindowState(TWindowState::wsNormal);
-                const int state = file->ReadInteger(section, winMinMaxKey, int(form->WindowState()));
+                const int state
+                    = file->ReadInteger(section, winMinMaxKey, int(form->WindowState()));
                 // A stored minimized state restores a normal form.
                 IsMaximized = (state & 0xFF) == int(TWindowState::wsMaximized);
             }
@@ -222,7 +223,8 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
         if (!keepStoredBounds) {
             // The form's own bounds, without erasing its section (it holds
             // "WinMinMax" too).
-            static_cast<TCustomPropSave *>(position.get())->DoProcComp(psAction, file, formKey, form);
+            static_cast<TCustomPropSave *>(position.get())
+                ->DoProcComp(psAction, file, formKey, form);
         }
         const TFormBorderStyle border = form->BorderStyle();
         if (psAction == TPropSaveAction::psaRead && form->WindowState() == TWindowState::wsNormal
@@ -241,8 +243,9 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
     FStdCtrl->ProcComps(psAction);
     if (QObject *owner = parent()) {
         for (QObject *child : OwnedComponents(owner)) {
+            // The built-in savers belong to this saver and have had their turn.
             auto *saver = qobject_cast<TCustomPropSave *>(child);
-            if (saver && saver->PropSaveMain() == this)
+            if (saver && saver->PropSaveMain() == this && saver->parent() != this)
                 saver->ProcComps(psAction);
         }
     }

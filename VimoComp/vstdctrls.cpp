@@ -13,14 +13,15 @@ TCheckListBox::TCheckListBox(QWidget *parent)
     : QListWidget(parent)
 {
     // Items however added (addItems, insertItem) get their check box.
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        for (int row = first; row <= last; ++row) {
-            QListWidgetItem *it = item(row);
-            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-            if (!it->data(Qt::CheckStateRole).isValid())
-                it->setCheckState(Qt::Unchecked);
-        }
-    });
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                QListWidgetItem *it = item(row);
+                it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+                if (!it->data(Qt::CheckStateRole).isValid())
+                    it->setCheckState(Qt::Unchecked);
+            }
+        });
 }
 
 bool TCheckListBox::Checked(int index) const
@@ -92,7 +93,8 @@ void TColorBox::SetSelected(TColor color)
 {
     int index = findData(color);
     if (index < 0) {
-        addItem(QStringLiteral("$%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper(), color);
+        addItem(
+            QStringLiteral("$%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper(), color);
         index = count() - 1;
     }
     setCurrentIndex(index);

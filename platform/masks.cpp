@@ -83,7 +83,7 @@ QList<Token> compile(QStringView mask)
                     high = fold(mask[i + 2]);
                     i += 2;
                 }
-                set.ranges.append({low, high});
+                set.ranges.append({ low, high });
             }
             if (!closed)
                 throw EMaskException(mask.toString());

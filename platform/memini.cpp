@@ -172,13 +172,6 @@ TMemIniFile::Section *TMemIniFile::findSection(const QString &name)
     return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
 }
 
-void TMemIniFile::reindexSections()
-{
-    m_sectionIndex.clear();
-    for (qsizetype i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.insert(fold(m_sections.at(i).name), i);
-}
-
 QString TMemIniFile::ReadString(
     const QString &section, const QString &ident, const QString &defaultValue) const
 {
@@ -280,11 +273,17 @@ void TMemIniFile::ReadSectionValues(const QString &section, QStringList &strings
 
 void TMemIniFile::EraseSection(const QString &section)
 {
-    const auto it = m_sectionIndex.constFind(fold(section));
-    if (it == m_sectionIndex.constEnd())
+    const auto it = m_sectionIndex.find(fold(section));
+    if (it == m_sectionIndex.end())
         return;
-    m_sections.removeAt(it.value());
-    reindexSections();
+    const qsizetype removed = it.value();
+    m_sections.removeAt(removed);
+    m_sectionIndex.erase(it);
+    // Only the sections after the removed one move; no name is folded again.
+    for (qsizetype &index : m_sectionIndex) {
+        if (index > removed)
+            --index;
+    }
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &ident)

@@ -34,7 +34,7 @@ QString content(const TPropSaveFile &file)
 // Runs `work` with every file write beyond 4 KiB failing, as on a full disk.
 template <class Work> void withFullDisk(Work &&work)
 {
-    rlimit saved{};
+    rlimit saved {};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
@@ -52,8 +52,8 @@ QByteArray randomLines()
     QByteArray text = "[big]\r\n";
     for (int i = 0; i < 400; ++i) {
         const quint64 value = random.generate64();
-        text += "key" + QByteArray::number(i) + "="
-            + QByteArray::number(value, 16) + QByteArray::number(~value, 36) + "\r\n";
+        text += "key" + QByteArray::number(i) + "=" + QByteArray::number(value, 16)
+            + QByteArray::number(~value, 36) + "\r\n";
     }
     return text;
 }
@@ -78,12 +78,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("compress");
         QTest::addColumn<QString>("expected"); // "@" stands for the program folder
-        QTest::newRow("executable") << "" << "" << false << "@mopik.ini";
-        QTest::newRow("executable, compressed") << "" << "" << true << "@mopik.ini.compress";
-        QTest::newRow("name alone") << "" << "nastaveni.ini" << false << "@nastaveni.ini";
-        QTest::newRow("absolute name") << "" << "/tmp/x/a.ini" << false << "/tmp/x/a.ini";
-        QTest::newRow("relative folder") << "" << "sub/a.ini" << false << "sub/a.ini";
-        QTest::newRow("given wins") << "/tmp/given.ini" << "a.ini" << false << "/tmp/given.ini";
+        QTest::newRow("executable") << ""
+                                    << "" << false << "@mopik.ini";
+        QTest::newRow("executable, compressed") << ""
+                                                << "" << true << "@mopik.ini.compress";
+        QTest::newRow("name alone") << ""
+                                    << "nastaveni.ini" << false << "@nastaveni.ini";
+        QTest::newRow("absolute name") << ""
+                                       << "/tmp/x/a.ini" << false << "/tmp/x/a.ini";
+        QTest::newRow("relative folder") << ""
+                                         << "sub/a.ini" << false << "sub/a.ini";
+        QTest::newRow("given wins") << "/tmp/given.ini"
+                                    << "a.ini" << false << "/tmp/given.ini";
     }
 
     void loadFileResolvesTheName()
@@ -121,7 +127,8 @@ private Q_SLOTS:
 
     void executableWithoutExtensionGetsOne()
     {
-        QCOMPARE(ChangeFileExt("/opt/my.app/mopik", ".ini"), QStringLiteral("/opt/my.app/mopik.ini"));
+        QCOMPARE(
+            ChangeFileExt("/opt/my.app/mopik", ".ini"), QStringLiteral("/opt/my.app/mopik.ini"));
         QCOMPARE(ChangeFileExt("/opt/mopik.exe", ".ini.compress"),
             QStringLiteral("/opt/mopik.ini.compress"));
     }
@@ -220,7 +227,7 @@ private Q_SLOTS:
         };
         file->WriteString("s", "t", "x");
         QCOMPARE(file->IniFile()->ReadString("s", "t", ""), QStringLiteral("x!"));
-        QCOMPARE(seen, QStringList{"s/k=1"});
+        QCOMPARE(seen, QStringList { "s/k=1" });
     }
 
     // ---- String lists and fonts ----
@@ -228,27 +235,27 @@ private Q_SLOTS:
     void writeStringsOverALongerList()
     {
         auto file = fileWith("");
-        file->WriteStrings("L", {"a", "b", "c", "d", "e"});
-        file->WriteStrings("L", {"x", "y", "z"});
+        file->WriteStrings("L", { "a", "b", "c", "d", "e" });
+        file->WriteStrings("L", { "x", "y", "z" });
         QCOMPARE(content(*file),
             QStringLiteral("[L]\r\nItemsCount=3\r\nItem0=x\r\nItem1=y\r\nItem2=z\r\n"
                            "Item3=d\r\nItem4=e\r\n\r\n"));
         QStringList list;
         file->ReadStrings("L", list);
-        QCOMPARE(list, (QStringList{"x", "y", "z"}));
+        QCOMPARE(list, (QStringList { "x", "y", "z" }));
     }
 
     void readStringsReplacesOnlyAStoredList_data()
     {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no count") << "[L]\nItem0=a" << QStringList{"old"};
-        QTest::newRow("count 0") << "[L]\nItemsCount=0\nItem0=a" << QStringList{};
-        QTest::newRow("negative count") << "[L]\nItemsCount=-5" << QStringList{};
+        QTest::newRow("no count") << "[L]\nItem0=a" << QStringList { "old" };
+        QTest::newRow("count 0") << "[L]\nItemsCount=0\nItem0=a" << QStringList {};
+        QTest::newRow("negative count") << "[L]\nItemsCount=-5" << QStringList {};
         QTest::newRow("missing item reads empty")
-            << "[L]\nItemsCount=3\nItem0=a\nItem2=c" << QStringList{"a", "", "c"};
+            << "[L]\nItemsCount=3\nItem0=a\nItem2=c" << QStringList { "a", "", "c" };
         QTest::newRow("huge count")
-            << "[L]\nItemsCount=2147483647\nItem0=a" << QStringList{"a", ""};
+            << "[L]\nItemsCount=2147483647\nItem0=a" << QStringList { "a", "" };
     }
 
     void readStringsReplacesOnlyAStoredList()
@@ -256,7 +263,7 @@ private Q_SLOTS:
         QFETCH(QString, section);
         QFETCH(QStringList, expected);
         auto file = fileWith(section);
-        QStringList list{"old"};
+        QStringList list { "old" };
         file->ReadStrings("L", list);
         QCOMPARE(list, expected);
     }
@@ -269,7 +276,8 @@ private Q_SLOTS:
                                  << "[L]\r\nItem2=c\r\nx=1\r\n\r\n";
         QTest::newRow("huge count") << "[L]\nItemsCount=2147483647\nItem0=a\nItem9999=b\nx=1"
                                     << "[L]\r\nx=1\r\n\r\n";
-        QTest::newRow("no count") << "[L]\nItem0=a" << "[L]\r\nItem0=a\r\n\r\n";
+        QTest::newRow("no count") << "[L]\nItem0=a"
+                                  << "[L]\r\nItem0=a\r\n\r\n";
     }
 
     void deleteStringsRemovesTheCountedItems()
@@ -293,8 +301,9 @@ private Q_SLOTS:
         font.Style = fsBold | fsUnderline;
         file->WriteFont("F", font, 1.5);
         QCOMPARE(content(*file),
-            QStringLiteral("[F]\r\nFontCharset=238\r\nFontColor=-16777198\r\nFontName=DejaVu Sans\r\n"
-                           "FontHeight=-11\r\nFontSize=8\r\nFontStyle=5\r\n\r\n"));
+            QStringLiteral(
+                "[F]\r\nFontCharset=238\r\nFontColor=-16777198\r\nFontName=DejaVu Sans\r\n"
+                "FontHeight=-11\r\nFontSize=8\r\nFontStyle=5\r\n\r\n"));
         TFont back;
         file->ReadFont("F", back, 1.5);
         QCOMPARE(back.Height, -16); // -16.5, halves to even
@@ -330,20 +339,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("star") << "Main_XY" << "*_xy" << true;
-        QTest::newRow("star in the middle") << "Main.Edit1_XY" << "main.*_XY" << true;
-        QTest::newRow("star needs the rest") << "Main.Edit1" << "*_XY" << false;
-        QTest::newRow("question mark") << "Edit1" << "Edit?" << true;
-        QTest::newRow("question mark needs one") << "Edit" << "Edit?" << false;
-        QTest::newRow("set") << "Edit2" << "Edit[123]" << true;
-        QTest::newRow("range") << "Edit7" << "Edit[0-9]" << true;
-        QTest::newRow("range, letters without case") << "EditB" << "Edit[a-c]" << true;
-        QTest::newRow("negated set") << "Edit7" << "Edit[!0-9]" << false;
-        QTest::newRow("negated set matches others") << "EditX" << "Edit[!0-9]" << true;
-        QTest::newRow("Czech letters without case") << "ŽLUŤ" << "žluť" << true;
-        QTest::newRow("empty mask") << "x" << "" << false;
-        QTest::newRow("star alone matches empty") << "" << "*" << true;
-        QTest::newRow("backtracking") << "aXbXc" << "a*b*c" << true;
+        QTest::newRow("star") << "Main_XY"
+                              << "*_xy" << true;
+        QTest::newRow("star in the middle") << "Main.Edit1_XY"
+                                            << "main.*_XY" << true;
+        QTest::newRow("star needs the rest") << "Main.Edit1"
+                                             << "*_XY" << false;
+        QTest::newRow("question mark") << "Edit1"
+                                       << "Edit?" << true;
+        QTest::newRow("question mark needs one") << "Edit"
+                                                 << "Edit?" << false;
+        QTest::newRow("set") << "Edit2"
+                             << "Edit[123]" << true;
+        QTest::newRow("range") << "Edit7"
+                               << "Edit[0-9]" << true;
+        QTest::newRow("range, letters without case") << "EditB"
+                                                     << "Edit[a-c]" << true;
+        QTest::newRow("negated set") << "Edit7"
+                                     << "Edit[!0-9]" << false;
+        QTest::newRow("negated set matches others") << "EditX"
+                                                    << "Edit[!0-9]" << true;
+        QTest::newRow("Czech letters without case") << "ŽLUŤ"
+                                                    << "žluť" << true;
+        QTest::newRow("empty mask") << "x"
+                                    << "" << false;
+        QTest::newRow("star alone matches empty") << ""
+                                                  << "*" << true;
+        QTest::newRow("backtracking") << "aXbXc"
+                                      << "a*b*c" << true;
     }
 
     void matchesMasks()
@@ -365,16 +388,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("masks");
         QTest::addColumn<QString>("left");
         const QString all = "[A_XY]\r\nk=1\r\n\r\n[A.E1]\r\nk=2\r\n\r\n[B_XY]\r\nj=3\r\n\r\n";
-        QTest::newRow("erase matching") << "with" << QStringList{"*_xy"}
-                                        << "[A.E1]\r\nk=2\r\n\r\n";
-        QTest::newRow("erase except") << "except" << QStringList{"a*"}
-                                      << "[A_XY]\r\nk=1\r\n\r\n[A.E1]\r\nk=2\r\n\r\n";
-        QTest::newRow("except, mask matches all") << "except" << QStringList{"*"} << all;
-        QTest::newRow("except, no masks") << "except" << QStringList{} << "";
-        QTest::newRow("delete key") << "delete" << QStringList{"A*"}
+        QTest::newRow("erase matching")
+            << "with" << QStringList { "*_xy" } << "[A.E1]\r\nk=2\r\n\r\n";
+        QTest::newRow("erase except")
+            << "except" << QStringList { "a*" } << "[A_XY]\r\nk=1\r\n\r\n[A.E1]\r\nk=2\r\n\r\n";
+        QTest::newRow("except, mask matches all") << "except" << QStringList { "*" } << all;
+        QTest::newRow("except, no masks") << "except" << QStringList {} << "";
+        QTest::newRow("delete key") << "delete" << QStringList { "A*" }
                                     << "[A_XY]\r\n\r\n[A.E1]\r\n\r\n[B_XY]\r\nj=3\r\n\r\n";
         QTest::newRow("delete key, no section matches")
-            << "delete" << QStringList{"C*", "x"} << all;
+            << "delete" << QStringList { "C*", "x" } << all;
     }
 
     void maskOperations()
@@ -396,10 +419,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("section");
-        QTest::newRow("key and any value") << "Text=*" << "Second";
-        QTest::newRow("key and value") << "text=b" << "Third";
-        QTest::newRow("line without value") << "bare" << "First";
-        QTest::newRow("nothing") << "none=*" << "";
+        QTest::newRow("key and any value") << "Text=*"
+                                           << "Second";
+        QTest::newRow("key and value") << "text=b"
+                                       << "Third";
+        QTest::newRow("line without value") << "bare"
+                                            << "First";
+        QTest::newRow("nothing") << "none=*"
+                                 << "";
     }
 
     void sectionFromLine()
@@ -413,8 +440,9 @@ private Q_SLOTS:
     void writeSectionSetsTheNamedLines()
     {
         auto file = fileWith("[s]\nkeep=1\nk=old");
-        file->WriteSection("s", {"k=a=b", "bare", "t=x\ty"});
-        QCOMPARE(content(*file), QStringLiteral("[s]\r\nkeep=1\r\nk=a=b\r\nbare=\r\nt=x\ty\r\n\r\n"));
+        file->WriteSection("s", { "k=a=b", "bare", "t=x\ty" });
+        QCOMPARE(
+            content(*file), QStringLiteral("[s]\r\nkeep=1\r\nk=a=b\r\nbare=\r\nt=x\ty\r\n\r\n"));
         QStringList lines;
         file->ReadSection("s", lines);
         QCOMPARE(lines.size(), 4);
@@ -476,9 +504,11 @@ private Q_SLOTS:
         withFullDisk([&] { saved = file.SaveFile(); });
         QVERIFY(!saved);
         QCOMPARE(readTestFile(path), old);
-        QCOMPARE(QDir(seams.folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"s.ini"});
+        QCOMPARE(
+            QDir(seams.folder()).entryList(QDir::Files | QDir::Hidden), QStringList { "s.ini" });
         QCOMPARE(seams.boxes.size(), 1);
-        QCOMPARE(seams.boxes[0].text, QStringLiteral("Chyba při ukládání souboru \"%1\".").arg(path));
+        QCOMPARE(
+            seams.boxes[0].text, QStringLiteral("Chyba při ukládání souboru \"%1\".").arg(path));
         QCOMPARE(seams.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         withFullDisk([&] { saved = file.SaveFileSilent(); });
@@ -498,8 +528,8 @@ private Q_SLOTS:
         QFile probe(folder + "/probe");
         if (probe.open(QIODevice::WriteOnly)) {
             probe.remove();
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                    | QFileDevice::ExeOwner);
+            QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QSKIP("this user writes into read-only folders");
         }
         TPropSaveFile file;
@@ -530,8 +560,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("UTF-8 mark kept") << QByteArray("\xef\xbb\xbf[s]\r\nk=\xc5\xbe\r\n")
-                                          << QByteArray("\xef\xbb\xbf[s]\r\nk=\xc5\xbe\r\nn=1\r\n\r\n");
+        QTest::newRow("UTF-8 mark kept")
+            << QByteArray("\xef\xbb\xbf[s]\r\nk=\xc5\xbe\r\n")
+            << QByteArray("\xef\xbb\xbf[s]\r\nk=\xc5\xbe\r\nn=1\r\n\r\n");
         QTest::newRow("no mark, system encoding") << QByteArray("[s]\r\nk=\xc5\xbe\r\n")
                                                   << QByteArray("[s]\r\nk=\xc5\xbe\r\nn=1\r\n\r\n");
     }
@@ -609,6 +640,19 @@ private Q_SLOTS:
         }
     }
 
+    void compressFileKeepsAnUnreadableOriginal()
+    {
+        TestSeams seams;
+        const QString orig = seams.folder() + "s.ini";
+        writeTestFile(orig, "[s]\r\nk=\xe9\r\n"); // not UTF-8
+        TPropSaveFile file;
+        file.DoCompressFile(orig, seams.folder() + "s.ini.compress", true);
+        QCOMPARE(readTestFile(orig), QByteArray("[s]\r\nk=\xe9\r\n"));
+        QVERIFY(!QFile::exists(seams.folder() + "s.ini.compress"));
+        QCOMPARE(seams.boxes.size(), 1);
+        QVERIFY(!file.CompressFile());
+    }
+
     void compressFileOntoItselfKeepsIt()
     {
         TestSeams seams;
@@ -642,7 +686,8 @@ private Q_SLOTS:
         stream.write("HEAD");
         file->SaveToStream(&stream);
         const QByteArray plain = "[s]\r\nk=\xc5\xbelu\xc5\xa5\r\n\r\n";
-        QCOMPARE(stream.data().mid(4), compress ? TMemIniFileEx::CompressText(QString::fromUtf8(plain)) : plain);
+        QCOMPARE(stream.data().mid(4),
+            compress ? TMemIniFileEx::CompressText(QString::fromUtf8(plain)) : plain);
 
         TPropSaveFile back;
         back.SetCompressFile(compress);
@@ -702,7 +747,7 @@ private Q_SLOTS:
             QCOMPARE(readTestFile(seams.folder() + "mopik.ini"), QByteArray("[s]\r\nk=1\r\n"));
         }
         GlobalCfg.Global_OnVimoCompGeneralEvent = nullptr;
-        QCOMPARE(events, (QList<int>{VCGE_ComponentCreated, VCGE_ComponentLoaded}));
+        QCOMPARE(events, (QList<int> { VCGE_ComponentCreated, VCGE_ComponentLoaded }));
         QCOMPARE(readTestFile(seams.folder() + "mopik.ini"), QByteArray("[s]\r\nk=2\r\n\r\n"));
 
         {
@@ -724,7 +769,7 @@ private Q_SLOTS:
             file.OnLoadContent = [&](QObject *sender) {
                 QCOMPARE(sender, &file);
                 QCOMPARE(file.GetFileName(), QString());
-                file.SetStrings({"[s]", "k=5"});
+                file.SetStrings({ "[s]", "k=5" });
             };
             file.OnSaveContent = [&](QObject *) {
                 QBuffer stream(&kept);

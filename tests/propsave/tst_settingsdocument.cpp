@@ -90,7 +90,8 @@ private Q_SLOTS:
         const QByteArray good = referenceCompress(sample.toUtf8());
         QTest::newRow("truncated") << good.left(good.size() / 2);
         QTest::newRow("not zlib") << QByteArray("[a]\r\nk=plain\r\n");
-        QTest::newRow("gzip wrapper") << QByteArray::fromHex("1f8b0800000000000003030000000000000000");
+        QTest::newRow("gzip wrapper")
+            << QByteArray::fromHex("1f8b0800000000000003030000000000000000");
         QByteArray latin(200, '\xe9'); // not UTF-8 once inflated
         QTest::newRow("not text") << referenceCompress(latin);
         // 65 MiB of zeros pack into about 64 KiB.

@@ -102,8 +102,9 @@ TvButton *TvDlgBaseForm::GlyphButton(QWidget *parent, const char *name, const QS
     b->setText(caption);
     b->SetImages(glyphs);
     b->SetImageIndex(glyph);
-    // No button of these forms is the default one: Enter does not end them.
-    b->setAutoDefault(false);
+    // No button of these forms is the default one: Enter presses only the
+    // button that has the focus.
+    b->setAutoDefault(true);
     b->setGeometry(bounds);
     if (modalResult != mrNone)
         connect(

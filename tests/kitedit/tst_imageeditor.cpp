@@ -77,6 +77,40 @@ class TestImageEditor : public QObject
 private Q_SLOTS:
     void init() { LastEditorBounds = TRect(); }
 
+    void baseFormEndsByItsButtons_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Ok") << "ok" << int(TvDlgBaseForm::mrOk);
+        QTest::newRow("Enter on the focused Ok") << "enter" << int(TvDlgBaseForm::mrOk);
+        QTest::newRow("Storno") << "cancel" << int(TvDlgBaseForm::mrCancel);
+        QTest::newRow("Esc") << "esc" << int(TvDlgBaseForm::mrCancel);
+        QTest::newRow("window closed") << "close" << int(TvDlgBaseForm::mrCancel);
+    }
+    void baseFormEndsByItsButtons()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        TvDlgBaseForm form;
+        QSize size;
+        whenModalFormOpens<TvDlgBaseForm>([&](TvDlgBaseForm &f) {
+            size = f.size();
+            f.btOk->setFocus();
+            if (how == QLatin1String("ok"))
+                click(f.btOk);
+            else if (how == QLatin1String("enter"))
+                key(Qt::Key_Return);
+            else if (how == QLatin1String("cancel"))
+                click(f.btCancel);
+            else if (how == QLatin1String("esc"))
+                key(Qt::Key_Escape);
+            else
+                f.close();
+        });
+        QCOMPARE(form.ShowModal(), result);
+        QCOMPARE(size, QSize(413, 217));
+    }
+
     void modelessIsNeverEditable()
     {
         TPicture picture;
@@ -151,6 +185,9 @@ private Q_SLOTS:
             e.trBrAll->setFocus();
             key(Qt::Key_PageUp);
             QCOMPARE(shown(e), QColor(120, 120, 120));
+            // No button is the default one: Enter on a track bar ends nothing.
+            key(Qt::Key_Return);
+            QVERIFY(e.isVisible());
             if (esc)
                 key(Qt::Key_Escape);
             else

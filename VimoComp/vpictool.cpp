@@ -1,6 +1,7 @@
 #include "vpictool.h"
 
 #include "arith.h"
+#include "vstring.h"
 
 #include <QPainter>
 
@@ -38,32 +39,9 @@ std::array<TColorNameEntry, 21> ColorNameTable = { {
 
 void InitColorNameTable()
 {
-    static const char *const names[21][2] = {
-        { "Black", "Černá" },
-        { "Maroon", "Kaštanová" },
-        { "Green", "Zelená" },
-        { "Olive", "Olivová" },
-        { "Navy", "Námořnická modř" },
-        { "Purple", "Fialová" },
-        { "Teal", "Modrozelená" },
-        { "Gray", "Šedá" },
-        { "Silver", "Stříbrná" },
-        { "Red", "Červená" },
-        { "Lime", "Světle zelená" },
-        { "Yellow", "Žlutá" },
-        { "Blue", "Modrá" },
-        { "Fuchsia", "Růžová" },
-        { "Aqua", "Světle modrá" },
-        { "White", "Bílá" },
-        { "MoneyGreen", "Zelenomodrá" },
-        { "SkyBlue", "Blankytně modrá" },
-        { "Cream", "Krémová" },
-        { "MedGray", "Středně šedá" },
-        { "Custom...", "Uživatelská..." },
-    };
     for (std::size_t i = 0; i < ColorNameTable.size(); ++i) {
-        ColorNameTable[i].NameEN = QString::fromUtf8(names[i][0]);
-        ColorNameTable[i].NameCZ = QString::fromUtf8(names[i][1]);
+        ColorNameTable[i].NameEN = LoadKitStr(vstring::ColorNameIds[i].English);
+        ColorNameTable[i].NameCZ = LoadKitStr(vstring::ColorNameIds[i].Czech);
     }
 }
 
@@ -184,6 +162,16 @@ inline std::uint32_t weight(std::uint32_t a, std::uint32_t b)
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) * b + 32768) >> 16);
 }
 
+// The distance in 16.16 fixed point between the source positions of two
+// neighbouring destination pixels: MulDiv(source - 1, 65536, destination),
+// but in 64 bits, since shrinking by 32768:1 or more does not fit 32.
+inline std::uint64_t step(int source, int destination)
+{
+    const auto span = static_cast<std::uint64_t>(source - 1) << 16;
+    const auto count = static_cast<std::uint64_t>(destination);
+    return (span + count / 2) / count;
+}
+
 } // namespace
 
 void ResampleBilinear(TBitmap &source, TBitmap &destination)
@@ -204,8 +192,8 @@ void ResampleBilinear(TBitmap &source, TBitmap &destination)
         destination.Image() = source.Image().copy();
         return;
     }
-    const std::uint32_t stepX = static_cast<std::uint32_t>(platform::MulDiv(sw - 1, 65536, dw));
-    const std::uint32_t stepY = static_cast<std::uint32_t>(platform::MulDiv(sh - 1, 65536, dh));
+    const std::uint64_t stepX = step(sw, dw);
+    const std::uint64_t stepY = step(sh, dh);
     const QImage &src = source.Image();
     QImage &dst = destination.Image();
 

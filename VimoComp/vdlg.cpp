@@ -559,6 +559,10 @@ int InputDialog(const QString &caption, const QString &prompt, const QString &ex
     y += label->Height() + 10;
     if (width - 20 < label->Width())
         width = 10 + label->Width() + 10;
+    // The third button sits at 250 and is 200 wide: the dialog keeps room
+    // for all of it, or its caption would be cut off.
+    if (!extraButton.isEmpty())
+        width = std::max(width, 250 + 200 + 10);
 
     QLineEdit *edit = nullptr;
     QComboBox *combo = nullptr;

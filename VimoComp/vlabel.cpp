@@ -39,7 +39,26 @@ int qtTextFlags(unsigned flags)
     return q;
 }
 
-// The extent of the text when drawn from r's top left corner.
+// The text as it shows: with the accelerator marks taken out ("&&" shows
+// one ampersand).
+QString shownText(const QString &text, unsigned flags)
+{
+    if ((flags & DT_NOPREFIX) || !text.contains(QLatin1Char('&')))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// The extent of the text when drawn from r's top left corner. Unwrapped
+// lines are as wide as their advance and as high as the font, the sizes the
+// tag label adds up piece by piece, so both ways of drawing a label measure
+// alike.
 QSize measured(const QFont &font, const QString &text, const TRect &r, unsigned flags)
 {
     if (text.isEmpty())
@@ -47,8 +66,17 @@ QSize measured(const QFont &font, const QString &text, const TRect &r, unsigned 
     const bool wrap = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
     const int q = (qtTextFlags(flags) & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))
         | Qt::AlignLeft | Qt::AlignTop;
+    const QFontMetrics fm(font);
     const QRect room(0, 0, wrap ? std::max(r.Width(), 1) : unbounded, unbounded);
-    return QFontMetrics(font).boundingRect(room, q, text).size();
+    QSize size = fm.boundingRect(room, q, text).size();
+    if (!wrap && !text.contains(QLatin1Char('\t'))) {
+        const QStringList lines = shownText(text, flags).split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        size = QSize(widest, int(lines.size() - 1) * fm.lineSpacing() + fm.height());
+    }
+    return size;
 }
 
 int pixelsPerInch()

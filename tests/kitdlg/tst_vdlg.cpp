@@ -463,20 +463,23 @@ private Q_SLOTS:
     {
         DialogDriver driver;
         QList<QRect> buttons;
+        int width = 0;
         driver.then([&](QDialog *d) {
             buttons = lookAt(d).buttons;
+            width = d->width();
             typeInto(d, QStringLiteral("jine"));
             QTest::mouseClick(buttonsOf(d).last(), Qt::LeftButton);
         });
         QString value = QStringLiteral("původní");
         const int result = InputDialog(QStringLiteral("Zadání"), QStringLiteral("Jméno:"),
-            QStringLiteral("Pro všechny"), value, 460, QChar(), nullptr, false);
+            QStringLiteral("Pro všechny"), value, 300, QChar(), nullptr, false);
         QCOMPARE(result, mrAll);
         QCOMPARE(value, QStringLiteral("původní"));
         QCOMPARE(buttons.size(), 3);
         QCOMPARE(buttons[0].left(), 10);
         QCOMPARE(buttons[1].left(), 130);
         QCOMPARE(buttons[2], QRect(250, buttons[0].top(), 200, 38));
+        QCOMPARE(width, 460);
     }
 
     void passwordEditHidesTheText()

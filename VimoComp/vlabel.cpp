@@ -98,6 +98,14 @@ void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned fl
     QPainter *p = canvas.Painter;
     if (!p || text.isEmpty() || r.Width() <= 0 || r.Height() <= 0)
         return;
+    const bool simpleLine = !(flags & (DT_CENTER | DT_RIGHT | DT_VCENTER | DT_WORDBREAK))
+        && (flags & DT_NOPREFIX) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\t'));
+    if (simpleLine) {
+        const QFontMetrics fm(canvas.Font);
+        KitDrawTextLine(canvas, text, r, fm.horizontalAdvance(text), fm.height(), fm.ascent());
+        return;
+    }
     p->save();
     p->setClipRect(r.toQRect(), Qt::IntersectClip);
     if (canvas.Brush.Style == TBrushStyle::bsSolid) {
@@ -116,6 +124,29 @@ void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned fl
     p->setPen(ColorToQColor(canvas.FontColor, canvas.Palette));
     p->drawText(r.toQRect(), qtTextFlags(flags), text);
     p->restore();
+}
+
+void KitDrawTextLine(const TTextCanvas &canvas, const QString &text, const TRect &r, int width,
+    int height, int ascent)
+{
+    QPainter *p = canvas.Painter;
+    if (!p || text.isEmpty() || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    // Clipped only where it does not fit: a clip per piece costs more than
+    // the drawing.
+    const bool fits = width <= r.Width() && height <= r.Height();
+    if (!fits) {
+        p->save();
+        p->setClipRect(r.toQRect(), Qt::IntersectClip);
+    }
+    if (canvas.Brush.Style == TBrushStyle::bsSolid)
+        p->fillRect(QRect(r.Left, r.Top, std::min(width, r.Width()), std::min(height, r.Height())),
+            ColorToQColor(canvas.Brush.Color, canvas.Palette));
+    p->setFont(canvas.Font);
+    p->setPen(ColorToQColor(canvas.FontColor, canvas.Palette));
+    p->drawText(QPoint(r.Left, r.Top + ascent), text);
+    if (!fits)
+        p->restore();
 }
 
 int KitTextWidth(const QFont &font, const QString &text)

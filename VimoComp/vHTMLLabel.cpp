@@ -549,9 +549,12 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
                 d.lineHeight = d.blankHeight;
                 d.lineAscent = d.blankAscent;
             }
-            // Every visual line takes something of the paragraph.
-            if (rest.size() >= paragraph.size())
+            // Every visual line takes something of the paragraph; a line
+            // that would take nothing shows the rest whole, clipped.
+            if (rest.size() >= paragraph.size()) {
+                lineText = paragraph;
                 rest.clear();
+            }
             paragraph = rest;
 
             widest = std::max(widest, d.x);

@@ -450,7 +450,7 @@ int desktopRight()
 
 int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool wordWrap)
 {
-    Q_ASSERT(kind >= 0 && kind <= 4 && buttonSet >= 0 && buttonSet <= 5);
+    // A kind or set the tables do not have shows no picture, or one Ok button.
     if (kind < 0 || kind > 4)
         kind = dkNone;
     if (buttonSet < 0 || buttonSet > 5)

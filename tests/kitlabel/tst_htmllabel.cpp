@@ -346,6 +346,39 @@ private Q_SLOTS:
         QTRY_COMPARE(s.label->HoveredAnchor(), -1);
     }
 
+    void hoveredLinkTakesTheHotColour()
+    {
+        Shown<TvHTMLLabel> s;
+        s.label->SetCaption(QStringLiteral("<A x=1>odkaz</A> <A x=2>odkaz</A>"));
+        const QColor hot = ColorToQColor(clHotLight, s.label->palette());
+        const QColor normal = ColorToQColor(clHighlight, s.label->palette());
+        QVERIFY(hot != normal);
+        QVERIFY(s.show());
+        QTRY_COMPARE(s.label->Anchors().size(), 2);
+        QCOMPARE(pixelsOf(s.label, hot), 0);
+        const int bothNormal = pixelsOf(s.label, normal);
+        s.hover(s.label, centreOf(s.label->Anchors()[1]));
+        QTRY_VERIFY(pixelsOf(s.label, hot) > 10);
+        QVERIFY(pixelsOf(s.label, normal) < bothNormal);
+        QTest::mouseMove(&s.window, QPoint(300, 250));
+        QTRY_COMPARE(pixelsOf(s.label, hot), 0);
+    }
+
+    void bevelFollowsTheEdges()
+    {
+        Shown<TvHTMLLabel> s;
+        s.label->SetAutoSize(false);
+        s.label->resize(80, 30);
+        s.label->SetCaption(QStringLiteral("x"));
+        s.label->SetShowBeveled(true);
+        const QImage image = s.label->grab().toImage();
+        const QPalette &pal = s.label->palette();
+        QCOMPARE(image.pixelColor(0, 15), ColorToQColor(clBtnShadow, pal));
+        QCOMPARE(image.pixelColor(40, 0), ColorToQColor(clBtnShadow, pal));
+        QCOMPARE(image.pixelColor(79, 15), ColorToQColor(clBtnHighlight, pal));
+        QCOMPARE(image.pixelColor(40, 29), ColorToQColor(clBtnHighlight, pal));
+    }
+
     void clickAfterTheLinksWereRemeasuredOpensNothing()
     {
         Shown<TvHTMLLabel> s;

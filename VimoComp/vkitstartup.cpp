@@ -1,6 +1,8 @@
 #include "vkitstartup.h"
 
 #include "VimoCompGlobalCfg.h"
+#include "VimoCompGlyphs.h"
+#include "VimoCompGridStyles.h"
 #include "vdlg.h"
 #include "vpictool.h"
 
@@ -9,10 +11,14 @@ void VimoCompStartup()
     InitDlgCaptions();
     InitColorNameTable();
     InitConfigDefaults();
+    InitGridLookStyles();
+    InitGlyphCache();
 }
 
 void VimoCompShutdown()
 {
+    FreeGlyphCache();
+    FreeGridLookStyles();
     FreeConfig();
     FreeColorNameTable();
     FreeDlgCaptions();

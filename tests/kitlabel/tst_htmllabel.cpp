@@ -435,6 +435,48 @@ private Q_SLOTS:
         QCOMPARE(a.last().Rect.Left, 1);
     }
 
+    void alignmentAndLayout_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("layout");
+        QTest::addRow("left, top") << int(TAlignment::taLeftJustify) << int(TTextLayout::tlTop);
+        QTest::addRow("right") << int(TAlignment::taRightJustify) << int(TTextLayout::tlTop);
+        QTest::addRow("centre") << int(TAlignment::taCenter) << int(TTextLayout::tlTop);
+        QTest::addRow("vertical centre")
+            << int(TAlignment::taLeftJustify) << int(TTextLayout::tlCenter);
+        QTest::addRow("bottom") << int(TAlignment::taLeftJustify) << int(TTextLayout::tlBottom);
+    }
+
+    void alignmentAndLayout()
+    {
+        QFETCH(int, alignment);
+        QFETCH(int, layout);
+        Shown<TvHTMLLabel> s;
+        s.label->SetAutoSize(false);
+        s.label->resize(200, 100);
+        s.label->SetAlignment(TAlignment(alignment));
+        s.label->SetLayout(TTextLayout(layout));
+        s.label->SetCaption(QStringLiteral("<A a=b>odkaz</A>"));
+        s.label->grab();
+        QCOMPARE(s.label->Anchors().size(), 1);
+        const TRect r = s.label->Anchors().first().Rect;
+        const QFontMetrics fm(s.label->font());
+        const int w = fm.horizontalAdvance(QStringLiteral("odkaz"));
+        // A line that ends with a tag ends with a blank.
+        const int line = w + fm.horizontalAdvance(QLatin1Char(' '));
+        const int left = alignment == int(TAlignment::taRightJustify) ? 200 - line - 1
+            : alignment == int(TAlignment::taCenter)                  ? (200 - line) / 2
+                                                                      : 1;
+        // The block measured for the layout is the line and two pixels.
+        const int block = fm.height() + 2;
+        const int top = layout == int(TTextLayout::tlCenter) ? (100 - block) / 2
+            : layout == int(TTextLayout::tlBottom)           ? 100 - block
+                                                             : 0;
+        QCOMPARE(r.Left, left);
+        QCOMPARE(r.Right, left + w);
+        QCOMPARE(r.Top, top);
+    }
+
     // ---- close button
 
     void closeButton_data()

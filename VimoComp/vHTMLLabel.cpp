@@ -473,8 +473,8 @@ void TvHTMLLabel::DoDrawText(TRect &r, unsigned flags)
         const QPoint shadow[] = { { 0, Height() - 1 }, { 0, 0 }, { Width() - 1, 0 } };
         painter->drawPolyline(shadow, 3);
         painter->setPen(ColorToQColor(clBtnHighlight, palette()));
-        const QPoint light[] = { { Width() - 1, 0 }, { Width() - 1, Height() - 1 },
-            { 0, Height() - 1 } };
+        const QPoint light[]
+            = { { Width() - 1, 0 }, { Width() - 1, Height() - 1 }, { 0, Height() - 1 } };
         painter->drawPolyline(light, 3);
         painter->restore();
     }
@@ -516,9 +516,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
 
     // Paragraphs: every stretch between carriage returns, up to the first
     // empty one; a text of blanks alone has none.
-    const QStringList paragraphs = platform::Trim(text).isEmpty()
-        ? QStringList()
-        : text.split(CR);
+    const QStringList paragraphs = platform::Trim(text).isEmpty() ? QStringList() : text.split(CR);
     for (const QString &paragraphText : paragraphs) {
         if (paragraphText.isEmpty())
             break;

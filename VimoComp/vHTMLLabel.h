@@ -218,8 +218,8 @@ private:
     bool isTagged(const QString &text) const;
     void drawPlain(TRect &r, unsigned flags, const QString &text);
     void drawTagged(TRect &r, unsigned flags, const QString &text);
-    QString drawTagLine(Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap,
-        QString &lineText);
+    QString drawTagLine(
+        Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap, QString &lineText);
     QString drawTextPart(Drawing &d, TRect &r, unsigned flags, bool wordWrap, QString piece);
     void applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag);
     void beginAnchor(Drawing &d, QString &s, bool measure);

@@ -380,8 +380,8 @@ bool StrToIntChecked(const QString &text, int &value)
                                      : std::numeric_limits<int>::max();
     if (magnitude > static_cast<qulonglong>(limit))
         return false;
-    value = static_cast<int>(negative ? -static_cast<long long>(magnitude)
-                                      : static_cast<long long>(magnitude));
+    value = static_cast<int>(
+        negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude));
     return true;
 }
 
@@ -546,8 +546,7 @@ int ShowErrorTitled(const QString &title, const QString &detail, bool wordWrap)
 }
 
 int InputDialog(const QString &caption, const QString &prompt, const QString &extraButton,
-    QString &value, int clientWidth, QChar passwordChar, const QStringList *items,
-    bool selectOnly)
+    QString &value, int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly)
 {
     std::unique_ptr<TvDlgForm> form = newDlgForm();
     int width = ScaleByPPI(clientWidth);
@@ -612,16 +611,16 @@ int InputDialog(const QString &caption, const QString &prompt, const QString &ex
     return result;
 }
 
-bool InputQueryList(const QString &caption, const QString &prompt, QString &value,
-    int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly)
+bool InputQueryList(const QString &caption, const QString &prompt, QString &value, int clientWidth,
+    QChar passwordChar, const QStringList *items, bool selectOnly)
 {
-    return InputDialog(caption, prompt, QString(), value, clientWidth, passwordChar, items,
-               selectOnly)
+    return InputDialog(
+               caption, prompt, QString(), value, clientWidth, passwordChar, items, selectOnly)
         == mrOk;
 }
 
-bool InputQueryEx(const QString &caption, const QString &prompt, QString &value,
-    int clientWidth, QChar passwordChar)
+bool InputQueryEx(const QString &caption, const QString &prompt, QString &value, int clientWidth,
+    QChar passwordChar)
 {
     return InputQueryList(caption, prompt, value, clientWidth, passwordChar, nullptr, false);
 }
@@ -637,8 +636,8 @@ bool InputQueryInt(const QString &caption, const QString &prompt, int &value)
             value = number;
             return true;
         }
-        ShowErrorTitled(LoadKitStr(vstring::sParamError), LoadKitStr(vstring::sNumberFormatError),
-            true);
+        ShowErrorTitled(
+            LoadKitStr(vstring::sParamError), LoadKitStr(vstring::sNumberFormatError), true);
     }
 }
 

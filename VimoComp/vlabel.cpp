@@ -172,7 +172,8 @@ void AddFontSizePoints(QFont &font, int points)
         font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
         return;
     }
-    const int delta = platform::roundHalfEven(static_cast<long double>(points) * pixelsPerInch() / 72);
+    const int delta
+        = platform::roundHalfEven(static_cast<long double>(points) * pixelsPerInch() / 72);
     font.setPixelSize(std::max(1, font.pixelSize() + delta));
 }
 

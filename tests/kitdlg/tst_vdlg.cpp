@@ -234,8 +234,8 @@ private Q_SLOTS:
         QTest::addRow("lower-case code does nothing")
             << "^bText" << false << "Text" << false << false << 0;
         QTest::addRow("codes add up") << "^L^X^I a" << false << "a" << false << true << 6;
-        QTest::addRow("code after a blank is text") << " ^BText" << false << "^BText" << false
-                                                    << false << 0;
+        QTest::addRow("code after a blank is text")
+            << " ^BText" << false << "^BText" << false << false << 0;
         QTest::addRow("code after text is text") << "A^B" << false << "A^B" << false << false << 0;
         QTest::addRow("button code skipped") << "@1^BAno" << true << "Ano" << true << false << 0;
         QTest::addRow("caption code inside a run") << "^B^Cx" << false << "x" << true << false << 0;
@@ -287,8 +287,8 @@ private Q_SLOTS:
         DialogDriver driver;
         DialogLook look;
         driver.then([&](QDialog *d) { look = lookAt(d); });
-        ShowMessageDlg(dkNone, 0, { 3.5, QVariant(), qint64(7), 1234, QStringLiteral("jediný") },
-            true);
+        ShowMessageDlg(
+            dkNone, 0, { 3.5, QVariant(), qint64(7), 1234, QStringLiteral("jediný") }, true);
         QCOMPARE(look.labels.size(), 1);
         QCOMPARE(look.labels.first().frame.topLeft(), QPoint(10, 10));
         QCOMPARE(look.caption, QString());
@@ -329,9 +329,8 @@ private Q_SLOTS:
     {
         DialogDriver driver;
         QStringList clicked;
-        GlobalCfg.vDBToolCfg.vDlg_AnchorClick = [&](QObject *, const QString &name) {
-            clicked.append(name);
-        };
+        GlobalCfg.vDBToolCfg.vDlg_AnchorClick
+            = [&](QObject *, const QString &name) { clicked.append(name); };
         driver.then([&](QDialog *d) {
             TvHTMLLabel *label = labelsOf(d).first();
             QTRY_VERIFY(!label->Anchors().isEmpty());
@@ -339,8 +338,8 @@ private Q_SLOTS:
             QTest::mouseMove(label, at);
             QTest::mouseClick(label, Qt::LeftButton, {}, at);
         });
-        ShowMessageDlg(dkInformation, 0, { QStringLiteral("Viz <A help=obsah>nápověda</A>.") },
-            true);
+        ShowMessageDlg(
+            dkInformation, 0, { QStringLiteral("Viz <A help=obsah>nápověda</A>.") }, true);
         GlobalCfg.vDBToolCfg.vDlg_AnchorClick = nullptr;
         QCOMPARE(clicked, QStringList { QStringLiteral("obsah") });
     }
@@ -438,8 +437,8 @@ private Q_SLOTS:
         });
         const QStringList items { "jedna", "dvě" };
         QString value = QStringLiteral("tři");
-        QVERIFY(InputQueryList(
-            QStringLiteral("Výběr"), QStringLiteral("Vyberte:"), value, 300, QChar(), &items, true));
+        QVERIFY(InputQueryList(QStringLiteral("Výběr"), QStringLiteral("Vyberte:"), value, 300,
+            QChar(), &items, true));
         QCOMPARE(index, -1);
         QVERIFY(!editable);
         QCOMPARE(value, QString());

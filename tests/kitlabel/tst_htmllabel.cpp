@@ -10,8 +10,7 @@
 namespace {
 
 // A window holding one label at (10, 10), shown and active.
-template <class Label>
-struct Shown
+template <class Label> struct Shown
 {
     QWidget window;
     Label *label;
@@ -82,8 +81,8 @@ private Q_SLOTS:
                   value = 99;
               };
         QWidget form;
-        auto *label = LoadComponent(new TvHTMLLabel(&form),
-            [](TvHTMLLabel &l) { l.SetCaption(QStringLiteral("x")); });
+        auto *label = LoadComponent(
+            new TvHTMLLabel(&form), [](TvHTMLLabel &l) { l.SetCaption(QStringLiteral("x")); });
         GlobalCfg.Global_OnVimoCompGeneralEvent = nullptr;
         QCOMPARE(ids, (QList<int> { VCGE_ComponentCreated, VCGE_ComponentLoaded }));
         QCOMPARE(senders, (QList<QObject *> { label, label }));
@@ -123,10 +122,9 @@ private Q_SLOTS:
         QFont bold = s.label->font();
         bold.setBold(true);
         const QFontMetrics plain(s.label->font());
-        const int textWidth = tagged
-            ? QFontMetrics(bold).horizontalAdvance(QStringLiteral("Ahoj"))
+        const int textWidth = tagged ? QFontMetrics(bold).horizontalAdvance(QStringLiteral("Ahoj"))
                 + plain.horizontalAdvance(QStringLiteral(" světe"))
-            : plain.horizontalAdvance(caption);
+                                     : plain.horizontalAdvance(caption);
         // The tagged drawing keeps two pixels more than the plain one.
         const int extra = tagged ? 2 : 0;
         QCOMPARE(s.label->width(), textWidth + 6 + extra);
@@ -198,16 +196,16 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("seen");
         QTest::addRow("named") << "<COLOR=red>XXXX</COLOR>" << true << QColor(Qt::red) << true;
-        QTest::addRow("font colour") << "<FONT COLOR=#00FF00>XXXX</FONT>" << true
-                                     << QColor(Qt::green) << true;
+        QTest::addRow("font colour")
+            << "<FONT COLOR=#00FF00>XXXX</FONT>" << true << QColor(Qt::green) << true;
         QTest::addRow("quoted name changes nothing")
             << "<COLOR=\"red\">XXXX</COLOR>" << true << QColor(Qt::red) << false;
-        QTest::addRow("closed before the text") << "<COLOR=red></COLOR>XXXX" << true
-                                                << QColor(Qt::red) << false;
-        QTest::addRow("background") << "<BGCOLOR=yellow>XXXX</BGCOLOR>" << true
-                                    << QColor(Qt::yellow) << true;
-        QTest::addRow("disabled: no colours") << "<COLOR=red>XXXX</COLOR>" << false
-                                              << QColor(Qt::red) << false;
+        QTest::addRow("closed before the text")
+            << "<COLOR=red></COLOR>XXXX" << true << QColor(Qt::red) << false;
+        QTest::addRow("background")
+            << "<BGCOLOR=yellow>XXXX</BGCOLOR>" << true << QColor(Qt::yellow) << true;
+        QTest::addRow("disabled: no colours")
+            << "<COLOR=red>XXXX</COLOR>" << false << QColor(Qt::red) << false;
     }
 
     void colourTags()
@@ -258,7 +256,8 @@ private Q_SLOTS:
         QStringList clicked;
         s.label->OnAnchorClick = [&](QObject *, const QString &name) { clicked.append(name); };
         s.label->SetWordWrap(true);
-        s.label->SetWidth(QFontMetrics(s.label->font()).horizontalAdvance(QStringLiteral("první")) + 10);
+        s.label->SetWidth(
+            QFontMetrics(s.label->font()).horizontalAdvance(QStringLiteral("první")) + 10);
         s.label->SetCaption(QStringLiteral("<A cil=tam>první druhé</A>"));
         QVERIFY(s.show());
         QTRY_COMPARE(s.label->Anchors().size(), 2);
@@ -285,15 +284,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QStringList>("opened");
         QTest::addColumn<QStringList>("reported");
-        QTest::addRow("web address") << "HREF=https://example.com"
-                                     << QStringList { "https://example.com" } << QStringList();
-        QTest::addRow("type in any case") << "hReF=http://example.com/x"
-                                          << QStringList { "http://example.com/x" }
-                                          << QStringList();
+        QTest::addRow("web address")
+            << "HREF=https://example.com" << QStringList { "https://example.com" } << QStringList();
+        QTest::addRow("type in any case")
+            << "hReF=http://example.com/x" << QStringList { "http://example.com/x" }
+            << QStringList();
         QTest::addRow("mail") << "href=mailto:a@example.com"
                               << QStringList { "mailto:a@example.com" } << QStringList();
-        QTest::addRow("a file is not opened") << "HREF=/usr/bin/xterm" << QStringList()
-                                              << QStringList();
+        QTest::addRow("a file is not opened")
+            << "HREF=/usr/bin/xterm" << QStringList() << QStringList();
         QTest::addRow("other type") << "help=obsah" << QStringList() << QStringList { "obsah" };
         QTest::addRow("no type") << "jen jméno" << QStringList() << QStringList { "jen jméno" };
     }
@@ -517,10 +516,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
-        QTest::addRow("too long") << false << true << "velmi dlouhý text popisku" << "velmi dlouhý text popisku";
-        QTest::addRow("fits") << false << true << "ok" << "";
-        QTest::addRow("auto-sized") << true << true << "velmi dlouhý text popisku" << "";
-        QTest::addRow("made at run time") << false << false << "velmi dlouhý text popisku" << "";
+        QTest::addRow("too long") << false << true << "velmi dlouhý text popisku"
+                                  << "velmi dlouhý text popisku";
+        QTest::addRow("fits") << false << true << "ok"
+                              << "";
+        QTest::addRow("auto-sized") << true << true << "velmi dlouhý text popisku"
+                                    << "";
+        QTest::addRow("made at run time") << false << false << "velmi dlouhý text popisku"
+                                          << "";
     }
 
     void plainTextThatDoesNotFitBecomesTheHint()
@@ -548,7 +551,8 @@ private Q_SLOTS:
     void urlLabelHintFollowsTheCommand()
     {
         Shown<TvURLLabel> s;
-        LoadComponent(s.label, [](TvURLLabel &l) { l.SetURLCommand(QStringLiteral("http://a.cz")); });
+        LoadComponent(
+            s.label, [](TvURLLabel &l) { l.SetURLCommand(QStringLiteral("http://a.cz")); });
         QCOMPARE(s.label->Hint(), QStringLiteral("http://a.cz"));
         s.label->SetURLCommand(QStringLiteral("http://b.cz"));
         QCOMPARE(s.label->Hint(), QStringLiteral("http://b.cz"));

@@ -36,32 +36,30 @@ private Q_SLOTS:
         QTest::addRow("a value cannot substitute again")
             << QStringList() << "a<VAR>x</VAR>b" << false << false
             << Params { { "x", "<VAR>y</VAR>" }, { "y", "!" } } << "ayb" << false;
-        QTest::addRow("unclosed parameter stays")
-            << QStringList() << "a<VAR>b" << false << false << Params { { "b", "?" } } << "a<VAR>b"
-            << false;
+        QTest::addRow("unclosed parameter stays") << QStringList() << "a<VAR>b" << false << false
+                                                  << Params { { "b", "?" } } << "a<VAR>b" << false;
         QTest::addRow("no handler: parameter vanishes")
             << QStringList() << "a<VAR>x</VAR>b" << false << false << none << "ab" << false;
         QTest::addRow("no word wrap") << QStringList() << "a<NoWordWrap>b<NOWORDWRAP>" << false
                                       << false << none << "ab" << true;
-        QTest::addRow("tab becomes a tag") << QStringList() << "a\tb" << false << false << none
-                                           << "a<TAB>b" << false;
+        QTest::addRow("tab becomes a tag")
+            << QStringList() << "a\tb" << false << false << none << "a<TAB>b" << false;
         QTest::addRow("simple text keeps its tab")
             << QStringList() << "a\tb<B>" << false << true << none << "a\tb<B>" << false;
-        QTest::addRow("line break tag") << QStringList() << "a<br>b<BR>c" << false << false << none
-                                        << "a\rb\rc" << false;
+        QTest::addRow("line break tag")
+            << QStringList() << "a<br>b<BR>c" << false << false << none << "a\rb\rc" << false;
         QTest::addRow("line feeds dropped")
             << QStringList() << "a\r\nb\nc" << false << false << none << "a\rbc" << false;
         QTest::addRow("skip enter joins lines")
             << QStringList { "a", "b" } << "" << true << false << none << "a b" << false;
-        QTest::addRow("skip enter keeps a break tag at a line's end")
-            << QStringList { "a<BR>", "b", "c" } << "" << true << false << none << "a\rb c"
-            << false;
-        QTest::addRow("leading break") << QStringList() << "<BR>a" << false << false << none
-                                       << " \ra" << false;
+        QTest::addRow("skip enter keeps a break tag at a line's end") << QStringList { "a<BR>", "b",
+            "c" } << "" << true << false << none << "a\rb c" << false;
+        QTest::addRow("leading break")
+            << QStringList() << "<BR>a" << false << false << none << " \ra" << false;
         QTest::addRow("two breaks give a blank paragraph")
             << QStringList() << "a<BR><BR>b" << false << false << none << "a\r \rb" << false;
-        QTest::addRow("three breaks") << QStringList() << "a<BR><BR><BR>b" << false << false << none
-                                      << "a\r \r \rb" << false;
+        QTest::addRow("three breaks")
+            << QStringList() << "a<BR><BR><BR>b" << false << false << none << "a\r \r \rb" << false;
         QTest::addRow("simple text still breaks and fills in")
             << QStringList() << "<B><VAR>v</VAR><BR>x" << false << true << Params { { "v", "1" } }
             << "<B>1\rx" << false;
@@ -118,10 +116,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("tagLength");
         QTest::addColumn<QString>("param");
         QTest::addColumn<QString>("rest");
-        QTest::addRow("colour") << "<COLOR=red>abc" << 7 << "red" << "<COLOR=abc";
-        QTest::addRow("untrimmed") << "<COLOR= \"red\">x" << 7 << " \"red\"" << "<COLOR=x";
-        QTest::addRow("first closing bracket") << "<A x>y>z" << 2 << " x" << "<Ay>z";
-        QTest::addRow("no closing bracket") << "<COLOR=red abc" << 7 << "" << "<COLOR=red abc";
+        QTest::addRow("colour") << "<COLOR=red>abc" << 7 << "red"
+                                << "<COLOR=abc";
+        QTest::addRow("untrimmed") << "<COLOR= \"red\">x" << 7 << " \"red\""
+                                   << "<COLOR=x";
+        QTest::addRow("first closing bracket") << "<A x>y>z" << 2 << " x"
+                                               << "<Ay>z";
+        QTest::addRow("no closing bracket") << "<COLOR=red abc" << 7 << ""
+                                            << "<COLOR=red abc";
     }
 
     void tagParameter()
@@ -149,8 +151,8 @@ private Q_SLOTS:
         QTest::addRow("named in any case") << "MoneyGreen" << true << int(clMoneyGreen);
         QTest::addRow("system colour stays one") << "windowtext" << true << int(clWindowText);
         QTest::addRow("web colour") << "aliceblue" << true << RGBColor(240, 248, 255);
-        QTest::addRow("web colour with its prefix") << "WebAliceBlue" << true
-                                                     << RGBColor(240, 248, 255);
+        QTest::addRow("web colour with its prefix")
+            << "WebAliceBlue" << true << RGBColor(240, 248, 255);
         QTest::addRow("named wins over web") << "gray" << true << int(clGray);
         QTest::addRow("quoted name") << "\"red\"" << false << 0;
         QTest::addRow("blank before name") << " red" << false << 0;
@@ -173,11 +175,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("param");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("name");
-        QTest::addRow("name alone") << "BC" << "" << "BC";
-        QTest::addRow("empty") << "" << "" << "";
-        QTest::addRow("trimmed and upper-cased") << " href = x " << "HREF" << "x";
-        QTest::addRow("second = stays in the name") << "a=b=c" << "A" << "b=c";
-        QTest::addRow("quotes stay") << "href=\"x\"" << "HREF" << "\"x\"";
+        QTest::addRow("name alone") << "BC"
+                                    << ""
+                                    << "BC";
+        QTest::addRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::addRow("trimmed and upper-cased") << " href = x "
+                                                 << "HREF"
+                                                 << "x";
+        QTest::addRow("second = stays in the name") << "a=b=c"
+                                                    << "A"
+                                                    << "b=c";
+        QTest::addRow("quotes stay") << "href=\"x\""
+                                     << "HREF"
+                                     << "\"x\"";
     }
 
     void linkRecords()
@@ -265,22 +277,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("atLineStart");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("rest");
-        QTest::addRow("fits") << "ab cd" << 50 << true << "ab cd" << "";
+        QTest::addRow("fits") << "ab cd" << 50 << true << "ab cd"
+                              << "";
         QTest::addRow("two words, the blank dropped") << "hello world" << 80 << true << "hello"
-                                                       << "world";
+                                                      << "world";
         QTest::addRow("long word at the start is cut") << "abcdefghij" << 45 << true << "abcd"
-                                                        << "efghij";
-        QTest::addRow("long word after text moves whole")
-            << "abcdefghij" << 45 << false << "" << "abcdefghij";
-        QTest::addRow("hyphen kept") << "ab-cd" << 35 << false << "ab-" << "cd";
-        QTest::addRow("slash kept") << "ab/cd" << 35 << true << "ab/" << "cd";
-        QTest::addRow("last break before the edge")
-            << "a.b.cdefg" << 55 << true << "a.b." << "cdefg";
-        QTest::addRow("break character that does not fit stays")
-            << "abc-d" << 35 << true << "abc-" << "d";
-        QTest::addRow("first character too wide at the start")
-            << "xyz" << 5 << true << "xyz" << "";
-        QTest::addRow("no room after text") << "xyz" << 5 << false << "" << "xyz";
+                                                       << "efghij";
+        QTest::addRow("long word after text moves whole") << "abcdefghij" << 45 << false << ""
+                                                          << "abcdefghij";
+        QTest::addRow("hyphen kept") << "ab-cd" << 35 << false << "ab-"
+                                     << "cd";
+        QTest::addRow("slash kept") << "ab/cd" << 35 << true << "ab/"
+                                    << "cd";
+        QTest::addRow("last break before the edge") << "a.b.cdefg" << 55 << true << "a.b."
+                                                    << "cdefg";
+        QTest::addRow("break character that does not fit stays") << "abc-d" << 35 << true << "abc-"
+                                                                 << "d";
+        QTest::addRow("first character too wide at the start") << "xyz" << 5 << true << "xyz"
+                                                               << "";
+        QTest::addRow("no room after text") << "xyz" << 5 << false << ""
+                                            << "xyz";
     }
 
     void wrapping()

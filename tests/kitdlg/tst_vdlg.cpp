@@ -94,22 +94,42 @@ private Q_SLOTS:
 
     // ---- message dialogs
 
+    void errorTextLayout_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::addColumn<QRect>("button");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addRow("96 dpi") << 96 << QSize(400, 108) << QRect(150, 60, 100, 38) << 11;
+        QTest::addRow("120 dpi") << 120 << QSize(500, 123) << QRect(200, 75, 100, 38) << 14;
+        QTest::addRow("144 dpi") << 144 << QSize(600, 138) << QRect(250, 90, 100, 38) << 16;
+    }
+
     void errorTextLayout()
     {
+        QFETCH(int, ppi);
+        QFETCH(QSize, clientSize);
+        QFETCH(QRect, button);
+        QFETCH(int, fontPixels);
         DialogDriver driver;
+        platform::seams().screenPpi = [ppi] { return ppi; };
         DialogLook look;
+        int pixels = 0;
         driver.then([&](QDialog *d) {
             look = lookAt(d);
+            pixels = d->font().pixelSize();
             DialogDriver::keyIn(d, Qt::Key_Return);
         });
         QCOMPARE(ShowErrorText(QStringLiteral("Soubor chybí."), true), mrOk);
         QCOMPARE(look.caption, QStringLiteral("Chyba"));
         QVERIFY(look.errorPicture);
         QCOMPARE(look.buttonTexts, QStringList { QStringLiteral("&Ok") });
-        QCOMPARE(look.clientSize, QSize(400, 108));
-        QCOMPARE(look.buttons.first(), QRect(150, 60, 100, 38));
+        QCOMPARE(look.clientSize, clientSize);
+        QCOMPARE(look.buttons.first(), button);
+        QCOMPARE(pixels, fontPixels);
         QCOMPARE(look.labels.size(), 1);
         QCOMPARE(look.labels.first().caption, QStringLiteral("Soubor chybí."));
+        // Margins are plain pixels: the line sits right of the picture.
         QCOMPARE(look.labels.first().frame.topLeft(), QPoint(68, 18));
     }
 

@@ -398,6 +398,36 @@ private Q_SLOTS:
         QVERIFY(got.isEmpty());
     }
 
+    void linksOfAText_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("simpleText");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("one link") << "a <A x=1>b</A> c" << false << QStringList { "1" };
+        QTest::addRow("an open link ends with its paragraph")
+            << "<A x=1>b<BR>c" << false << QStringList { "1" };
+        QTest::addRow("a second link closes the first")
+            << "<A x=1>b<A y=2>c</A>" << false << QStringList { "1", "2" };
+        QTest::addRow("no type, no name") << "<A>b</A>" << false << QStringList { "" };
+        QTest::addRow("no closing bracket: no link") << "<A x=1 b" << false << QStringList();
+        QTest::addRow("simple text has none") << "<A x=1>b</A>" << true << QStringList();
+    }
+
+    void linksOfAText()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, simpleText);
+        QFETCH(QStringList, names);
+        Shown<TvHTMLLabel> s;
+        s.label->SetCaptionSimpleText(simpleText);
+        s.label->SetCaption(caption);
+        s.label->grab();
+        QStringList got;
+        for (const TAnchorInfo &a : s.label->Anchors())
+            got.append(a.LinkName);
+        QCOMPARE(got, names);
+    }
+
     void linkFontEndsWithTheLink()
     {
         // "<B>" inside a link ends with it: the text after is as wide as

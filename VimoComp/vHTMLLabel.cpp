@@ -281,7 +281,6 @@ struct TvHTMLLabel::Drawing
 {
     enum Pass { Measuring, Shadow, Main };
 
-    bool painting = false;
     Pass pass = Measuring;
     bool colorEnabled = true;
     TBrush originalBrush;
@@ -506,7 +505,6 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
     c.Font = font();
     c.FontColor = labelTextColor();
     Drawing d;
-    d.painting = painting;
     d.originalBrush = c.Brush;
 
     TRect D = R;
@@ -529,8 +527,9 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
             d.x = d.indent;
             d.lineHeight = 0;
             d.lineAscent = 0;
-            d.blankHeight = QFontMetrics(c.Font).height();
-            d.blankAscent = QFontMetrics(c.Font).ascent();
+            const QFontMetrics &start = measuredFont(c.Font).metrics;
+            d.blankHeight = start.height();
+            d.blankAscent = start.ascent();
 
             // While painting, the drawing passes carry the font and the
             // background from line to line; measuring must not change them.

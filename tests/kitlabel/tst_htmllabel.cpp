@@ -138,6 +138,18 @@ private Q_SLOTS:
         QVERIFY(s.label->height() >= 3 * plain.height());
     }
 
+    void simpleTextShowsTagsAndStopsAtTabs()
+    {
+        Shown<TvHTMLLabel> s;
+        s.label->SetCaptionSimpleText(true);
+        const QFontMetrics fm(s.label->font());
+        s.label->SetCaption(QStringLiteral("<B>a</B>"));
+        QCOMPARE(s.label->width(), fm.horizontalAdvance(QStringLiteral("<B>a</B>")));
+        // A tab moves on to the next stop of the tab grid, as "<TAB>" does.
+        s.label->SetCaption(QStringLiteral("a\tb"));
+        QCOMPARE(s.label->width(), 30 + fm.horizontalAdvance(QLatin1Char('b')) + 2);
+    }
+
     void blankTaggedTextIsTwoPixelsAndTheMargins()
     {
         Shown<TvHTMLLabel> s;

@@ -178,18 +178,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("labelBold");
-        // The font the text must be drawn in: bold, italic, size change.
-        // (Italic type is as wide as upright type here: its rows would show
-        // nothing.)
+        // The font the text must be drawn in: bold, size change. (Italic type
+        // is as wide as upright type here, so italic would show nothing.)
         QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("italic");
         QTest::addColumn<int>("points");
-        QTest::addRow("bold") << "<b>Mmmw" << false << true << false << 0;
-        QTest::addRow("end of bold in a bold label") << "</B>Mmmw" << true << false << false << 0;
-        QTest::addRow("big") << "<BIG>Mmmw" << false << false << false << 2;
-        QTest::addRow("small") << "<SMALL>Mmmw" << false << false << false << -2;
-        QTest::addRow("end of big after two")
-            << "<BIG><BIG></BIG>Mmmw" << false << false << false << 0;
+        QTest::addRow("bold") << "<b>Mmmw" << false << true << 0;
+        QTest::addRow("end of bold in a bold label") << "</B>Mmmw" << true << false << 0;
+        QTest::addRow("big") << "<BIG>Mmmw" << false << false << 2;
+        QTest::addRow("small") << "<SMALL>Mmmw" << false << false << -2;
+        QTest::addRow("end of big after two") << "<BIG><BIG></BIG>Mmmw" << false << false << 0;
     }
 
     void fontTags()
@@ -197,7 +194,6 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(bool, labelBold);
         QFETCH(bool, bold);
-        QFETCH(bool, italic);
         QFETCH(int, points);
         Shown<TvHTMLLabel> s;
         QFont font = s.window.font();
@@ -207,7 +203,6 @@ private Q_SLOTS:
         s.label->setFont(font);
         s.label->SetCaption(caption);
         expected.setBold(bold);
-        expected.setItalic(italic);
         expected.setPointSize(12 + points);
         const QFontMetrics fm(expected);
         QCOMPARE(s.label->width(), fm.horizontalAdvance(QStringLiteral("Mmmw")) + 2);

@@ -133,6 +133,25 @@ private Q_SLOTS:
         QCOMPARE(look.labels.first().frame.topLeft(), QPoint(68, 18));
     }
 
+    void dialogBelongsToTheActiveWindow()
+    {
+        QWidget main;
+        main.resize(500, 400);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        DialogDriver driver;
+        QWidget *owner = nullptr;
+        bool modal = false;
+        driver.then([&](QDialog *d) {
+            owner = d->parentWidget();
+            modal = QApplication::activeModalWidget() == d;
+        });
+        ShowErrorText(QStringLiteral("x"), true);
+        QCOMPARE(owner, &main);
+        QVERIFY(modal);
+    }
+
     void titledErrorShowsABoldTitleAboveTheDetail()
     {
         DialogDriver driver;

@@ -143,13 +143,18 @@ private Q_SLOTS:
         DialogDriver driver;
         QWidget *owner = nullptr;
         bool modal = false;
+        QPoint offset;
         driver.then([&](QDialog *d) {
             owner = d->parentWidget();
             modal = QApplication::activeModalWidget() == d;
+            offset = d->frameGeometry().center() - main.frameGeometry().center();
         });
         ShowErrorText(QStringLiteral("x"), true);
         QCOMPARE(owner, &main);
         QVERIFY(modal);
+        // Centred on its owner.
+        QVERIFY2(offset.manhattanLength() <= 30,
+            qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     void titledErrorShowsABoldTitleAboveTheDetail()

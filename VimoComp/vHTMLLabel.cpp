@@ -79,10 +79,11 @@ int FindFirstHTMLTag(const QString &s, bool simpleText)
         const qsizetype k = s.indexOf(QLatin1Char('\t'));
         return k < 0 ? 0 : int(k) + 1;
     }
-    // Every tag begins with "<": only those places need a look.
+    // Every tag begins with "<" and is at most 12 characters long: only
+    // those places need a look, and only that much of them.
     for (qsizetype k = s.indexOf(QLatin1Char('<')); k >= 0;
          k = s.indexOf(QLatin1Char('<'), k + 1)) {
-        if (MatchHTMLTag(s.sliced(k), false) != htNone)
+        if (MatchHTMLTag(s.mid(k, 12), false) != htNone)
             return int(k) + 1;
     }
     return 0;

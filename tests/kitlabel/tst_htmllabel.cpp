@@ -234,6 +234,35 @@ private Q_SLOTS:
         QCOMPARE(s.label->Anchors().last().LinkName, QStringLiteral("300"));
     }
 
+    void awkwardTextsDrawAndReturn_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addRow("long word in a narrow label") << QString(3000, QLatin1Char('m')) << 12;
+        QTest::addRow("angle brackets that are no tags")
+            << QStringLiteral("a < b <").repeated(2000) << 300;
+        QTest::addRow("tags without closing brackets")
+            << QStringLiteral("<A <COLOR= <BGCOLOR=<FONT COLOR=") << 300;
+        QTest::addRow("a link wrapping over many lines")
+            << (QStringLiteral("<A x=y>") + QStringLiteral("slovo ").repeated(300)) << 60;
+        QTest::addRow("tab stops past the edge")
+            << QStringLiteral("<TAB>").repeated(40) + QStringLiteral("<INDENT>a b c d") << 50;
+    }
+
+    void awkwardTextsDrawAndReturn()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        Shown<TvHTMLLabel> s;
+        s.label->SetWordWrap(true);
+        s.label->SetWidth(width);
+        s.label->SetFontColor(clBlack);
+        s.label->SetCaption(caption);
+        QVERIFY(s.label->height() > 0);
+        const QImage image = s.label->grab().toImage();
+        QVERIFY(!image.isNull());
+    }
+
     // ---- drawing
 
     void colourTags_data()

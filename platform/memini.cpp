@@ -124,13 +124,6 @@ TMemIniFile::Section *TMemIniFile::findSection(const QString &name)
     return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
 }
 
-void TMemIniFile::reindexSections()
-{
-    m_sectionIndex.clear();
-    for (qsizetype i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.insert(fold(m_sections.at(i).name), i);
-}
-
 QString TMemIniFile::ReadString(
     const QString &section, const QString &ident, const QString &defaultValue) const
 {
@@ -232,11 +225,17 @@ void TMemIniFile::ReadSectionValues(const QString &section, QStringList &strings
 
 void TMemIniFile::EraseSection(const QString &section)
 {
-    const auto it = m_sectionIndex.constFind(fold(section));
-    if (it == m_sectionIndex.constEnd())
+    const auto it = m_sectionIndex.find(fold(section));
+    if (it == m_sectionIndex.end())
         return;
-    m_sections.removeAt(it.value());
-    reindexSections();
+    const qsizetype removed = it.value();
+    m_sections.removeAt(removed);
+    m_sectionIndex.erase(it);
+    // Only the sections after the removed one move; no name is folded again.
+    for (qsizetype &index : m_sectionIndex) {
+        if (index > removed)
+            --index;
+    }
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &ident)
@@ -373,7 +372,9 @@ bool TMemIniFile::saveBytes(const QByteArray &bytes)
     if (m_fileName.isEmpty())
         return fail(QStringLiteral("No file name is set."));
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that the disk cuts short is not seen by
+    // commit(), which would then put the cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();

@@ -162,6 +162,16 @@ inline std::uint32_t weight(std::uint32_t a, std::uint32_t b)
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) * b + 32768) >> 16);
 }
 
+// The distance in 16.16 fixed point between the source positions of two
+// neighbouring destination pixels: MulDiv(source - 1, 65536, destination),
+// but in 64 bits, since shrinking by 32768:1 or more does not fit 32.
+inline std::uint64_t step(int source, int destination)
+{
+    const auto span = static_cast<std::uint64_t>(source - 1) << 16;
+    const auto count = static_cast<std::uint64_t>(destination);
+    return (span + count / 2) / count;
+}
+
 } // namespace
 
 void ResampleBilinear(TBitmap &source, TBitmap &destination)
@@ -182,8 +192,8 @@ void ResampleBilinear(TBitmap &source, TBitmap &destination)
         destination.Image() = source.Image().copy();
         return;
     }
-    const std::uint32_t stepX = static_cast<std::uint32_t>(platform::MulDiv(sw - 1, 65536, dw));
-    const std::uint32_t stepY = static_cast<std::uint32_t>(platform::MulDiv(sh - 1, 65536, dh));
+    const std::uint64_t stepX = step(sw, dw);
+    const std::uint64_t stepY = step(sh, dh);
     const QImage &src = source.Image();
     QImage &dst = destination.Image();
 

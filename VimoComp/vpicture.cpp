@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <limits>
+
 EInvalidGraphic::EInvalidGraphic(const QString &message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
@@ -89,7 +91,7 @@ TGraphicKind GraphicKindOfFormat(const QByteArray &format)
     return TGraphicKind::Other;
 }
 
-void TPicture::LoadFromFile(const QString &fileName)
+void TPicture::LoadFromFile(const QString &fileName, const QByteArray &format)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
@@ -109,15 +111,71 @@ void TPicture::LoadFromFile(const QString &fileName)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    QImage image;
-    if (format.isEmpty() || !reader.read(&image) || image.isNull())
-        throw EInvalidGraphic(QStringLiteral("Soubor %1 není čitelný obrázek: %2")
-                                  .arg(QFileInfo(fileName).fileName(), reader.errorString()));
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    const QByteArray readFormat = reader.format();
+    const QImage image = ReadPicture(reader, fileName);
     if (OnProgress)
         OnProgress(nullptr, TProgressStage::psEnding, 100, false, QRect(), QString());
-    SetGraphic(image, GraphicKindOfFormat(format), bytes);
+    SetGraphic(image, GraphicKindOfFormat(readFormat), bytes);
+}
+
+qint64 PictureBytes(const QSize &size, QImage::Format format)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return 0;
+    const qint64 depth = format == QImage::Format_Invalid
+        ? 32
+        : QImage::toPixelFormat(format).bitsPerPixel();
+    // Rows are padded to 4 bytes, as QImage lays them out.
+    const qint64 bytesPerLine = (size.width() * depth + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<qint64>::max() / size.height())
+        return std::numeric_limits<qint64>::max();
+    return bytesPerLine * size.height();
+}
+
+namespace {
+
+// The picture the reader describes is beyond the bound; its size is known
+// from the file's header, often before any pixel is decoded.
+bool tooLarge(const QImageReader &reader)
+{
+    return PictureBytes(reader.size(), reader.imageFormat()) > MaxPictureBytes;
+}
+
+EInvalidGraphic tooLargeError(const QImageReader &reader, const QString &fileName)
+{
+    const QSize size = reader.size();
+    return EInvalidGraphic(
+        QStringLiteral("Obrázek %1 je příliš velký: %2 × %3 bodů by v paměti zabralo %4 MB, "
+                       "nejvýše lze %5 MB.")
+            .arg(QFileInfo(fileName).fileName())
+            .arg(size.width())
+            .arg(size.height())
+            .arg(PictureBytes(size, reader.imageFormat()) >> 20)
+            .arg(MaxPictureBytes >> 20));
+}
+
+} // namespace
+
+QImage ReadPicture(QImageReader &reader, const QString &fileName)
+{
+    // Qt's own bound (128 MB unless set) would refuse a 36-megapixel photo;
+    // the readers' allocations are held to the kit's bound instead, which
+    // also catches a picture whose size is known only while it is decoded.
+    constexpr int limitMegabytes = int(MaxPictureBytes >> 20);
+    if (QImageReader::allocationLimit() != limitMegabytes)
+        QImageReader::setAllocationLimit(limitMegabytes);
+    if (tooLarge(reader))
+        throw tooLargeError(reader, fileName);
+    QImage image;
+    if (reader.format().isEmpty() || !reader.read(&image) || image.isNull()) {
+        if (tooLarge(reader))
+            throw tooLargeError(reader, fileName);
+        throw EInvalidGraphic(QStringLiteral("Soubor %1 není čitelný obrázek: %2")
+                                  .arg(QFileInfo(fileName).fileName(), reader.errorString()));
+    }
+    return image;
 }
 
 void TPicture::changed()

@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 
+class QImageReader;
 class QObject;
 
 enum class TGraphicKind { None, Bitmap, Jpeg, Png, Gif, Metafile, Icon, Other };
@@ -61,10 +62,12 @@ public:
     void SetGraphic(const QImage &image, TGraphicKind kind, const QByteArray &encoded = {});
     void Clear();
 
-    // Reads a file; the kind follows the content. Throws EInvalidGraphic
-    // (the picture keeps its earlier graphic) for a file that cannot be read,
-    // a damaged one or a metafile, which this system cannot draw.
-    void LoadFromFile(const QString &fileName);
+    // Reads a file; the kind follows the content, or, when a reader format
+    // ("bmp", "jpeg", "png") is given, the file must hold that format. Throws
+    // EInvalidGraphic (the picture keeps its earlier graphic) for a file that
+    // cannot be read, a damaged one or a metafile, which this system cannot
+    // draw.
+    void LoadFromFile(const QString &fileName, const QByteArray &format = {});
 
     // Fired after every change of the graphic.
     std::function<void(TPicture *)> OnChange;
@@ -82,3 +85,19 @@ private:
 
 // The kind of graphic a reader format name stands for ("jpeg", "png", ...).
 TGraphicKind GraphicKindOfFormat(const QByteArray &format);
+
+// The bound of every picture the kit decodes, in bytes of decoded pixels:
+// 1 GiB holds the photos of today's cameras (36 megapixels take 144 MB,
+// 100 megapixels 400 MB), while a small file that claims a gigantic picture
+// (a decompression bomb) is refused before its pixels are allocated.
+inline constexpr qint64 MaxPictureBytes = qint64(1) << 30;
+
+// The bytes the decoded pixels of a picture of that size and format take
+// (QImage::Format_Invalid counts as 32 bits a pixel).
+qint64 PictureBytes(const QSize &size, QImage::Format format);
+
+// Decodes the picture `reader` reads, within MaxPictureBytes; every kit
+// picture load goes through here. Throws EInvalidGraphic naming `fileName`:
+// one that says the picture is too large when that is the reason, else one
+// that says the file is no readable picture.
+QImage ReadPicture(QImageReader &reader, const QString &fileName);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -28,6 +29,10 @@ QImage drawEmptyFlag()
 
 QImage loadFlag(const QString &path, const QImage &fallback)
 {
+    // Only a regular file is read: opening a FIFO or a device would block
+    // the start before any window shows.
+    if (!QFileInfo(path).isFile())
+        return fallback;
     QImageReader reader(path);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > maxFlagSide || size.height() > maxFlagSide)
@@ -140,7 +145,9 @@ void TLangManEngine::scan() const
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (!entry.fileName().endsWith(m_langFileExtension, Qt::CaseInsensitive))
+        // A link may lead to a FIFO or a device, which the listing keeps.
+        if (!entry.fileName().endsWith(m_langFileExtension, Qt::CaseInsensitive)
+            || !entry.isFile())
             continue;
         QFile file(entry.filePath());
         if (entry.size() > platform::maxLangFileSize || !file.open(QIODevice::ReadOnly)) {

@@ -8,12 +8,60 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
-// One fold for every lookup, so "Setup", "SETUP" and "setup" meet.
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Calls f with each line of the text: CR LF, CR and LF end a line; a last
+// line without an end counts, a break at the very end adds no empty line.
+template <typename F>
+void forEachLine(QStringView text, F &&f)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!isLineBreak(c))
+            continue;
+        f(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        f(text.mid(start));
+}
+
+// A section name, a name or a value as the document keeps and writes it: on
+// one line. Written as it came, a line break would cut the document's line
+// structure and the next reading would take what follows it for lines of
+// their own; a pasted "[server]" would open a section there. Each break (CR
+// LF, CR or LF) becomes one blank instead, so none of the text is lost and a
+// text of several lines reads back as one line of words.
+QString oneLine(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreak))
+        return text;
+    QString joined;
+    joined.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            continue; // the LF of this CR LF gives the blank
+        joined += isLineBreak(c) ? QChar(QLatin1Char(' ')) : c;
+    }
+    return joined;
+}
+
+// One fold for every lookup, so "Setup", "SETUP" and "setup" meet, and a
+// name given with a line break finds the line it was written as.
 QString fold(const QString &name)
 {
-    return name.toCaseFolded();
+    return oneLine(name).toCaseFolded();
 }
 
 QString shownName(const QString &fileName)
@@ -137,19 +185,19 @@ void TMemIniFile::WriteString(const QString &section, const QString &ident, cons
     Section *s = findSection(section);
     if (!s) {
         m_sectionIndex.insert(fold(section), m_sections.size());
-        m_sections.append(Section { section, {}, {} });
+        m_sections.append(Section { oneLine(section), {}, {} });
         s = &m_sections.last();
     }
     const QString key = fold(ident);
     const auto it = s->index.constFind(key);
     if (it != s->index.constEnd()) {
         Line &line = s->lines[it.value()];
-        line.value = value;
+        line.value = oneLine(value);
         line.hasValue = true;
         return;
     }
     s->index.insert(key, s->lines.size());
-    s->lines.append(Line { ident, value, true });
+    s->lines.append(Line { oneLine(ident), oneLine(value), true });
 }
 
 int TMemIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
@@ -269,9 +317,11 @@ void TMemIniFile::GetStrings(QStringList &list) const
 
 void TMemIniFile::SetStrings(const QStringList &list)
 {
+    // An entry that holds line breaks is as many lines, as it would be once
+    // written and read again.
     Parser parser(*this);
-    for (const QString &line : list)
-        parser.line(line);
+    for (const QString &entry : list)
+        forEachLine(entry, [&parser](QStringView line) { parser.line(line); });
 }
 
 QString TMemIniFile::textForm() const
@@ -293,18 +343,7 @@ QString TMemIniFile::textForm() const
 void TMemIniFile::parseText(QStringView text)
 {
     Parser parser(*this);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        parser.line(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        parser.line(text.mid(start));
+    forEachLine(text, [&parser](QStringView line) { parser.line(line); });
 }
 
 void TMemIniFile::Rename(const QString &fileName, bool reload)
@@ -372,6 +411,11 @@ bool TMemIniFile::saveBytes(const QByteArray &bytes)
     if (m_fileName.isEmpty())
         return fail(QStringLiteral("No file name is set."));
     QSaveFile file(m_fileName);
+    // A folder that allows no temporary file beside the target (a read-only
+    // program folder) while the file itself is writable: the file is written
+    // in place, so the settings are kept. Then a failure part-way is still
+    // reported below, but the old content is gone.
+    file.setDirectWriteFallback(true);
     // Unbuffered: a buffered write that the disk cuts short is not seen by
     // commit(), which would then put the cut file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -10,6 +10,10 @@
 // every operation acts on its first line. A line without "=" is found under
 // its whole text, has no value, and gets one by WriteString.
 //
+// Section names, names and values are kept on one line: a line break given
+// to WriteString becomes a blank (CR LF counts as one break), so nothing
+// written can add a line, a section or a key to the file.
+//
 // The file's byte-order mark decides its encoding (UTF-8, UTF-16 LE/BE) and
 // the file is written back in that encoding with its mark; a file without a
 // mark is read and written in the system encoding.
@@ -77,8 +81,9 @@ public:
     void Rename(const QString &fileName, bool reload);
 
     // Writes the text form to FileName, replacing the file only once all of
-    // it is written, so a failure leaves the old file whole. False on
-    // failure, with errorString() telling why.
+    // it is written, so a failure leaves the old file whole. Where the folder
+    // allows no temporary file but the file is writable, the file is written
+    // in place instead. False on failure, with errorString() telling why.
     virtual bool UpdateFile();
 
     // Whether the last reading of an existing file failed.

@@ -50,6 +50,11 @@ Seams makeDefaults()
                         const QString &filter) {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     };
+    s.execFileDialog = [](QFileDialog &dialog) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    };
     s.shellOpen = [](const QString &target, const QString &workingFolder) {
         const QUrl url = QUrl(target).scheme().size() > 1
                              ? QUrl(target)

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -34,6 +35,9 @@ struct Seams {
     std::function<QString(QWidget *parent, const QString &caption, const QString &folder,
                           const QString &filter)>
         openFileName;
+    // Runs a file dialog the caller has prepared (mode, filters, options);
+    // returns the chosen path or "" when cancelled.
+    std::function<QString(QFileDialog &dialog)> execFileDialog;
     // The shell's default action on a file or a URL; the working folder may be empty.
     std::function<bool(const QString &target, const QString &workingFolder)> shellOpen;
     // Starts a program detached; false when it could not be started.

@@ -11,10 +11,20 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 inline QByteArray readTestFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A FIFO and a link to it: opening either for reading would block until a
+// writer came, which never does.
+inline void makePipeAndLink(const QString &pipe, const QString &link)
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(QFile::link(pipe, link));
 }
 
 inline void writeTestFile(const QString &path, const QByteArray &data)

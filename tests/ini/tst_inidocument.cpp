@@ -93,6 +93,64 @@ private Q_SLOTS:
         QCOMPARE(read.textForm(), crlf({ "[S]", "k=1", "j=2", "l=3", "m=4", "" }));
     }
 
+    // Whatever a program writes stays on its line: a line break becomes a
+    // blank, so a pasted "[server]" never becomes a section on the next read
+    // and the keys written after it stay in their section.
+    void writtenLineBreaksBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("readBack");
+
+        QTest::newRow("pasted lines in a value")
+            << "setup" << "cfile" << "slovnik.txt\n[server]\nurl=http://example.invalid/"
+            << crlf({ "[setup]", "cfile=slovnik.txt [server] url=http://example.invalid/",
+                   "poznavackachb=1", "" })
+            << "slovnik.txt [server] url=http://example.invalid/";
+        QTest::newRow("CR LF is one break, a lone CR another")
+            << "setup" << "cfile" << "a\r\nb\rc\n\nd"
+            << crlf({ "[setup]", "cfile=a b c  d", "poznavackachb=1", "" }) << "a b c  d";
+        QTest::newRow("break at the end")
+            << "setup" << "cfile" << "slovnik.txt\r\n"
+            << crlf({ "[setup]", "cfile=slovnik.txt ", "poznavackachb=1", "" }) << "slovnik.txt";
+        QTest::newRow("break in a name")
+            << "setup" << "klic\n[server]" << "1"
+            << crlf({ "[setup]", "klic [server]=1", "poznavackachb=1", "" }) << "1";
+        QTest::newRow("break in a section name")
+            << "setup\n[server]" << "k" << "v"
+            << crlf({ "[setup [server]]", "k=v", "", "[setup]", "poznavackachb=1", "" }) << "v";
+    }
+
+    void writtenLineBreaksBecomeBlanks()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        QFETCH(QString, readBack);
+        TMemIniFile ini;
+        ini.WriteString(section, name, value);
+        ini.WriteBool("setup", "poznavackachb", true);
+        QCOMPARE(ini.textForm(), written);
+
+        // The next reading finds the text under the name as it was given,
+        // and no section but those written.
+        TMemIniFile reread;
+        parseInto(reread, written);
+        QCOMPARE(reread.ReadString(section, name, absent), readBack);
+        QVERIFY(!reread.SectionExists("server"));
+        QCOMPARE(reread.ReadString("setup", "poznavackachb", absent), QStringLiteral("1"));
+    }
+
+    void listEntriesWithLineBreaksAreSeveralLines()
+    {
+        TMemIniFile ini;
+        ini.SetStrings({ "[a]", "k=1\r\n[b]\nm=2" });
+        QCOMPARE(ini.textForm(), crlf({ "[a]", "k=1", "", "[b]", "m=2", "" }));
+    }
+
     void lineWithoutValueIsFoundAndGetsOne()
     {
         TMemIniFile ini;

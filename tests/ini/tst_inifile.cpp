@@ -1,4 +1,5 @@
 #include "inihelpers.h"
+#include "permissionsbind.h"
 
 #include <QtTest>
 
@@ -270,27 +271,55 @@ private Q_SLOTS:
         QVERIFY(!unnamed.errorString().isEmpty());
     }
 
-    void writeIntoReadOnlyFolderLeavesOldFile()
+    // A read-only folder (a program folder the user may not write into)
+    // allows no temporary file beside the settings: a writable file is then
+    // written in place, a read-only one is left whole and the failure told.
+    void readOnlyFolder_data()
     {
+        QTest::addColumn<bool>("fileWritable");
+        QTest::newRow("writable file is written in place") << true;
+        QTest::newRow("read-only file stays whole") << false;
+    }
+
+    void readOnlyFolder()
+    {
+        QFETCH(bool, fileWritable);
         QTemporaryDir dir;
         const QString file = dir.filePath("mopik.ini");
-        writeAll(file, "[setup]\nk=old\n");
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        QFile probe(dir.filePath("probe"));
-        const bool writable = probe.open(QIODevice::WriteOnly);
-        if (writable) {
-            probe.remove();
-            QFile::setPermissions(dir.path(),
-                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            QSKIP("this user writes into read-only folders");
-        }
+        const QByteArray old("[setup]\nk=old\n");
+        writeAll(file, old);
         TMemIniFile ini(file);
         ini.WriteString("setup", "k", "new");
-        QVERIFY(!ini.UpdateFile());
-        QVERIFY(ini.errorString().contains(file));
-        QCOMPARE(readAll(file), QByteArray("[setup]\nk=old\n"));
-        QFile::setPermissions(
-            dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!fileWritable)
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(dir.path(), owner | QFileDevice::ExeOwner);
+            QFile::setPermissions(file, owner);
+        });
+        bool written = false;
+        {
+            PermissionsBind bind;
+            QFile probe(dir.filePath("probe"));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QSKIP("permission bits do not bind this process, not even without its "
+                      "capabilities");
+            }
+            written = ini.UpdateFile();
+        }
+
+        QCOMPARE(written, fileWritable);
+        if (fileWritable) {
+            QCOMPARE(readAll(file), QByteArray("[setup]\r\nk=new\r\n\r\n"));
+        } else {
+            QVERIFY2(ini.errorString().contains(file), qPrintable(ini.errorString()));
+            QCOMPARE(readAll(file), old);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "mopik.ini" });
     }
 
     // A write that breaks off half-way (a full disk) must not cost the old

@@ -81,6 +81,15 @@ private Q_SLOTS:
             1, 2) << QList<int> { 10, 30 } << QSize(3, 2) << QList<int> { 10, 10, 10, 20, 20, 20 };
         QTest::newRow("shrinking 4x1 to 2x1")
             << QSize(4, 1) << QList<int> { 0, 60, 120, 180 } << QSize(2, 1) << QList<int> { 0, 90 };
+        // 65537 pixels to 2: the step is 32768 pixels, which overflows 32
+        // bits in 16.16 fixed point. The second pixel is the middle one.
+        QList<int> marked(65537, 0);
+        marked.first() = 10;
+        marked[32768] = 200;
+        QTest::newRow("shrinking 32768:1 across")
+            << QSize(65537, 1) << marked << QSize(2, 1) << QList<int> { 10, 200 };
+        QTest::newRow("shrinking 32768:1 down")
+            << QSize(1, 65537) << marked << QSize(1, 2) << QList<int> { 10, 200 };
     }
     void resample()
     {

@@ -2,6 +2,7 @@
 #include "langflagscombo.h"
 #include "langmanclient.h"
 #include "langmanengine.h"
+#include "testfiles.h"
 #include "testseams.h"
 
 #include <QCheckBox>
@@ -169,7 +170,10 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         writeFile(lng(name), bytes);
-        QDir().mkpath(lng("Folder.lng")); // a folder with the extension is no file either
+        // A folder, a FIFO and a link to one with the extension are no files
+        // either; they are not even opened.
+        QDir().mkpath(lng("Folder.lng"));
+        makePipeAndLink(lng("Pipe.lng"), lng("Link.lng"));
         const QList<TLanguageInfo> list = m_engine->languages();
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(1).name, QStringLiteral("English"));
@@ -191,6 +195,9 @@ private Q_SLOTS:
         QTest::newRow("no flag") << QByteArray() << false;
         QTest::newRow("missing flag file") << QByteArray("Flag=none.png\n") << false;
         QTest::newRow("flag not a picture") << QByteArray("Flag=English.lng\n") << false;
+        QTest::newRow("flag is a FIFO") << QByteArray("Flag=pipe.png\n") << false;
+        QTest::newRow("flag links to a FIFO") << QByteArray("Flag=link.png\n") << false;
+        QTest::newRow("flag is a folder") << QByteArray("Flag=folder.png\n") << false;
     }
     void flags()
     {
@@ -198,6 +205,8 @@ private Q_SLOTS:
         QFETCH(bool, ownFlag);
         writeFile(
             lng("English.lng"), "[Header]\nSignature=LANGUAGE_FILE\nLanguage=English\n" + flagLine);
+        makePipeAndLink(lng("pipe.png"), lng("link.png"));
+        QVERIFY(QDir().mkpath(lng("folder.png")));
         const QImage empty = m_engine->emptyFlag();
         QCOMPARE(empty.size(), QSize(16, 16));
         QCOMPARE(empty.depth(), 32);

@@ -1,0 +1,171 @@
+// The bound of the kit's picture loads: camera photos well above Qt's own
+// default limit load, pictures beyond the bound are refused as too large
+// before their pixels are decoded, and the picture shown before stays.
+
+#include "vpicture.h"
+
+#include <QBuffer>
+#include <QtEndian>
+#include <QtTest>
+
+#include <zlib.h>
+
+namespace {
+
+void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
+{
+    char length[4];
+    qToBigEndian(quint32(data.size()), length);
+    png.append(length, 4);
+    const QByteArray body = QByteArray(type, 4) + data;
+    png += body;
+    char crc[4];
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()),
+                                 uInt(body.size()))),
+                 crc);
+    png.append(crc, 4);
+}
+
+// An RGB PNG of the given size, black but for a red last pixel, built row by
+// row so that not even the test holds its pixels. With `rows` below the
+// height only that many rows are stored: enough for a header that claims a
+// gigantic picture.
+QByteArray blackPng(int width, int height, int rows)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(width), header.data());
+    qToBigEndian(quint32(height), header.data() + 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+
+    QByteArray row(1 + 3 * qsizetype(width), '\0'); // filter byte "none", then the pixels
+    QByteArray lastRow = row;
+    lastRow[lastRow.size() - 3] = char(0xFF);
+    z_stream z {};
+    deflateInit(&z, Z_BEST_SPEED);
+    QByteArray compressed;
+    QByteArray out(1 << 16, '\0');
+    for (int y = 0; y < rows; ++y) {
+        const QByteArray &input = y == height - 1 ? lastRow : row;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+        z.avail_in = uInt(input.size());
+        const int flush = y == rows - 1 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            compressed.append(out.constData(), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// A small real JPEG whose frame header is changed to claim another size.
+QByteArray jpegClaiming(int width, int height)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0)
+        return {};
+    qToBigEndian(quint16(height), jpeg.data() + frame + 5);
+    qToBigEndian(quint16(width), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QString tooLargeText = QStringLiteral("příliš velký");
+
+} // namespace
+
+class TestPictureLoad : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void cameraPhotoAboveQtsDefaultLimitLoads()
+    {
+        // 7360 x 4912 (36 megapixels) decodes to 145 MB, more than Qt
+        // allows by default.
+        const int width = 7360;
+        const int height = 4912;
+        const QString path = m_dir.filePath("photo.png");
+        write(path, blackPng(width, height, height));
+        TPicture picture;
+        picture.LoadFromFile(path);
+        QCOMPARE(picture.Kind(), TGraphicKind::Png);
+        QCOMPARE(picture.Width(), width);
+        QCOMPARE(picture.Height(), height);
+        QCOMPARE(picture.Graphic().pixelColor(width - 1, height - 1), QColor(Qt::red));
+        QCOMPARE(picture.Graphic().pixelColor(0, 0), QColor(Qt::black));
+    }
+
+    void picturesBeyondTheBoundAreRefusedAsTooLarge_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        // 16385 x 16384 pixels of 4 bytes: 64 KiB beyond 1 GiB.
+        QTest::newRow("just beyond the bound") << "edge.png" << blackPng(16385, 16384, 1);
+        QTest::newRow("png bomb") << "bomb.png" << blackPng(100000, 100000, 1);
+        QTest::newRow("jpeg bomb") << "bomb.jpg" << jpegClaiming(40000, 40000);
+    }
+
+    void picturesBeyondTheBoundAreRefusedAsTooLarge()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QVERIFY(!content.isEmpty());
+        const QString path = m_dir.filePath(name);
+        write(path, content);
+
+        TPicture picture;
+        QImage shown(40, 30, QImage::Format_RGB32);
+        shown.fill(Qt::green);
+        picture.SetGraphic(shown, TGraphicKind::Bitmap);
+        try {
+            picture.LoadFromFile(path);
+            QFAIL("the picture was loaded");
+        } catch (const EInvalidGraphic &e) {
+            QVERIFY2(e.message().contains(tooLargeText), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(name), qPrintable(e.message()));
+        }
+        QCOMPARE(picture.Width(), 40);
+        QCOMPARE(picture.Kind(), TGraphicKind::Bitmap);
+    }
+
+    void damagedPictureIsNotCalledTooLarge()
+    {
+        // A sound header, then the file breaks off in its pixel data.
+        const QString path = m_dir.filePath("damaged.png");
+        write(path, blackPng(64, 64, 64).left(60));
+        TPicture picture;
+        try {
+            picture.LoadFromFile(path);
+            QFAIL("the picture was loaded");
+        } catch (const EInvalidGraphic &e) {
+            QVERIFY2(!e.message().contains(tooLargeText), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("damaged.png"), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_MAIN(TestPictureLoad)
+#include "tst_pictureload.moc"

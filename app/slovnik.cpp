@@ -7,14 +7,27 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace slovnik {
 namespace {
 
 QByteArray precti(const QString &cesta)
 {
+    // Only a regular file is read: a FIFO or a device in a dictionary's place
+    // would block the window, or never end.
+    const QFileInfo info(cesta);
+    if (info.exists() && !info.isFile())
+        throw Chyba(QStringLiteral("Cannot open file \"%1\". It is not a regular file.")
+                        .arg(QDir::toNativeSeparators(cesta)));
     QFile file(cesta);
-    if (QFileInfo(cesta).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         throw Chyba(QStringLiteral("Cannot open file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));
     const QByteArray data = file.readAll();
@@ -24,67 +37,208 @@ QByteArray precti(const QString &cesta)
     return data;
 }
 
-// Calls f with each line of the text, as a view into it.
-template <typename F>
-void proKazdyRadek(QStringView text, F &&f)
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+QString dekodujutf8(const QByteArray &data)
 {
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        if (!f(text.mid(start, i - start)))
-            return;
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        f(text.mid(start));
+    const QByteArrayView bytes(data);
+    return QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes);
 }
 
-QString dekodujutf8(QByteArray data)
+// The default decoding: a byte-order mark decides, else the system encoding.
+QString dekodujvychozi(const QByteArray &data)
 {
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+    if (auto bom = QStringConverter::encodingForData(data))
+        decoder = QStringDecoder(*bom, QStringConverter::Flag::Default);
+    return decoder.decode(data);
+}
+
+// Whether the default decoding of these bytes gives the text that reading
+// them as UTF-8 gives: with a UTF-8 mark, or with no mark where the system
+// encoding is UTF-8.
+bool vychozijakoutf8(const QByteArray &data)
+{
+    static const bool systemIsUtf8
+        = QByteArray(QStringEncoder(QStringConverter::System).encode(QStringLiteral("ž"))) == "\xC5\xBE";
+    const auto bom = QStringConverter::encodingForData(data);
+    return bom ? *bom == QStringConverter::Utf8 : systemIsUtf8;
+}
+
+// The third field of a line (its picture), or nothing when the line has
+// fewer than three fields.
+std::optional<QStringView> tretipole(QStringView radek)
+{
+    const qsizetype first = radek.indexOf(QLatin1Char('='));
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = radek.indexOf(QLatin1Char('='), first + 1);
+    if (second < 0)
+        return std::nullopt;
+    const qsizetype end = radek.indexOf(QLatin1Char('='), second + 1);
+    return radek.mid(second + 1, end < 0 ? -1 : end - second - 1);
+}
+
+// The regular files directly in a folder, found by name after one listing
+// of the folder, so that a dictionary of many pictures does not ask the disk
+// once for each. The names are kept as the bytes the file system holds, in
+// one block, and found through a table of their hashes; a name is only
+// encoded for a look-up, into one buffer.
+class SouboryVeSlozce
+{
+public:
+    explicit SouboryVeSlozce(const QString &slozka)
+    {
+        std::vector<Misto> mista;
+        if (DIR *dir = ::opendir(QFile::encodeName(slozka).constData())) {
+            while (const dirent *entry = ::readdir(dir)) {
+                if (!jesoubor(dir, entry))
+                    continue;
+                const std::string_view name(entry->d_name);
+                mista.push_back({ std::hash<std::string_view>()(name),
+                                  std::uint32_t(m_nazvy.size()), std::uint32_t(name.size()) });
+                m_nazvy.append(name);
+            }
+            ::closedir(dir);
+        }
+        std::size_t size = 8;
+        while (size < 2 * mista.size())
+            size *= 2;
+        m_tabulka.assign(size, Misto {});
+        for (const Misto &misto : mista)
+            m_tabulka[najdi(misto.hash, nazev(misto))] = misto;
+    }
+
+    // Whether a regular file of exactly this name lies in the folder. A name
+    // with "/" never does: it names something below the folder.
+    bool obsahuje(QStringView name)
+    {
+        m_buffer.clear();
+        for (const QChar c : name) {
+            if (c.unicode() >= 0x80) {
+                m_buffer = name.toUtf8().toStdString();
+                break;
+            }
+            m_buffer += char(c.unicode());
+        }
+        const std::string_view bytes(m_buffer);
+        return m_tabulka[najdi(std::hash<std::string_view>()(bytes), bytes)].delka != 0;
+    }
+
+private:
+    // A name's place in the block of names; a length of 0 marks a free slot
+    // of the table (a file name is never empty).
+    struct Misto
+    {
+        std::size_t hash = 0;
+        std::uint32_t zacatek = 0;
+        std::uint32_t delka = 0;
+    };
+
+    std::string_view nazev(const Misto &misto) const
+    {
+        return std::string_view(m_nazvy).substr(misto.zacatek, misto.delka);
+    }
+
+    // A regular file, or a link that leads to one.
+    static bool jesoubor(DIR *dir, const dirent *entry)
+    {
+        if (entry->d_type == DT_REG)
+            return true;
+        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            return false;
+        struct stat info {};
+        return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    }
+
+    // The slot that holds this name, or the free slot where it would go.
+    std::size_t najdi(std::size_t hash, std::string_view name) const
+    {
+        const std::size_t mask = m_tabulka.size() - 1;
+        std::size_t i = hash & mask;
+        while (m_tabulka[i].delka != 0
+               && (m_tabulka[i].hash != hash || nazev(m_tabulka[i]) != name))
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    std::string m_nazvy;
+    std::vector<Misto> m_tabulka;
+    std::string m_buffer;
+};
+
+// Every picture the lines name exists in the picture folder `obrazky`
+// (ending with "/").
+bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
+{
+    std::optional<SouboryVeSlozce> slozka; // listed when the first picture is named
+    for (qsizetype i = 0; i < radky.size(); ++i) {
+        const auto obrazek = tretipole(radky.view(i));
+        if (!obrazek)
+            continue;
+        if (!slozka)
+            slozka.emplace(obrazky);
+        // A name the listing does not hold as it stands may still name a
+        // file: a path below the folder, or on a file system that ignores
+        // letter case. The first missing picture ends the check.
+        if (!slozka->obsahuje(*obrazek)
+            && !QFileInfo(obrazky + obrazek->toString()).isFile())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-QStringList rozdelnaradky(const QString &text)
+Radky::Radky(QString text)
+    : m_text(std::move(text))
 {
-    QStringList lines;
-    proKazdyRadek(text, [&lines](QStringView line) {
-        lines.append(line.toString());
-        return true;
-    });
-    return lines;
+    // One pass finds the lines and checks their form.
+    const QChar *const chars = m_text.constData();
+    const qsizetype n = m_text.size();
+    // Room for lines of 16 characters on average, so that the places of a
+    // large dictionary are rarely moved while they are found.
+    m_radky.reserve(std::size_t(n / 16 + 16));
+    qsizetype start = 0;
+    bool equals = false;
+    const auto add = [&](qsizetype end) {
+        const qsizetype length = end - start;
+        m_radky.push_back({ start, length });
+        m_spravnyformat = m_spravnyformat && equals && length >= 3;
+        equals = false;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c > u'=') // letters and most other text: nothing to note
+            continue;
+        if (c == u'=') {
+            equals = true;
+        } else if (c == u'\n' || c == u'\r') {
+            add(i);
+            if (c == u'\r' && i + 1 < n && chars[i + 1].unicode() == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        add(n);
 }
 
-QStringList nactiradky(const QString &cesta)
+Slovnik nactislovnik(const QString &cesta)
 {
-    return rozdelnaradky(dekodujutf8(precti(cesta)));
+    Slovnik slovnik { cesta, precti(cesta), {} };
+    slovnik.radky = Radky(dekodujutf8(slovnik.data));
+    return slovnik;
 }
 
-QStringList nactiradkyvychozi(const QString &cesta)
+Radky nactiradky(const QString &cesta)
 {
-    const QByteArray data = precti(cesta);
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-    if (auto bom = QStringConverter::encodingForData(data))
-        decoder = QStringDecoder(*bom, QStringConverter::Flag::Default);
-    return rozdelnaradky(decoder.decode(data));
+    return Radky(dekodujutf8(precti(cesta)));
 }
 
 QStringList polozky(const QString &radek)
 {
     return radek.split(QLatin1Char('='));
-}
-
-bool spravnyradek(QStringView radek)
-{
-    return radek.size() >= 3 && radek.contains(QLatin1Char('='));
 }
 
 QStringList seznamslovniku(const QString &slozka)
@@ -93,35 +247,26 @@ QStringList seznamslovniku(const QString &slozka)
     if (slozka.isEmpty() || !dir.exists())
         throw Chyba(QStringLiteral("The folder \"%1\" was not found.")
                         .arg(QDir::toNativeSeparators(slozka)));
-    QStringList names = dir.entryList({QStringLiteral("*.txt")},
-                                      QDir::Files | QDir::Hidden | QDir::System,
-                                      QDir::NoSort);
-    // The filter matches without regard to case on its own only on some
-    // systems; keep exactly the names that end with ".txt" in any case.
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &name) {
-                                   return !name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-                               }),
-                names.end());
+    // Only regular files: FIFOs, devices and sockets are left out by the
+    // filter, links that lead to one by the check below.
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.txt")},
+                                                    QDir::Files | QDir::Hidden, QDir::NoSort);
+    QStringList names;
+    names.reserve(entries.size());
+    for (const QFileInfo &entry : entries) {
+        // The filter matches without regard to case on its own only on some
+        // systems; keep exactly the names that end with ".txt" in any case.
+        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
+            && entry.isFile())
+            names.append(entry.fileName());
+    }
     std::sort(names.begin(), names.end()); // QString's operator< is ordinal by UTF-16 units
     return names;
 }
 
 bool spravnyformat(const QString &nazevsouboru)
 {
-    // Checked on the decoded text directly: a large dictionary is not split
-    // into a list only to be looked at once.
-    bool wellFormed = true;
-    proKazdyRadek(dekodujutf8(precti(nazevsouboru)), [&wellFormed](QStringView line) {
-        wellFormed = spravnyradek(line);
-        return wellFormed;
-    });
-    return wellFormed;
-}
-
-bool spravnyformat(const QStringList &radky)
-{
-    return std::all_of(radky.cbegin(), radky.cend(), spravnyradek);
+    return nactiradky(nazevsouboru).spravnyformat();
 }
 
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku)
@@ -134,13 +279,16 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku)
     const QString path = cdir + nazevslovniku;
     if (!QFileInfo(path).isFile())
         return false;
-    const QString pictures = slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/');
-    for (const QString &line : nactiradkyvychozi(path)) {
-        const QStringList fields = polozky(line);
-        if (fields.size() > 2 && !QFileInfo(pictures + fields.at(2)).isFile())
-            return false;
-    }
-    return true;
+    return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'),
+                           Radky(dekodujvychozi(precti(path))));
+}
+
+bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny)
+{
+    if (QDir::cleanPath(cdir + nazevslovniku) != QDir::cleanPath(nacteny.cesta)
+        || !vychozijakoutf8(nacteny.data))
+        return validnitest(cdir, nazevslovniku);
+    return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'), nacteny.radky);
 }
 
 void ulozradky(const QString &cesta, const QStringList &radky)

@@ -2,9 +2,10 @@
 
 // The kit's start-up and shutdown work, in the order its modules depend on:
 // the colour names of the picture routines, then the configuration record's
-// defaults. Shutdown runs the same steps backwards. The program runs the
-// start-up once, after its QApplication exists and before it creates any
-// window (the defaults read the application's style and folder).
+// defaults, the grid look styles and the glyph cache. Shutdown runs the same
+// steps backwards. The program runs the start-up once, after its
+// QApplication exists and before it creates any window (the defaults read
+// the application's style and folder).
 
 void VimoCompStartup();
 void VimoCompShutdown();

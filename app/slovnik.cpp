@@ -65,6 +65,37 @@ bool vychozijakoutf8(const QByteArray &data)
     return bom ? *bom == QStringConverter::Utf8 : systemIsUtf8;
 }
 
+// Calls f(start, length, wellFormed) with each line of the text, until f
+// gives false. CR LF, LF and CR end a line; a last line without an end
+// counts, a line end at the very end adds no empty line. A line is well
+// formed when it holds at least one "=" and at least 3 UTF-16 code units.
+// One pass finds the lines and checks their form.
+template <typename F>
+void najdiradky(QStringView text, F &&f)
+{
+    const QChar *const chars = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    bool equals = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c > u'=') // letters and most other text: nothing to note
+            continue;
+        if (c == u'=') {
+            equals = true;
+        } else if (c == u'\n' || c == u'\r') {
+            if (!f(start, i - start, equals && i - start >= 3))
+                return;
+            if (c == u'\r' && i + 1 < n && chars[i + 1].unicode() == u'\n')
+                ++i;
+            start = i + 1;
+            equals = false;
+        }
+    }
+    if (start < n)
+        f(start, n - start, equals && n - start >= 3);
+}
+
 // The third field of a line (its picture), or nothing when the line has
 // fewer than three fields.
 std::optional<QStringView> tretipole(QStringView radek)
@@ -193,35 +224,14 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
 Radky::Radky(QString text)
     : m_text(std::move(text))
 {
-    // One pass finds the lines and checks their form.
-    const QChar *const chars = m_text.constData();
-    const qsizetype n = m_text.size();
     // Room for lines of 16 characters on average, so that the places of a
     // large dictionary are rarely moved while they are found.
-    m_radky.reserve(std::size_t(n / 16 + 16));
-    qsizetype start = 0;
-    bool equals = false;
-    const auto add = [&](qsizetype end) {
-        const qsizetype length = end - start;
-        m_radky.push_back({ start, length });
-        m_spravnyformat = m_spravnyformat && equals && length >= 3;
-        equals = false;
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c > u'=') // letters and most other text: nothing to note
-            continue;
-        if (c == u'=') {
-            equals = true;
-        } else if (c == u'\n' || c == u'\r') {
-            add(i);
-            if (c == u'\r' && i + 1 < n && chars[i + 1].unicode() == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        add(n);
+    m_radky.reserve(std::size_t(m_text.size() / 16 + 16));
+    najdiradky(m_text, [this](qsizetype zacatek, qsizetype delka, bool spravny) {
+        m_radky.push_back({ zacatek, delka });
+        m_spravnyformat = m_spravnyformat && spravny;
+        return true;
+    });
 }
 
 Slovnik nactislovnik(const QString &cesta)
@@ -266,7 +276,14 @@ QStringList seznamslovniku(const QString &slozka)
 
 bool spravnyformat(const QString &nazevsouboru)
 {
-    return nactiradky(nazevsouboru).spravnyformat();
+    // Checked on the decoded text directly: a large dictionary is not cut
+    // into lines only to be looked at once.
+    bool wellFormed = true;
+    najdiradky(dekodujutf8(precti(nazevsouboru)), [&wellFormed](qsizetype, qsizetype, bool spravny) {
+        wellFormed = spravny;
+        return wellFormed;
+    });
+    return wellFormed;
 }
 
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku)

@@ -1,5 +1,7 @@
 #include "slovnik.h"
 
+#include "souboryveslozce.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,13 +9,7 @@
 #include <QStringConverter>
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace slovnik {
 namespace {
@@ -60,7 +56,8 @@ QString dekodujvychozi(const QByteArray &data)
 bool vychozijakoutf8(const QByteArray &data)
 {
     static const bool systemIsUtf8
-        = QByteArray(QStringEncoder(QStringConverter::System).encode(QStringLiteral("ž"))) == "\xC5\xBE";
+        = QByteArray(QStringEncoder(QStringConverter::System).encode(QStringLiteral("ž")))
+        == "\xC5\xBE";
     const auto bom = QStringConverter::encodingForData(data);
     return bom ? *bom == QStringConverter::Utf8 : systemIsUtf8;
 }
@@ -70,8 +67,7 @@ bool vychozijakoutf8(const QByteArray &data)
 // counts, a line end at the very end adds no empty line. A line is well
 // formed when it holds at least one "=" and at least 3 UTF-16 code units.
 // One pass finds the lines and checks their form.
-template <typename F>
-void najdiradky(QStringView text, F &&f)
+template <typename F> void najdiradky(QStringView text, F &&f)
 {
     const QChar *const chars = text.data();
     const qsizetype n = text.size();
@@ -110,94 +106,6 @@ std::optional<QStringView> tretipole(QStringView radek)
     return radek.mid(second + 1, end < 0 ? -1 : end - second - 1);
 }
 
-// The regular files directly in a folder, found by name after one listing
-// of the folder, so that a dictionary of many pictures does not ask the disk
-// once for each. The names are kept as the bytes the file system holds, in
-// one block, and found through a table of their hashes; a name is only
-// encoded for a look-up, into one buffer.
-class SouboryVeSlozce
-{
-public:
-    explicit SouboryVeSlozce(const QString &slozka)
-    {
-        std::vector<Misto> mista;
-        if (DIR *dir = ::opendir(QFile::encodeName(slozka).constData())) {
-            while (const dirent *entry = ::readdir(dir)) {
-                if (!jesoubor(dir, entry))
-                    continue;
-                const std::string_view name(entry->d_name);
-                mista.push_back({ std::hash<std::string_view>()(name),
-                                  std::uint32_t(m_nazvy.size()), std::uint32_t(name.size()) });
-                m_nazvy.append(name);
-            }
-            ::closedir(dir);
-        }
-        std::size_t size = 8;
-        while (size < 2 * mista.size())
-            size *= 2;
-        m_tabulka.assign(size, Misto {});
-        for (const Misto &misto : mista)
-            m_tabulka[najdi(misto.hash, nazev(misto))] = misto;
-    }
-
-    // Whether a regular file of exactly this name lies in the folder. A name
-    // with "/" never does: it names something below the folder.
-    bool obsahuje(QStringView name)
-    {
-        m_buffer.clear();
-        for (const QChar c : name) {
-            if (c.unicode() >= 0x80) {
-                m_buffer = name.toUtf8().toStdString();
-                break;
-            }
-            m_buffer += char(c.unicode());
-        }
-        const std::string_view bytes(m_buffer);
-        return m_tabulka[najdi(std::hash<std::string_view>()(bytes), bytes)].delka != 0;
-    }
-
-private:
-    // A name's place in the block of names; a length of 0 marks a free slot
-    // of the table (a file name is never empty).
-    struct Misto
-    {
-        std::size_t hash = 0;
-        std::uint32_t zacatek = 0;
-        std::uint32_t delka = 0;
-    };
-
-    std::string_view nazev(const Misto &misto) const
-    {
-        return std::string_view(m_nazvy).substr(misto.zacatek, misto.delka);
-    }
-
-    // A regular file, or a link that leads to one.
-    static bool jesoubor(DIR *dir, const dirent *entry)
-    {
-        if (entry->d_type == DT_REG)
-            return true;
-        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
-            return false;
-        struct stat info {};
-        return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-    }
-
-    // The slot that holds this name, or the free slot where it would go.
-    std::size_t najdi(std::size_t hash, std::string_view name) const
-    {
-        const std::size_t mask = m_tabulka.size() - 1;
-        std::size_t i = hash & mask;
-        while (m_tabulka[i].delka != 0
-               && (m_tabulka[i].hash != hash || nazev(m_tabulka[i]) != name))
-            i = (i + 1) & mask;
-        return i;
-    }
-
-    std::string m_nazvy;
-    std::vector<Misto> m_tabulka;
-    std::string m_buffer;
-};
-
 // Every picture the lines name exists in the picture folder `obrazky`
 // (ending with "/").
 bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
@@ -212,8 +120,7 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
         // A name the listing does not hold as it stands may still name a
         // file: a path below the folder, or on a file system that ignores
         // letter case. The first missing picture ends the check.
-        if (!slozka->obsahuje(*obrazek)
-            && !QFileInfo(obrazky + obrazek->toString()).isFile())
+        if (!slozka->obsahuje(*obrazek) && !QFileInfo(obrazky + obrazek->toString()).isFile())
             return false;
     }
     return true;
@@ -259,15 +166,14 @@ QStringList seznamslovniku(const QString &slozka)
                         .arg(QDir::toNativeSeparators(slozka)));
     // Only regular files: FIFOs, devices and sockets are left out by the
     // filter, links that lead to one by the check below.
-    const QFileInfoList entries = dir.entryInfoList({QStringLiteral("*.txt")},
-                                                    QDir::Files | QDir::Hidden, QDir::NoSort);
+    const QFileInfoList entries
+        = dir.entryInfoList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden, QDir::NoSort);
     QStringList names;
     names.reserve(entries.size());
     for (const QFileInfo &entry : entries) {
         // The filter matches without regard to case on its own only on some
         // systems; keep exactly the names that end with ".txt" in any case.
-        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
-            && entry.isFile())
+        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && entry.isFile())
             names.append(entry.fileName());
     }
     std::sort(names.begin(), names.end()); // QString's operator< is ordinal by UTF-16 units
@@ -279,10 +185,11 @@ bool spravnyformat(const QString &nazevsouboru)
     // Checked on the decoded text directly: a large dictionary is not cut
     // into lines only to be looked at once.
     bool wellFormed = true;
-    najdiradky(dekodujutf8(precti(nazevsouboru)), [&wellFormed](qsizetype, qsizetype, bool spravny) {
-        wellFormed = spravny;
-        return wellFormed;
-    });
+    najdiradky(
+        dekodujutf8(precti(nazevsouboru)), [&wellFormed](qsizetype, qsizetype, bool spravny) {
+            wellFormed = spravny;
+            return wellFormed;
+        });
     return wellFormed;
 }
 
@@ -296,8 +203,8 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku)
     const QString path = cdir + nazevslovniku;
     if (!QFileInfo(path).isFile())
         return false;
-    return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'),
-                           Radky(dekodujvychozi(precti(path))));
+    return obrazkyexistuji(
+        slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'), Radky(dekodujvychozi(precti(path))));
 }
 
 bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny)

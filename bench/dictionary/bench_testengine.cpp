@@ -120,7 +120,8 @@ void BM_StartPictureTest(benchmark::State &state)
 {
     const QString folder = pictureFolder(int(state.range(0)));
     Trainer t;
-    writeFile(t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
+    writeFile(
+        t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
     t.start();
     startAndStop(state, t);
     if (!t.seams.boxes.isEmpty())

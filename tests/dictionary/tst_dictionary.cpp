@@ -93,7 +93,7 @@ private Q_SLOTS:
     {
         slovnik::Radky radky(QStringLiteral("a=b\r\nc=d\ne=f"));
         radky.pridejznovu(1);
-        QCOMPARE(::lines(radky), (QStringList{"a=b", "c=d", "e=f", "c=d"}));
+        QCOMPARE(::lines(radky), (QStringList { "a=b", "c=d", "e=f", "c=d" }));
         QVERIFY(radky.spravnyformat());
     }
 
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath("folder.txt")));
         // A FIFO would block the reading until a writer came.
         makePipeAndLink(dir.filePath("pipe.txt"), dir.filePath("link.txt"));
-        for (const char *name : {"pipe.txt", "link.txt"}) {
+        for (const char *name : { "pipe.txt", "link.txt" }) {
             QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::nactislovnik(dir.filePath(name)));
             QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath(name)));
         }
@@ -124,7 +124,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(dir.filePath("a.txt"), dir.filePath("A.txt")));
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("broken.txt")));
         QCOMPARE(slovnik::seznamslovniku(dir.path() + '/'),
-                 (QStringList{"10.txt", "9.txt", "A.txt", "B.txt", "a.txt", "c.TXT", QStringLiteral("č.txt")}));
+            (QStringList {
+                "10.txt", "9.txt", "A.txt", "B.txt", "a.txt", "c.TXT", QStringLiteral("č.txt") }));
     }
 
     void listingOfMissingFolderThrows()
@@ -148,7 +149,8 @@ private Q_SLOTS:
         QTest::newRow("utf-16 with bom") << QByteArray("\xFF\xFEp\0e\0s\0=\0d\0=\0p\0e\0s\0.\0p\0n\0g\0\n\0", 30) << true;
         QTest::newRow("fourth field ignored") << QByteArray("pes=dog=pes.png=x\n") << true;
         QTest::newRow("letter case counts") << QByteArray("pes=dog=PES.png\n") << false;
-        QTest::newRow("paths through the folder") << QByteArray("a=b=./pes.png\nc=d=../zvirata/sub/kocka.png\n") << true;
+        QTest::newRow("paths through the folder")
+            << QByteArray("a=b=./pes.png\nc=d=../zvirata/sub/kocka.png\n") << true;
         QTest::newRow("missing below the folder") << QByteArray("a=b=sub/pes.png\n") << false;
         QTest::newRow("link to a picture") << QByteArray("a=b=odkaz.png\n") << true;
         QTest::newRow("folder in a picture's place") << QByteArray("a=b=sub\n") << false;
@@ -168,8 +170,9 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(cdir + "zvirata/pipe.png").constData(), 0600), 0);
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), valid);
         // The start checks the reading it made for the test.
-        QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt", slovnik::nactislovnik(cdir + "/zvirata.txt")),
-                 valid);
+        QCOMPARE(
+            slovnik::validnitest(cdir, "zvirata.txt", slovnik::nactislovnik(cdir + "/zvirata.txt")),
+            valid);
     }
 
     void pictureCheckOfAnotherNameReadsThatFile()

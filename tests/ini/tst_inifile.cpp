@@ -348,8 +348,8 @@ private Q_SLOTS:
             QVERIFY2(ini.errorString().contains(file), qPrintable(ini.errorString()));
         if (!fileWritable)
             QCOMPARE(readAll(file), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-            QStringList { "mopik.ini" });
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "mopik.ini" });
     }
 
     // A write that breaks off half-way (a full disk) must not cost the old

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace slovnik {
 namespace {
 
@@ -35,12 +39,6 @@ QByteArray precti(const QString &cesta)
 
 const QByteArray utf8Bom("\xEF\xBB\xBF");
 
-QString dekodujutf8(const QByteArray &data)
-{
-    const QByteArrayView bytes(data);
-    return QString::fromUtf8(bytes.startsWith(utf8Bom) ? bytes.sliced(utf8Bom.size()) : bytes);
-}
-
 // The default decoding: a byte-order mark decides, else the system encoding.
 QString dekodujvychozi(const QByteArray &data)
 {
@@ -62,48 +60,103 @@ bool vychozijakoutf8(const QByteArray &data)
     return bom ? *bom == QStringConverter::Utf8 : systemIsUtf8;
 }
 
-// Calls f(start, length, wellFormed) with each line of the text, until f
-// gives false. CR LF, LF and CR end a line; a last line without an end
-// counts, a line end at the very end adds no empty line. A line is well
-// formed when it holds at least one "=" and at least 3 UTF-16 code units.
-// One pass finds the lines and checks their form.
-template <typename F> void najdiradky(QStringView text, F &&f)
+// At least 3 UTF-16 code units in the line's UTF-8 bytes, counted as Qt
+// decodes them (an invalid byte counts one replacement character).
+bool triznaky(QByteArrayView radek)
 {
-    const QChar *const chars = text.data();
+    // Nothing takes more than 3 bytes a code unit.
+    constexpr qsizetype dost = 9;
+    if (radek.size() >= dost)
+        return true;
+    char16_t units[dost];
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return decoder.appendToBuffer(reinterpret_cast<QChar *>(units), radek)
+        - reinterpret_cast<QChar *>(units)
+        >= 3;
+}
+
+// Calls f(start, length, wellFormed) with each line of UTF-8 text, from
+// `from` on, until f gives false. CR LF, LF and CR end a line; a last line
+// without an end counts, a line end at the very end adds no empty line. A
+// line is well formed when it holds at least one "=" and at least 3 UTF-16
+// code units. One pass finds the lines and checks their form; the text need
+// not be decoded for it, since these three characters are single bytes in
+// UTF-8 and never part of another character.
+template <typename F> void najdiradky(QByteArrayView text, qsizetype from, F &&f)
+{
+    const char *const bytes = text.data();
     const qsizetype n = text.size();
-    qsizetype start = 0;
+    qsizetype start = from;
+    qsizetype afterCr = -1; // where an LF belongs to the CR before it
     bool equals = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = chars[i].unicode();
-        if (c > u'=') // letters and most other text: nothing to note
-            continue;
-        if (c == u'=') {
-            equals = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (!f(start, i - start, equals && i - start >= 3))
-                return;
-            if (c == u'\r' && i + 1 < n && chars[i + 1].unicode() == u'\n')
-                ++i;
-            start = i + 1;
-            equals = false;
+    const auto spravny
+        = [&](qsizetype end) { return equals && triznaky(text.sliced(start, end - start)); };
+    // Ends the line at the CR or LF at k; false when f asks to stop.
+    const auto end = [&](qsizetype k) {
+        if (k == afterCr) { // the LF of a CR LF
+            start = k + 1;
+            return true;
         }
+        if (!f(start, k - start, spravny(k)))
+            return false;
+        start = k + 1;
+        equals = false;
+        if (bytes[k] == '\r')
+            afterCr = k + 1;
+        return true;
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, with a bit mask of the line ends and one of
+    // the "=" signs in each block.
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        unsigned signs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq)));
+        unsigned ends = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        for (; ends != 0; ends &= ends - 1) {
+            const int bit = __builtin_ctz(ends);
+            const unsigned before = (1u << bit) - 1;
+            equals = equals || (signs & before) != 0;
+            signs &= ~before;
+            if (!end(i + bit))
+                return;
+        }
+        equals = equals || signs != 0;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '=')
+            equals = true;
+        else if ((c == '\n' || c == '\r') && !end(i))
+            return;
     }
     if (start < n)
-        f(start, n - start, equals && n - start >= 3);
+        f(start, n - start, spravny(n));
+}
+
+// Where the text of UTF-8 bytes starts: after a byte-order mark.
+qsizetype zacateksutf8(const QByteArray &data)
+{
+    return data.startsWith(utf8Bom) ? utf8Bom.size() : 0;
 }
 
 // The third field of a line (its picture), or nothing when the line has
 // fewer than three fields.
-std::optional<QStringView> tretipole(QStringView radek)
+std::optional<QByteArrayView> tretipole(QByteArrayView radek)
 {
-    const qsizetype first = radek.indexOf(QLatin1Char('='));
+    const qsizetype first = radek.indexOf('=');
     if (first < 0)
         return std::nullopt;
-    const qsizetype second = radek.indexOf(QLatin1Char('='), first + 1);
+    const qsizetype second = radek.indexOf('=', first + 1);
     if (second < 0)
         return std::nullopt;
-    const qsizetype end = radek.indexOf(QLatin1Char('='), second + 1);
-    return radek.mid(second + 1, end < 0 ? -1 : end - second - 1);
+    const qsizetype end = radek.indexOf('=', second + 1);
+    return radek.sliced(second + 1, (end < 0 ? radek.size() : end) - second - 1);
 }
 
 // Every picture the lines name exists in the picture folder `obrazky`
@@ -112,15 +165,19 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
 {
     std::optional<SouboryVeSlozce> slozka; // listed when the first picture is named
     for (qsizetype i = 0; i < radky.size(); ++i) {
-        const auto obrazek = tretipole(radky.view(i));
+        const auto obrazek = tretipole(radky.bajty(i));
         if (!obrazek)
             continue;
         if (!slozka)
             slozka.emplace(obrazky);
-        // A name the listing does not hold as it stands may still name a
-        // file: a path below the folder, or on a file system that ignores
+        // File names are UTF-8 here: a name of valid UTF-8 is looked up as
+        // its bytes stand. A name the listing does not hold that way may
+        // still name a file: a path below the folder, a name whose invalid
+        // bytes the decoding replaces, or one on a file system that ignores
         // letter case. The first missing picture ends the check.
-        if (!slozka->obsahuje(*obrazek) && !QFileInfo(obrazky + obrazek->toString()).isFile())
+        if (!(obrazek->isValidUtf8()
+                && slozka->obsahuje(std::string_view(obrazek->data(), obrazek->size())))
+            && !QFileInfo(obrazky + QString::fromUtf8(*obrazek)).isFile())
             return false;
     }
     return true;
@@ -128,29 +185,30 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
 
 } // namespace
 
-Radky::Radky(QString text)
-    : m_text(std::move(text))
+Radky::Radky(QByteArray utf8)
+    : m_data(std::move(utf8))
 {
-    // Room for lines of 16 characters on average, so that the places of a
-    // large dictionary are rarely moved while they are found.
-    m_radky.reserve(std::size_t(m_text.size() / 16 + 16));
-    najdiradky(m_text, [this](qsizetype zacatek, qsizetype delka, bool spravny) {
-        m_radky.push_back({ zacatek, delka });
-        m_spravnyformat = m_spravnyformat && spravny;
-        return true;
-    });
+    // Room for lines of 16 bytes on average, so that the places of a large
+    // dictionary are rarely moved while they are found.
+    m_radky.reserve(std::size_t(m_data.size() / 16 + 16));
+    najdiradky(
+        m_data, zacateksutf8(m_data), [this](qsizetype zacatek, qsizetype delka, bool spravny) {
+            m_radky.push_back({ zacatek, delka });
+            m_spravnyformat = m_spravnyformat && spravny;
+            return true;
+        });
 }
 
 Slovnik nactislovnik(const QString &cesta)
 {
-    Slovnik slovnik { cesta, precti(cesta), {} };
-    slovnik.radky = Radky(dekodujutf8(slovnik.data));
+    Slovnik slovnik { cesta, {} };
+    slovnik.radky = Radky(precti(cesta));
     return slovnik;
 }
 
 Radky nactiradky(const QString &cesta)
 {
-    return Radky(dekodujutf8(precti(cesta)));
+    return Radky(precti(cesta));
 }
 
 QStringList polozky(const QString &radek)
@@ -185,11 +243,11 @@ bool spravnyformat(const QString &nazevsouboru)
     // Checked on the decoded text directly: a large dictionary is not cut
     // into lines only to be looked at once.
     bool wellFormed = true;
-    najdiradky(
-        dekodujutf8(precti(nazevsouboru)), [&wellFormed](qsizetype, qsizetype, bool spravny) {
-            wellFormed = spravny;
-            return wellFormed;
-        });
+    const QByteArray data = precti(nazevsouboru);
+    najdiradky(data, zacateksutf8(data), [&wellFormed](qsizetype, qsizetype, bool spravny) {
+        wellFormed = spravny;
+        return wellFormed;
+    });
     return wellFormed;
 }
 
@@ -203,14 +261,15 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku)
     const QString path = cdir + nazevslovniku;
     if (!QFileInfo(path).isFile())
         return false;
-    return obrazkyexistuji(
-        slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'), Radky(dekodujvychozi(precti(path))));
+    // The lines are looked at as UTF-8, the encoding file names have here.
+    return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'),
+        Radky(dekodujvychozi(precti(path)).toUtf8()));
 }
 
 bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny)
 {
     if (QDir::cleanPath(cdir + nazevslovniku) != QDir::cleanPath(nacteny.cesta)
-        || !vychozijakoutf8(nacteny.data))
+        || !vychozijakoutf8(nacteny.radky.data()))
         return validnitest(cdir, nazevslovniku);
     return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'), nacteny.radky);
 }

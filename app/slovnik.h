@@ -4,6 +4,7 @@
 // UTF-8. These are the rules the test and the dictionary list share.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -15,23 +16,26 @@
 
 namespace slovnik {
 
-// The lines of a dictionary as a test keeps them: the decoded text, cut into
-// lines by their places in it, so a large dictionary costs no string a line;
-// the lines a test appends follow. CR LF, LF and CR end a line; a last line
-// without an end counts, a line end at the very end adds no empty line.
+// The lines of a dictionary as a test keeps them: the file's UTF-8 bytes,
+// read once and cut into lines by their places in it, so a large dictionary
+// costs no string a line and is decoded a line at a time as the test asks
+// for it; the lines a test appends follow. A UTF-8 byte-order mark at the
+// start is skipped. CR LF, LF and CR end a line; a last line without an end
+// counts, a line end at the very end adds no empty line.
 class Radky
 {
 public:
     Radky() = default;
-    explicit Radky(QString text);
+    explicit Radky(QByteArray utf8);
 
     qsizetype size() const { return qsizetype(m_radky.size()); }
     bool isEmpty() const { return m_radky.empty(); }
-    QString at(qsizetype i) const { return view(i).toString(); }
-    QStringView view(qsizetype i) const
+    QString at(qsizetype i) const { return QString::fromUtf8(bajty(i)); }
+    // The line's bytes.
+    QByteArrayView bajty(qsizetype i) const
     {
         const Radek &r = m_radky[std::size_t(i)];
-        return QStringView(m_text).mid(r.zacatek, r.delka);
+        return QByteArrayView(m_data).sliced(r.zacatek, r.delka);
     }
     // Appends line i once more, at the end.
     void pridejznovu(qsizetype i)
@@ -42,6 +46,8 @@ public:
     // Every line is well formed: it holds at least one "=" and at least 3
     // UTF-16 code units. True without lines.
     bool spravnyformat() const { return m_spravnyformat; }
+    // All the bytes the lines were cut from.
+    const QByteArray &data() const { return m_data; }
 
 private:
     struct Radek
@@ -49,22 +55,20 @@ private:
         qsizetype zacatek;
         qsizetype delka;
     };
-    QString m_text;
+    QByteArray m_data;
     std::vector<Radek> m_radky;
     bool m_spravnyformat = true;
 };
 
-// A dictionary read for a test: the path it was read from, its bytes (read
-// once) and their lines as UTF-8.
+// A dictionary read for a test: the path it was read from and its lines.
 struct Slovnik
 {
     QString cesta;
-    QByteArray data;
     Radky radky;
 };
 
-// Reads a dictionary as UTF-8 (a byte-order mark is skipped). Only a regular
-// file is read. Throws Chyba when the file cannot be read.
+// Reads a dictionary, as UTF-8. Only a regular file is read. Throws Chyba
+// when the file cannot be read.
 Slovnik nactislovnik(const QString &cesta);
 
 // Reads a file's lines as UTF-8, as nactislovnik does. Throws Chyba.

@@ -44,19 +44,9 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
         m_tabulka[najdi(misto.hash, nazev(misto))] = misto;
 }
 
-bool SouboryVeSlozce::obsahuje(QStringView nazev)
+bool SouboryVeSlozce::obsahuje(std::string_view nazev) const
 {
-    // File names are UTF-8 here; most picture names are plain ASCII.
-    m_buffer.clear();
-    for (const QChar c : nazev) {
-        if (c.unicode() >= 0x80) {
-            m_buffer = nazev.toUtf8().toStdString();
-            break;
-        }
-        m_buffer += char(c.unicode());
-    }
-    const std::string_view bytes(m_buffer);
-    return m_tabulka[najdi(std::hash<std::string_view>()(bytes), bytes)].delka != 0;
+    return m_tabulka[najdi(std::hash<std::string_view>()(nazev), nazev)].delka != 0;
 }
 
 std::string_view SouboryVeSlozce::nazev(const Misto &misto) const

@@ -5,7 +5,6 @@
 // once for each of them.
 
 #include <QString>
-#include <QStringView>
 
 #include <cstdint>
 #include <string>
@@ -20,10 +19,10 @@ public:
     // Lists the folder; a folder that cannot be listed holds no files.
     explicit SouboryVeSlozce(const QString &slozka);
 
-    // Whether a regular file (or a link that leads to one) of exactly this
-    // name lies in the folder. A name with "/" never does: it names
-    // something below the folder.
-    bool obsahuje(QStringView nazev);
+    // Whether a regular file (or a link that leads to one) whose name is
+    // exactly these bytes lies in the folder. A name with "/" never does: it
+    // names something below the folder.
+    bool obsahuje(std::string_view nazev) const;
 
 private:
     // A name's place in the block of names; a length of 0 marks a free slot
@@ -39,11 +38,9 @@ private:
     std::size_t najdi(std::size_t hash, std::string_view name) const;
 
     // The names as the bytes the file system holds, in one block, found
-    // through a table of their hashes; a name looked up is encoded into one
-    // buffer, so a look-up allocates nothing.
+    // through a table of their hashes.
     std::string m_nazvy;
     std::vector<Misto> m_tabulka;
-    std::string m_buffer;
 };
 
 } // namespace slovnik

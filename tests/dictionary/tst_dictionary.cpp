@@ -45,6 +45,10 @@ private Q_SLOTS:
         QTest::newRow("bom skipped") << QByteArray("\xEF\xBB\xBFpes=dog\r\n") << QStringList{"pes=dog"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("utf-8 text") << QByteArray("kůň=horse\n") << QStringList{QStringLiteral("kůň=horse")};
+        QTest::newRow("invalid byte replaced")
+            << QByteArray("a\xFF=b\r\n") << QStringList { QStringLiteral("a\uFFFD=b") };
+        QTest::newRow("lone cr then crlf")
+            << QByteArray("a=b\r\r\nc=d") << QStringList { "a=b", "", "c=d" };
     }
     void linesEnds()
     {
@@ -78,6 +82,11 @@ private Q_SLOTS:
         // Three code units counted in UTF-16: "ž=" is 2, "ž=x" is 3.
         QTest::newRow("short non-ascii") << QByteArray("\xC5\xBE=") << false;
         QTest::newRow("non-ascii") << QByteArray("\xC5\xBE=x") << true;
+        // A character beyond 16 bits is two code units; an invalid byte is
+        // read as one replacement character.
+        QTest::newRow("two code units and a sign") << QByteArray("\xF0\x9F\x98\x80=") << true;
+        QTest::newRow("invalid bytes and a sign") << QByteArray("\xE2\x82=\n") << true;
+        QTest::newRow("one invalid byte and a sign") << QByteArray("\xFF=") << false;
     }
     void formatCheck()
     {
@@ -91,7 +100,7 @@ private Q_SLOTS:
 
     void wrongLineAppendedAgainComesLast()
     {
-        slovnik::Radky radky(QStringLiteral("a=b\r\nc=d\ne=f"));
+        slovnik::Radky radky(QByteArray("a=b\r\nc=d\ne=f"));
         radky.pridejznovu(1);
         QCOMPARE(::lines(radky), (QStringList { "a=b", "c=d", "e=f", "c=d" }));
         QVERIFY(radky.spravnyformat());
@@ -155,6 +164,8 @@ private Q_SLOTS:
         QTest::newRow("link to a picture") << QByteArray("a=b=odkaz.png\n") << true;
         QTest::newRow("folder in a picture's place") << QByteArray("a=b=sub\n") << false;
         QTest::newRow("FIFO in a picture's place") << QByteArray("a=b=pipe.png\n") << false;
+        // Read as text, an invalid byte becomes the replacement character.
+        QTest::newRow("invalid byte in a name") << QByteArray("a=b=x\xFF.png\n") << true;
     }
     void pictureCheck()
     {
@@ -166,6 +177,7 @@ private Q_SLOTS:
         writeFile(cdir + "zvirata/pes.png", "png");
         writeFile(cdir + "zvirata/sub/kocka.png", "png");
         writeFile(cdir + QStringLiteral("zvirata/kůň.png"), "png");
+        writeFile(cdir + QStringLiteral("zvirata/x\uFFFD.png"), "png");
         QVERIFY(QFile::link(cdir + "zvirata/pes.png", cdir + "zvirata/odkaz.png"));
         QCOMPARE(::mkfifo(QFile::encodeName(cdir + "zvirata/pipe.png").constData(), 0600), 0);
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), valid);

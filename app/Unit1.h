@@ -186,7 +186,8 @@ public:
     // The first start-up step when the program runs as the updater copy;
     // false when the start-up work must end here.
     bool dokoncitaktualizaci();
-    // Deletes a leftover updater copy.
+    // Deletes a leftover updater copy and the temporary files an
+    // interrupted update leaves.
     void smazkopii();
 
 Q_SIGNALS:

@@ -31,13 +31,19 @@ void TForm1::onlinetestytsShow()
 {
     zdrojememo->setPlainText(lexikon(32));
     zdrojesb->SetSimpleText(lexikon(29));
-    const QString soubor = tempslozka() + katalogsoubor;
+    const QString slozka = tempslozka();
+    if (slozka.isEmpty()) {
+        zdrojesb->SetSimpleText(lexikon(30));
+        return;
+    }
+    const QString soubor = slozka + katalogsoubor;
     // Offline the copy of an earlier download stays, to be shown again.
     if (jeinternet() && QFileInfo::exists(soubor))
         QFile::remove(soubor);
     // The catalogue must come from the server, never from the cache.
     vymazcacheurl();
-    if (stahnisoubor(makerUrl(katalogsoubor).toString(), soubor))
+    if (stahnisoubor(
+            makerUrl(katalogsoubor).toString(), soubor, platform::HttpClient::answerBounds))
         zdrojesb->SetSimpleText(lexikon(31) + QLatin1Char(' ') + casstavu(platform::seams().now()));
     else
         zdrojesb->SetSimpleText(lexikon(30));
@@ -108,19 +114,27 @@ bool TForm1::instalujtest(const QString &nazevtestu)
 {
     bool nainstalovan = false;
     // A name that could reach another folder installs nothing.
-    if (platnynazevtestu(nazevtestu)) {
+    const QString docasna = tempslozka();
+    if (platnynazevtestu(nazevtestu) && !docasna.isEmpty()) {
         try {
-            const QString archiv = tempslozka() + nazevtestu + QStringLiteral(".zip");
+            const QString archiv = docasna + nazevtestu + QStringLiteral(".zip");
             const QString cesta = QStringLiteral("testy/")
                 + QString::fromLatin1(QUrl::toPercentEncoding(nazevtestu)) + QStringLiteral(".zip");
-            const bool stazeno = sharedHttpClient().getToFile(makerUrl(cesta), archiv,
-                [this](qint64 hotovo, qint64 celkem) { prubehstahovani(hotovo, celkem); });
+            // An archive changed on the server must not come from the cache.
+            const bool stazeno = sharedHttpClient().getToFile(
+                makerUrl(cesta), archiv,
+                [this](qint64 hotovo, qint64 celkem) { prubehstahovani(hotovo, celkem); },
+                platform::HttpClient::fileBounds, platform::HttpClient::Cache::Revalidate);
             if (stazeno) {
                 const QString slozka = platform::programFolder();
                 // A damaged or refused archive counts as a failure even when an
                 // earlier installation left the dictionary in place.
-                const bool rozbaleno
-                    = !QFileInfo::exists(archiv) || platform::extractZip(archiv, slozka);
+                // A test may bring dictionaries and pictures, never files of
+                // the program itself: an archive that would is refused whole.
+                platform::ZipLimits meze;
+                meze.reserved = souborprogramu;
+                const bool rozbaleno = !QFileInfo::exists(archiv)
+                    || platform::extractZip(archiv, slozka, nullptr, meze);
                 nainstalovan
                     = rozbaleno && QFileInfo::exists(slozka + nazevtestu + QStringLiteral(".txt"));
             }

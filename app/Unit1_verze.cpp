@@ -56,6 +56,7 @@ Tnovaverze TForm1::novaverze()
             { { "Accept", "*/*" }, { "Content-Type", "text/xml" } })) {
         Tnovaverze nova;
         nova.popis = client.lastError();
+        nova.selhalo = true;
         return nova;
     }
     return ctinovaverzi(odpoved);
@@ -83,6 +84,11 @@ void TForm1::aktualizovatbClick()
     }
     const Tnovaverze nova = novaverze();
     odeslatlog(QStringLiteral("free"));
+    // A failed request offers nothing to install; the memo tells why.
+    if (nova.selhalo) {
+        popism->setPlainText(nova.popis);
+        return;
+    }
     if (!jinaverze(verzesouboru(platform::programFile()), nova.verzemopik))
         return;
 
@@ -93,11 +99,12 @@ void TForm1::aktualizovatbClick()
     const QString slozka = platform::programFolder();
     for (const QString &soubor : aktualizace::seznamsouboru(nova.soubory)) {
         const QString cil = aktualizace::cilsouboru(slozka, soubor);
-        if (!cil.isEmpty() && aktualizace::stahniovereny(soubor, cil, klic))
+        if (!cil.isEmpty() && aktualizace::stahniovereny(soubor, cil, nova.verzemopik, klic))
             popism->appendPlainText(QStringLiteral("aktualizován soubor ") + soubor);
     }
     const QString kopie = slozka + aktualizace::kopie;
-    if (!aktualizace::stahniovereny(aktualizace::kopieNaServeru, kopie, klic, true))
+    if (!aktualizace::stahniovereny(
+            aktualizace::kopieNaServeru, kopie, nova.verzemopik, klic, true))
         return;
     popism->appendPlainText(lexikon(8));
     spust(kopie, QString(), QString());
@@ -138,4 +145,11 @@ void TForm1::smazkopii()
         return;
     if (QFileInfo::exists(kopie))
         QFile::remove(kopie);
+    // An update ended half-way (a killed updater copy, a download cut off)
+    // leaves its temporary copies of the program, megabytes each.
+    const QDir slozka(platform::programFolder());
+    for (const QString &nazev : slozka.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (aktualizace::zbytekaktualizace(nazev))
+            QFile::remove(slozka.filePath(nazev));
+    }
 }

@@ -10,10 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 #include <QUrl>
-
-#include <cstdio>
 
 namespace aktualizace {
 
@@ -34,6 +32,12 @@ QString cestanaserveru(const QString &nazev)
 bool jekopie(const QString &spusteny)
 {
     return QFileInfo(spusteny).fileName() == kopie;
+}
+
+bool zbytekaktualizace(const QString &nazev)
+{
+    static const QRegularExpression zbytek(QStringLiteral("^mopika?\\.[A-Za-z0-9]{6}$"));
+    return zbytek.match(nazev).hasMatch();
 }
 
 QStringList seznamsouboru(const QString &soubory)
@@ -66,42 +70,33 @@ QByteArray verejnyklic(const TMemIniFile *ini)
     return platform::keyFromHex(text, platform::publicKeyBytes).value_or(QByteArray());
 }
 
-bool stahniovereny(
-    const QString &nazev, const QString &cil, const QByteArray &klic, bool spustitelny)
+bool stahniovereny(const QString &nazev, const QString &cil, const QString &verze,
+    const QByteArray &klic, bool spustitelny)
 {
+    using platform::HttpClient;
     const QString cesta = cestanaserveru(nazev);
+    // A signature is 64 bytes; nothing bigger is read.
+    constexpr HttpClient::Bounds podpisMez { 4096, HttpClient::answerBounds.deadlineMs };
     QByteArray podpis;
-    if (!sharedHttpClient().get(makerUrl(cesta + QStringLiteral(".sig")), &podpis))
+    if (!sharedHttpClient().get(makerUrl(cesta + QStringLiteral(".sig")), &podpis, {}, {},
+            podpisMez, HttpClient::Cache::Revalidate))
         return false;
 
-    // The temporary file lies beside the target, so the final rename is one
-    // step on one file system: the target is either the old file or the
-    // whole verified new one.
-    QTemporaryFile docasny(cil + QStringLiteral(".XXXXXX"));
-    if (!docasny.open())
+    // The download replaces the target in one step, and only once the whole
+    // file checked out: the target is either the old file or the new one.
+    const bool ok = sharedHttpClient().getToFile(makerUrl(cesta), cil, {}, HttpClient::fileBounds,
+        HttpClient::Cache::Revalidate, [&](const QByteArray &sha256) {
+            return platform::verifyUpdateSignature(nazev, verze, sha256, podpis, klic);
+        });
+    if (!ok)
         return false;
-    const QString docasnacesta = docasny.fileName();
-    docasny.close();
-    if (!stahnisoubor(makerUrl(cesta).toString(), docasnacesta)
-        || !platform::verifyFileSignature(docasnacesta, podpis, klic))
-        return false;
-
-    // A replaced file keeps its permissions; a new one gets those of a file
-    // the user would make, not the temporary file's private ones.
-    QFileDevice::Permissions opravneni = QFileInfo::exists(cil)
-        ? QFile::permissions(cil)
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (spustitelny) {
-        opravneni = QFile::permissions(platform::programFile());
+        QFileDevice::Permissions opravneni = QFile::permissions(platform::programFile());
         if (!(opravneni & QFileDevice::ExeOwner))
             opravneni |= QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        return QFile::setPermissions(cil, opravneni);
     }
-    if (!QFile::setPermissions(docasnacesta, opravneni))
-        return false;
-    return std::rename(
-               QFile::encodeName(docasnacesta).constData(), QFile::encodeName(cil).constData())
-        == 0;
+    return true;
 }
 
 } // namespace aktualizace

@@ -22,6 +22,11 @@ inline const QString kopieNaServeru = QStringLiteral("mopika.exe");
 // name is exactly the copy's, letter case included.
 bool jekopie(const QString &spusteny);
 
+// Whether `nazev`, a file name in the program folder, is what an interrupted
+// update leaves behind: the temporary file of the program's or the updater
+// copy's replacement, "mopik." or "mopika." followed by six letters or digits.
+bool zbytekaktualizace(const QString &nazev);
+
 // The pieces of `soubory` split at every ";": an empty text names nothing,
 // a doubled or trailing separator gives an empty piece.
 QStringList seznamsouboru(const QString &soubory);
@@ -39,12 +44,14 @@ QByteArray verejnyklic(const TMemIniFile *ini);
 // The key the program was built with, in hexadecimal.
 QString vestavenyklic();
 
-// Downloads the server's file `nazev` into `cil`: beside it under a temporary
-// name first, then checks it against the signature `nazev` + ".sig" with
-// `klic`, and only a file that checks out replaces `cil` (keeping the old
-// file's permissions, or, when `spustitelny`, the running program's). True
+// Downloads the server's file `nazev` into `cil`, checking it against the
+// signature `nazev` + ".sig" with `klic`: the signature must cover the name
+// `nazev`, the offered version `verze` and the content. Only a file that
+// checks out replaces `cil` (an existing file keeps its permissions; when
+// `spustitelny`, the file gets the running program's). Both are fetched from
+// the server itself, never from a cached copy it has not confirmed. True
 // when `cil` now holds the verified file.
-bool stahniovereny(
-    const QString &nazev, const QString &cil, const QByteArray &klic, bool spustitelny = false);
+bool stahniovereny(const QString &nazev, const QString &cil, const QString &verze,
+    const QByteArray &klic, bool spustitelny = false);
 
 } // namespace aktualizace

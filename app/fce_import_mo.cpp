@@ -10,11 +10,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,18 +55,63 @@ void vymazcacheurl()
     sharedHttpClient().clearCache();
 }
 
-bool stahnisoubor(const QString &url, const QString &cil)
+bool stahnisoubor(const QString &url, const QString &cil, const platform::HttpClient::Bounds &meze)
 {
     try {
-        return sharedHttpClient().getToFile(QUrl(url), cil);
+        return sharedHttpClient().getToFile(QUrl(url), cil, {}, meze);
     } catch (...) {
         return false;
     }
 }
 
+namespace {
+
+// Whether `path` is a folder of this user's that nobody else may enter. A
+// folder of the user's with looser permissions is made private; a link, a
+// file or another user's folder is not taken.
+bool soukromaslozka(const QString &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+        || info.st_uid != ::geteuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(QFile::encodeName(path).constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+// Makes the folder `path` private to the user, creating it when missing.
+bool vytvorsoukromou(const QString &path)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return soukromaslozka(path);
+}
+
+} // namespace
+
 QString tempslozka()
 {
-    return QDir::tempPath() + QLatin1Char('/');
+    // The downloads keep their names (the catalogue stays for a later start
+    // that finds no connection), so they lie where nobody else can plant,
+    // replace or block them: a folder of the user's own cache that only the
+    // user may enter.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache)) {
+        const QString mopik = cache + QStringLiteral("/mopik");
+        const QString temp = mopik + QStringLiteral("/temp");
+        if (vytvorsoukromou(mopik) && vytvorsoukromou(temp))
+            return temp + QLatin1Char('/');
+    }
+    // Without such a folder: one of this run's own, under a name nobody can
+    // guess, made private by its creation.
+    static std::unique_ptr<QTemporaryDir> docasna;
+    if (!docasna || !docasna->isValid())
+        docasna
+            = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/mopik-XXXXXX"));
+    return docasna->isValid() ? docasna->path() + QLatin1Char('/') : QString();
 }
 
 bool jeinternet()
@@ -274,8 +321,10 @@ void kopirujsoubor(const QString &zdroj, const QString &cil)
                     continue;
                 raiseIoError(errno, false);
             }
+            // The source shrank while being copied: the copy is not whole,
+            // and a short program must not replace the target.
             if (got == 0)
-                break; // the source shrank while being copied
+                throw EInOutError(100, QStringLiteral("Read beyond end of file"));
             remaining -= got;
             writeAll(target.get(), block.constData(), got);
             if (QCoreApplication::instance())

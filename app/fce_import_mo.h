@@ -7,14 +7,12 @@
 // client belong to the trainer) and report failure by their result; only
 // kopirujsoubor raises.
 
+#include "httpclient.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <stdexcept>
-
-namespace platform {
-class HttpClient;
-}
 
 // The I/O error of kopirujsoubor; the message is the error's text ("File not
 // found", "Disk full", "I/O error 5", ...).
@@ -33,7 +31,8 @@ bool procesbezi(const QString &nazev);
 // attempt succeeded, false when none matched. Does not wait for them to end.
 bool ukoncitproces(const QString &nazev);
 // Copies `zdroj` to `cil` in blocks of 8194 bytes, letting the window handle
-// its events between blocks. `cil` is replaced only when the copy is whole.
+// its events between blocks. `cil` is replaced only when the copy is whole: a
+// source that shrinks during the copy raises "Read beyond end of file".
 // Throws EInOutError.
 void kopirujsoubor(const QString &zdroj, const QString &cil);
 // The version embedded in the file as "%d.%02d.%02d.%02d", "" when the file
@@ -46,9 +45,13 @@ bool jeinternet();
 // from. Reports nothing.
 void spust(const QString &soubor, const QString &parametry, const QString &slozka);
 // Downloads `url` into the file `cil` through sharedHttpClient; true when the
-// whole file arrived.
-bool stahnisoubor(const QString &url, const QString &cil);
-// The temporary folder, with a trailing "/".
+// whole file arrived within `meze` (a file's bounds unless told otherwise).
+bool stahnisoubor(const QString &url, const QString &cil,
+    const platform::HttpClient::Bounds &meze = platform::HttpClient::fileBounds);
+// The temporary folder for downloads, with a trailing "/": private to the
+// user (only the user may enter it), "mopik/temp" in the user's cache folder,
+// else a folder of this run's own with a name nobody can guess; "" when no
+// such folder can be made.
 QString tempslozka();
 
 // The HTTP client of the user-interface thread, with the trainer's URL cache

@@ -3,6 +3,7 @@
 #include "textcodec.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -103,6 +104,37 @@ bool platnynazevtestu(const QString &nazev)
 {
     return !nazev.isEmpty() && !nazev.contains(QLatin1Char('/'))
         && !nazev.contains(QLatin1Char('\\')) && !nazev.contains(QLatin1String(".."));
+}
+
+bool souborprogramu(const QString &cesta)
+{
+    // The first part of the path below the program folder.
+    static const QSet<QString> vyhrazene {
+        // the program, its updater copy (on every system), the other tools
+        QStringLiteral("mopik"), QStringLiteral("mopika"), QStringLiteral("mopik.exe"),
+        QStringLiteral("mopika.exe"), QStringLiteral("mopik-server"), QStringLiteral("mopik-sign"),
+        QStringLiteral("mopik-screenshots"),
+        // what the program keeps and reads
+        QStringLiteral("mopik.ini"), QStringLiteral("lng"), QStringLiteral("yes.gif"),
+        QStringLiteral("no.gif"), QStringLiteral("endyes.gif"), QStringLiteral("endno.gif"),
+        // what Qt loads from beside the program: its configuration, its
+        // libraries, plugin folders and translations
+        QStringLiteral("qt.conf"), QStringLiteral("lib"), QStringLiteral("lib64"),
+        QStringLiteral("plugins"), QStringLiteral("platforms"), QStringLiteral("platformthemes"),
+        QStringLiteral("platforminputcontexts"), QStringLiteral("imageformats"),
+        QStringLiteral("iconengines"), QStringLiteral("styles"),
+        QStringLiteral("xcbglintegrations"), QStringLiteral("wayland-shell-integration"),
+        QStringLiteral("tls"), QStringLiteral("networkinformation"), QStringLiteral("generic"),
+        QStringLiteral("translations")
+    };
+    const QStringList casti = cesta.toLower().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (casti.isEmpty())
+        return false;
+    if (vyhrazene.contains(casti.constFirst()))
+        return true;
+    // A shared library ("libx.so", "libx.so.6") is code, wherever it lies.
+    const QString &jmeno = casti.constLast();
+    return jmeno.endsWith(QLatin1String(".so")) || jmeno.contains(QLatin1String(".so."));
 }
 
 bool testnainstalovan(const QString &slozka, const QString &nazev)

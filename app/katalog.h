@@ -44,6 +44,13 @@ QString nazevtestu(const QString &textuzlu);
 // is empty or could name another folder (a "/", a "\" or "..") is refused.
 bool platnynazevtestu(const QString &nazev);
 
+// Whether the path `cesta` below the program folder ("/"-separated) is one
+// the program ships or keeps, which an online test may never write: the
+// executables and the updater copy, "mopik.ini", the language folder, the
+// feedback animations, library and plugin folders, Qt's "qt.conf" and any
+// shared library. Letter case does not count, as on a disk that ignores it.
+bool souborprogramu(const QString &cesta);
+
 // Whether the program folder `slozka` holds the test's dictionary; never for
 // a refused name.
 bool testnainstalovan(const QString &slozka, const QString &nazev);

@@ -13,6 +13,7 @@ Tnovaverze ctinovaverzi(const QByteArray &xml)
     // XML declaration.
     if (!document.setContent(xml, &message, &line, &column)) {
         nova.popis = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        nova.selhalo = true;
         return nova;
     }
     const QDomElement root = document.documentElement();
@@ -27,6 +28,7 @@ Tnovaverze ctinovaverzi(const QByteArray &xml)
             return true;
         if (!child.firstChildElement().isNull()) {
             nova.popis = QStringLiteral("The element \"%1\" holds more than text.").arg(name);
+            nova.selhalo = true;
             return false;
         }
         field = child.text();
@@ -49,12 +51,21 @@ Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, boo
     Zobrazeniverze z;
     z.verzel = bezici;
     z.dostupnaverzel = bezici;
+    if (nova.selhalo) {
+        // Nothing is known to be offered: the available version stays empty,
+        // the memo and the test tab's second bar tell why, and the first bar
+        // loses any earlier notice of an update.
+        z.dostupnaverzel.clear();
+        z.popism = nova.popis;
+        z.stavovelisty = testAktivni;
+        if (testAktivni)
+            z.sb2 = nova.popis;
+        return z;
+    }
     if (!jinaverze(bezici, nova.verzemopik)) {
         z.popism = aktualniverze;
         return z;
     }
-    // A failed request offers the empty version, which differs too: the memo
-    // then tells why and the button stays at hand.
     z.stavovelisty = testAktivni;
     if (testAktivni) {
         z.sb1 = existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ")

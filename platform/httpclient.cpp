@@ -1,11 +1,13 @@
 #include "httpclient.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace platform {
 
@@ -18,15 +20,6 @@ QByteArray encodeFormPart(const QString &text)
     QByteArray encoded = text.toUtf8().toPercentEncoding(QByteArray(" "));
     encoded.replace(' ', '+');
     return encoded;
-}
-
-// Appends everything a reply delivers to `target`.
-std::function<bool(QNetworkReply *)> collectInto(QByteArray &target)
-{
-    return [&target](QNetworkReply *reply) {
-        target += reply->readAll();
-        return true;
-    };
 }
 
 } // namespace
@@ -72,65 +65,134 @@ void HttpClient::clearCache()
         cache->clear();
 }
 
-void HttpClient::prepare(QNetworkRequest &request) const
+void HttpClient::setDeadlineLimit(int milliseconds)
 {
-    request.setTransferTimeout(m_timeoutMs);
+    m_deadlineLimitMs = milliseconds;
 }
 
-bool HttpClient::run(QNetworkReply *reply, const std::function<bool(QNetworkReply *)> &onData,
-    const Progress &progress)
+QNetworkRequest HttpClient::request(const QUrl &url, Cache cache)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    QAbstractNetworkCache *urlCache = m_manager.cache();
+    if (cache == Cache::Revalidate && urlCache) {
+        // A cached answer with a Last-Modified date counts as fresh for a
+        // while and would be served without asking the server. Marking the
+        // cached copy "no-cache" makes the request ask the server whether it
+        // changed (If-Modified-Since, If-None-Match); an unchanged file still
+        // comes from the cache.
+        QNetworkCacheMetaData meta = urlCache->metaData(url);
+        if (meta.isValid()) {
+            QNetworkCacheMetaData::RawHeaderList headers = meta.rawHeaders();
+            headers.removeIf([](const QNetworkCacheMetaData::RawHeader &header) {
+                return header.first.compare("Cache-Control", Qt::CaseInsensitive) == 0;
+            });
+            headers.append({ QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache") });
+            meta.setRawHeaders(headers);
+            urlCache->updateMetaData(meta);
+        }
+    }
+    return request;
+}
+
+bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
+    const std::function<bool(const QByteArray &)> &onData, const Progress &progress)
 {
     QEventLoop loop;
-    bool dataOk = true;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
-        if (dataOk && onData && !onData(reply)) {
-            dataOk = false;
+    QString failure;
+    qint64 received = 0;
+    const auto fail = [&](const QString &why) {
+        if (failure.isEmpty())
+            failure = why;
+        if (!reply->isFinished())
             reply->abort();
+    };
+    const auto tooLarge = [&bounds] {
+        return QStringLiteral("The answer is larger than %1 bytes.").arg(bounds.maxBytes);
+    };
+    const auto take = [&] {
+        if (!failure.isEmpty())
+            return;
+        // Read in pieces, so the bound is checked before much more arrives
+        // than it allows.
+        while (failure.isEmpty() && reply->bytesAvailable() > 0) {
+            const QByteArray piece = reply->read(qMin<qint64>(reply->bytesAvailable(), 1 << 20));
+            received += piece.size();
+            if (received > bounds.maxBytes)
+                fail(tooLarge());
+            else if (!onData(piece))
+                fail(m_lastError.isEmpty() ? QStringLiteral("Write error") : m_lastError);
         }
+    };
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QIODevice::readyRead, &loop, take);
+    // An answer that announces more than its bound is refused before it comes.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool known = false;
+        const qint64 length
+            = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > bounds.maxBytes)
+            fail(tooLarge());
     });
     if (progress) {
         QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
             [&progress](qint64 done, qint64 total) { progress(done, total); });
     }
+    int deadlineMs = bounds.deadlineMs;
+    if (m_deadlineLimitMs > 0)
+        deadlineMs = qMin(deadlineMs, m_deadlineLimitMs);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        fail(QStringLiteral("Timeout: the transfer took longer than %1 ms").arg(deadlineMs));
+    });
+    deadline.start(deadlineMs);
+
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (dataOk && onData && reply->bytesAvailable() > 0)
-        dataOk = onData(reply);
+    deadline.stop();
+    // The loop also ends when its thread or the application quits; what has
+    // arrived by then is not the whole answer.
+    if (!reply->isFinished())
+        fail(QStringLiteral("The transfer was interrupted before it ended."));
+    take();
 
-    bool ok = dataOk && reply->error() == QNetworkReply::NoError;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (ok && status >= 400) {
-        ok = false;
-        m_lastError = QStringLiteral("HTTP %1").arg(status);
-    } else if (!dataOk) {
-        if (m_lastError.isEmpty())
-            m_lastError = QStringLiteral("Write error");
-    } else if (!ok) {
+    if (!failure.isEmpty()) {
+        m_lastError = failure;
+    } else if (reply->error() != QNetworkReply::NoError) {
         m_lastError = reply->error() == QNetworkReply::OperationCanceledError
             ? QStringLiteral("Timeout: no answer within %1 ms").arg(m_timeoutMs)
             : reply->errorString();
+    } else if (status >= 400) {
+        m_lastError = QStringLiteral("HTTP %1").arg(status);
     }
     reply->deleteLater();
-    return ok;
+    return m_lastError.isEmpty();
 }
 
-bool HttpClient::get(
-    const QUrl &url, QByteArray *body, const QList<Header> &headers, const Progress &progress)
+bool HttpClient::get(const QUrl &url, QByteArray *body, const QList<Header> &headers,
+    const Progress &progress, const Bounds &bounds, Cache cache)
 {
     m_lastError.clear();
-    QNetworkRequest request(url);
-    prepare(request);
+    QNetworkRequest req = request(url, cache);
     for (const auto &header : headers)
-        request.setRawHeader(header.first, header.second);
+        req.setRawHeader(header.first, header.second);
     QByteArray received;
-    const bool ok = run(m_manager.get(request), collectInto(received), progress);
+    const bool ok = run(
+        m_manager.get(req), bounds,
+        [&received](const QByteArray &piece) {
+            received += piece;
+            return true;
+        },
+        progress);
     if (ok && body)
         *body = received;
     return ok;
 }
 
-bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress &progress)
+bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress &progress,
+    const Bounds &bounds, Cache cache, const Acceptance &accept)
 {
     m_lastError.clear();
     QSaveFile file(path);
@@ -138,12 +200,12 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
         m_lastError = file.errorString();
         return false;
     }
-    QNetworkRequest request(url);
-    prepare(request);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     const bool ok = run(
-        m_manager.get(request),
-        [this, &file](QNetworkReply *reply) {
-            if (file.write(reply->readAll()) >= 0)
+        m_manager.get(request(url, cache)), bounds,
+        [this, &file, &hash](const QByteArray &piece) {
+            hash.addData(piece);
+            if (file.write(piece) == piece.size())
                 return true;
             m_lastError = file.errorString();
             return false;
@@ -151,6 +213,11 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
         progress);
     if (!ok) {
         file.cancelWriting();
+        return false;
+    }
+    if (accept && !accept(hash.result())) {
+        file.cancelWriting();
+        m_lastError = QStringLiteral("The downloaded file was not accepted.");
         return false;
     }
     if (!file.commit()) {
@@ -163,12 +230,16 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
 bool HttpClient::postForm(const QUrl &url, const QList<FormField> &fields, QByteArray *reply)
 {
     m_lastError.clear();
-    QNetworkRequest request(url);
-    prepare(request);
-    request.setHeader(
+    QNetworkRequest req = request(url, Cache::Allowed);
+    req.setHeader(
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QByteArray received;
-    const bool ok = run(m_manager.post(request, encodeForm(fields)), collectInto(received), {});
+    const bool ok = run(m_manager.post(req, encodeForm(fields)), answerBounds,
+        [&received](const QByteArray &piece) {
+            received += piece;
+            return true;
+        },
+        {});
     if (ok && reply)
         *reply = received;
     return ok;

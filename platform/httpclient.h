@@ -2,12 +2,19 @@
 
 // A blocking HTTP client: each request runs on a local event loop, so the
 // calling window keeps being painted while it waits (user input is held back
-// until the request ends, as the trainer's downloads block the window). Every
-// request carries a transfer timeout: a server that stays silent that long
-// ends the request as a failure instead of freezing the caller for ever.
+// until the request ends, as the trainer's downloads block the window).
+//
+// Nothing a server sends can hold the caller for ever or fill its memory:
+// every request ends as a failure when the server stays silent for the
+// transfer timeout, when the whole request takes longer than its deadline,
+// or when the answer grows past its size bound. A request whose event loop
+// is ended from outside (its thread or the application quitting) fails too:
+// only an answer that arrived whole counts.
 //
 // An instance belongs to the thread that made it; a worker thread makes its
 // own instance.
+
+#include "zipextract.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +37,30 @@ public:
     using FormField = QPair<QString, QString>;
     // Bytes received so far and the total (-1 or 0 while the total is unknown).
     using Progress = std::function<void(qint64 done, qint64 total)>;
+    // Sees the SHA-256 of a whole downloaded file before it replaces the
+    // target; false keeps the old target and fails the download.
+    using Acceptance = std::function<bool(const QByteArray &sha256)>;
+
+    // How much one answer may bring and how long its request may take in all.
+    struct Bounds
+    {
+        qint64 maxBytes;
+        int deadlineMs;
+    };
+    // Answers read into memory: the version answer, the catalogue, a reply.
+    static constexpr Bounds answerBounds { qint64(4) * 1024 * 1024, 60 * 1000 };
+    // Files: test archives, update files and the program copy, up to what an
+    // archive may unpack to. The deadline lets a program of some megabytes
+    // arrive over a slow line.
+    static constexpr Bounds fileBounds { defaultMaxUnpackedBytes, 15 * 60 * 1000 };
+
+    // Whether a copy in the URL cache may answer without asking the server.
+    enum class Cache {
+        Allowed,
+        // The server is asked every time; a copy it confirms as unchanged
+        // may still be served from the cache.
+        Revalidate,
+    };
 
     static constexpr int defaultTimeoutMs = 30000;
 
@@ -41,6 +72,9 @@ public:
     // How long a request may go without receiving anything, in milliseconds.
     void setTimeout(int milliseconds);
     int timeout() const { return m_timeoutMs; }
+    // Shortens every request's deadline to at most `milliseconds` (0: each
+    // request keeps the deadline of its bounds).
+    void setDeadlineLimit(int milliseconds);
 
     // Keeps answers in a disk cache in `folder` (created when missing); an
     // empty folder turns the cache off.
@@ -48,13 +82,18 @@ public:
     // Empties the disk cache; nothing happens without one.
     void clearCache();
 
-    // GET into `body`. False on a connection failure, a timeout or an error
-    // status; lastError() then tells why.
+    // GET into `body`. False on a connection failure, a timeout, an error
+    // status, an answer past its bounds or an interrupted transfer;
+    // lastError() then tells why and `body` stays as it was.
     bool get(const QUrl &url, QByteArray *body, const QList<Header> &headers = {},
-        const Progress &progress = {});
+        const Progress &progress = {}, const Bounds &bounds = answerBounds,
+        Cache cache = Cache::Allowed);
     // GET into the file `path`. The file is replaced only when the whole
-    // answer arrived; on failure an existing file stays as it was.
-    bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {});
+    // answer arrived (and `accept`, when given, took it); on failure an
+    // existing file stays as it was.
+    bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {},
+        const Bounds &bounds = fileBounds, Cache cache = Cache::Allowed,
+        const Acceptance &accept = {});
     // POST of a form (application/x-www-form-urlencoded), fields in the given
     // order; the answer's body lands in `reply` when it is given.
     bool postForm(const QUrl &url, const QList<FormField> &fields, QByteArray *reply = nullptr);
@@ -62,12 +101,13 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    bool run(QNetworkReply *reply, const std::function<bool(QNetworkReply *)> &onData,
-        const Progress &progress);
-    void prepare(QNetworkRequest &request) const;
+    bool run(QNetworkReply *reply, const Bounds &bounds,
+        const std::function<bool(const QByteArray &)> &onData, const Progress &progress);
+    QNetworkRequest request(const QUrl &url, Cache cache);
 
     QNetworkAccessManager m_manager;
     int m_timeoutMs = defaultTimeoutMs;
+    int m_deadlineLimitMs = 0;
     QString m_lastError;
 };
 

@@ -1,5 +1,6 @@
 #include "signature.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <sodium.h>
@@ -48,21 +49,31 @@ bool verifySignature(
         == 0;
 }
 
-bool verifyFileSignature(
-    const QString &path, const QByteArray &signature, const QByteArray &publicKey)
+QByteArray updateSignedText(const QString &name, const QString &version, const QByteArray &sha256)
+{
+    const auto field = [](const char *label, const QByteArray &value) {
+        return QByteArray(label) + ' ' + QByteArray::number(value.size()) + '\n' + value + '\n';
+    };
+    return QByteArrayLiteral("mopik update file\n") + field("name", name.toUtf8())
+        + field("version", version.toUtf8()) + field("sha256", sha256.toHex());
+}
+
+bool verifyUpdateSignature(const QString &name, const QString &version, const QByteArray &sha256,
+    const QByteArray &signature, const QByteArray &publicKey)
+{
+    return sha256.size() == 32
+        && verifySignature(updateSignedText(name, version, sha256), signature, publicKey);
+}
+
+std::optional<QByteArray> fileSha256(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() == 0)
-        return verifySignature(QByteArrayView(), signature, publicKey);
-    // A program file is several megabytes: map it rather than copy it.
-    if (const uchar *mapped = file.map(0, file.size()))
-        return verifySignature(QByteArrayView(mapped, file.size()), signature, publicKey);
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    return verifySignature(content, signature, publicKey);
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return hash.result();
 }
 
 } // namespace platform

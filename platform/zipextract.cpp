@@ -109,6 +109,10 @@ bool listEntries(zip_t *archive, const ZipLimits &limits, QList<Entry> *entries,
         if (isSpecialFile(archive, index))
             return fail(error, QStringLiteral("The entry \"%1\" is a link or a special file.")
                                    .arg(entry.name));
+        if (limits.reserved && !path->isEmpty() && limits.reserved(*path))
+            return fail(error,
+                QStringLiteral("The entry \"%1\" would replace a file of the program.")
+                    .arg(entry.name));
         entry.path = *path;
         entry.directory = isDirectoryEntry(archive, index, entry.name) || path->isEmpty();
         if (!entry.directory && (stat.valid & ZIP_STAT_SIZE)) {

@@ -5,20 +5,28 @@
 // write inside the folder: an entry with an absolute path or a ".." step, a
 // link or any other special file refuses the whole archive, and so does an
 // archive that unpacks to more than a bound (counted from the bytes actually
-// unpacked, since the size fields of an archive can lie). A refused or
-// damaged archive writes nothing: every entry is unpacked into a staging
-// folder first and moved into place only when all of them came out whole.
+// unpacked, since the size fields of an archive can lie) or one with an entry
+// at a path the caller keeps for itself. A refused or damaged archive writes
+// nothing: every entry is unpacked into a staging folder first and moved into
+// place only when all of them came out whole. No unpacked file may be run:
+// files are made without run permission, whatever the archive records.
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
 
+inline constexpr qint64 defaultMaxUnpackedBytes = qint64(256) * 1024 * 1024;
+
 struct ZipLimits
 {
     // Unpacked bytes of all entries together.
-    qint64 maxTotalBytes = qint64(256) * 1024 * 1024;
+    qint64 maxTotalBytes = defaultMaxUnpackedBytes;
+    // Whether an entry's path below the folder ("/"-separated, as
+    // zipEntryPath gives it) is kept from the archive; none when unset.
+    std::function<bool(const QString &path)> reserved;
 };
 
 // The path an entry named `name` takes below the target folder, "/"-separated

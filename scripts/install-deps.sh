@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the trainer, its server, tests and benchmarks
-# need. Does nothing when all of them are present already.
+# need. Does nothing when all of them are present already. Given package names,
+# installs those instead (for tools a script needs only for itself).
 set -euo pipefail
 
-packages=(
+packages=("$@")
+((${#packages[@]})) || packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev qt6-websockets-dev qt6-image-formats-plugins
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   zlib1g-dev libzip-dev libsodium-dev libmicrohttpd-dev
   fonts-dejavu-core xvfb xauth openbox xdotool x11-utils imagemagick

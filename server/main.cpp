@@ -7,12 +7,57 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <csignal>
 #include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
+
+namespace {
+
+// Lets the process hold a descriptor for every connection the server takes,
+// plus its files; when the system allows fewer, serves fewer connections.
+unsigned connectionsWithinDescriptorLimit(unsigned wanted)
+{
+    // A connection holds its socket and, while a file goes out, the file;
+    // the engines take up to twice the limit, and a few more each, before
+    // they refuse on their own.
+    const auto descriptorsFor = [](rlim_t connections) { return connections * 4 + 512; };
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return wanted;
+    const rlim_t needed = descriptorsFor(wanted);
+    if (limit.rlim_cur < needed) {
+        limit.rlim_cur
+            = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur >= needed)
+        return wanted;
+    return limit.rlim_cur > descriptorsFor(16) ? unsigned((limit.rlim_cur - 512) / 4) : 16;
+}
+
+bool isIpAddress(const QString &text)
+{
+    const QByteArray address = text.toLatin1();
+    in6_addr parsed;
+    return inet_pton(AF_INET, address.constData(), &parsed) == 1
+        || inet_pton(AF_INET6, address.constData(), &parsed) == 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Every connection takes its working memory from the heap and gives it
+    // back when it closes; without these the allocator hands the pages back
+    // to the system each time and faults them in again for the next client,
+    // which cost most of the processor time of a client per request.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mopik-server"));
 
@@ -54,23 +99,35 @@ int main(int argc, char *argv[])
     const QString log = parser.isSet(logOption)
         ? QFileInfo(parser.value(logOption)).absoluteFilePath()
         : QDir(content).filePath(QStringLiteral("log.txt"));
-    const QHostAddress address(parser.value(bindOption));
-    if (address.isNull()) {
-        std::fprintf(
-            stderr, "mopik-server: invalid address %s\n", qPrintable(parser.value(bindOption)));
+    const QString address = parser.value(bindOption);
+    if (!isIpAddress(address)) {
+        std::fprintf(stderr, "mopik-server: invalid address %s\n", qPrintable(address));
         return 2;
     }
 
-    makerserver::MakerServer server(content, log);
+    // The worker threads inherit this mask, so the two signals that end the
+    // server reach the wait below and nothing else.
+    sigset_t endSignals;
+    sigemptyset(&endSignals);
+    sigaddset(&endSignals, SIGINT);
+    sigaddset(&endSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    makerserver::ServerLimits limits;
+    limits.connections = connectionsWithinDescriptorLimit(limits.connections);
+    makerserver::MakerServer server(content, log, limits);
     const quint16 bound = server.listen(address, static_cast<quint16>(port));
     if (bound == 0) {
-        std::fprintf(stderr, "mopik-server: cannot listen on %s port %u\n",
-            qPrintable(address.toString()), port);
+        std::fprintf(stderr, "mopik-server: %s\n", qPrintable(server.errorString()));
         return 1;
     }
     // The port alone on the first line, so whoever started us with --port 0
     // can read where we listen.
     std::printf("%u\n", unsigned(bound));
     std::fflush(stdout);
-    return app.exec();
+
+    int received = 0;
+    sigwait(&endSignals, &received);
+    server.close();
+    return 0;
 }

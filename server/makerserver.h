@@ -1,37 +1,83 @@
 #pragma once
 
-#include <QAbstractHttpServer>
+#include "logfile.h"
+
 #include <QString>
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+struct MHD_Connection;
+struct MHD_Daemon;
+
 namespace makerserver {
+
+// The bounds the server holds every client to. Going past one is answered
+// with its status code and the connection is closed, so nothing a client
+// sends can grow the server's memory beyond them.
+struct ServerLimits
+{
+    // Open connections served at once; a request on a connection beyond
+    // them gets 503.
+    unsigned connections = 1024;
+    // A connection that sends and receives nothing this long is closed.
+    std::chrono::seconds idleTimeout { 15 };
+    // Memory of one connection for its request line, its headers and the
+    // answer's headers; a request whose headers do not fit gets 431.
+    std::size_t connectionMemory = 32 * 1024;
+    // Body of a log post: it carries two short fields. More gets 413.
+    std::size_t logPostBytes = 4 * 1024;
+    // Worker threads; 0 takes one per processor core.
+    unsigned threads = 0;
+};
 
 // The maker's web server: serves the content folder under "/data/mopik/",
 // answers "mopik.php" with the version XML built from the folder's
 // "verze.txt" and appends each form post to "logmopik.php" as one line of the
 // log file. The log file itself is never served, even when it lies in the
-// content folder.
-class MakerServer : public QAbstractHttpServer
+// content folder. Requests are served by worker threads, one engine each,
+// listening on the same port; answers are built in whichever thread serves
+// the request, so everything they share is guarded.
+class MakerServer
 {
-    Q_OBJECT
 public:
-    MakerServer(const QString &contentFolder, const QString &logFile, QObject *parent = nullptr);
+    MakerServer(const QString &contentFolder, const QString &logFile, ServerLimits limits = {});
+    ~MakerServer();
+    MakerServer(const MakerServer &) = delete;
+    MakerServer &operator=(const MakerServer &) = delete;
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // Starts listening on `address` (IPv4 or IPv6 text form) and `port` (0
+    // picks a free one). Returns the port listened on, 0 when the server
+    // could not start (the reason in errorString()).
+    quint16 listen(const QString &address, quint16 port);
+    // Stops listening and closes every connection.
+    void close();
+    QString errorString() const { return m_error; }
 
 private:
-    void answerVersion(QHttpServerResponder &responder);
-    void answerLog(const QHttpServerRequest &request, QHttpServerResponder &responder);
-    void answerFile(const QString &urlPath, QHttpServerResponder &responder);
+    struct VersionCache;
+
+    friend struct ServerCallbacks;
+
+    // Each returns false when the answer could not be queued; the engine
+    // then closes the connection.
+    bool answerRequest(MHD_Connection *connection, const char *url, const char *method,
+        const char *upload, std::size_t *uploadSize, void **state);
+    bool answerVersion(MHD_Connection *connection);
+    bool answerLog(
+        MHD_Connection *connection, const char *upload, std::size_t *uploadSize, void **state);
+    bool answerFile(MHD_Connection *connection, const QString &urlPath);
 
     QString m_content;
-    QString m_logFile;
+    LogFile m_log;
+    ServerLimits m_limits;
+    std::vector<MHD_Daemon *> m_daemons;
+    std::atomic<unsigned> m_openConnections { 0 };
+    std::unique_ptr<VersionCache> m_version;
+    QString m_error;
 };
-
-// One line of the log for a post of `klic` and `verze`: the time (UTC), the
-// two fields, tab-separated. Control characters in the values become blanks,
-// so a post can never add a line of its own.
-QString logLine(const QDateTime &when, const QString &klic, const QString &verze);
 
 } // namespace makerserver

@@ -1,11 +1,14 @@
 // mopik-sign: the maker's signing tool for updates.
 //
 //   mopik-sign keygen <secret-key-file> <public-key-file>
-//   mopik-sign sign <secret-key-file> <file>...
+//   mopik-sign sign <secret-key-file> <version> <file>...
 //
 // keygen makes an Ed25519 key pair; the public key (hexadecimal) is what the
-// trainer is built with. sign writes each file's detached signature to the
-// file's name + ".sig", to be uploaded next to it.
+// trainer is built with. sign, run in the server's content folder, signs
+// each file as a file of the update to `version` under its path there (the
+// name the trainer asks for it by, "lng/English.lng", "mopika.exe") and
+// writes the detached signature to the file's name + ".sig", to be uploaded
+// next to it. A signature holds only for that name and that version.
 
 #include "signing.h"
 
@@ -19,7 +22,8 @@ namespace {
 int usage()
 {
     std::fputs("usage: mopik-sign keygen <secret-key-file> <public-key-file>\n"
-               "       mopik-sign sign <secret-key-file> <file>...\n",
+               "       mopik-sign sign <secret-key-file> <version> <file>...\n"
+               "(run sign in the content folder: each file is signed under its path there)\n",
         stderr);
     return 2;
 }
@@ -42,9 +46,16 @@ int main(int argc, char *argv[])
             return fail(error);
         return 0;
     }
-    if (args.size() >= 3 && args.at(0) == QLatin1String("sign")) {
-        for (const QString &file : args.mid(2)) {
-            if (!signing::signFile(args.at(1), file, &error))
+    if (args.size() >= 4 && args.at(0) == QLatin1String("sign")) {
+        const QString version = args.at(2);
+        if (version.isEmpty())
+            return fail(QStringLiteral("the version to sign for is empty"));
+        for (const QString &file : args.mid(3)) {
+            const QString name = signing::signedName(file);
+            if (name.isEmpty())
+                return fail(
+                    file + QStringLiteral(": name the file by its path inside the content folder"));
+            if (!signing::signFile(args.at(1), file, name, version, &error))
                 return fail(error);
         }
         return 0;

@@ -2,6 +2,7 @@
 
 #include "signature.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -75,7 +76,19 @@ bool writeKeyPair(const QString &secretKeyFile, const QString &publicKeyFile, QS
             error);
 }
 
-bool signFile(const QString &secretKeyFile, const QString &path, QString *error)
+QString signedName(const QString &path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return QString();
+    const QString name = QDir::cleanPath(path);
+    if (name == QLatin1String(".") || name == QLatin1String("..")
+        || name.startsWith(QLatin1String("../")))
+        return QString();
+    return name;
+}
+
+bool signFile(const QString &secretKeyFile, const QString &path, const QString &name,
+    const QString &version, QString *error)
 {
     QFile keyFile(secretKeyFile);
     if (!keyFile.open(QIODevice::ReadOnly)) {
@@ -88,17 +101,15 @@ bool signFile(const QString &secretKeyFile, const QString &path, QString *error)
         *error = secretKeyFile + QStringLiteral(": not a secret key");
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> sha256 = platform::fileSha256(path);
+    if (!sha256) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
         *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return writeWhole(path + QStringLiteral(".sig"), sign(content, *secretKey),
+    return writeWhole(path + QStringLiteral(".sig"),
+        sign(platform::updateSignedText(name, version, *sha256), *secretKey),
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
             | QFileDevice::ReadOther,
         error);

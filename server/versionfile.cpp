@@ -11,7 +11,9 @@ OfferedVersion parseVersionFile(const QByteArray &content)
     QString text = QString::fromUtf8(content);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    // Lines may end in LF, CR LF or a lone CR, as an old editor may save them.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
     qsizetype i = 0;
     for (; i < lines.size(); ++i) {

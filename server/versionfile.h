@@ -15,7 +15,8 @@ namespace makerserver {
 //
 // Header lines are "name: value" (the value trimmed); the first empty line
 // ends them and the rest of the file is the description. Unknown names are
-// ignored, a missing name gives an empty value. The file is UTF-8.
+// ignored, a missing name gives an empty value. The file is UTF-8; its lines
+// end in LF, CR LF or CR.
 struct OfferedVersion
 {
     QString verzemopik;

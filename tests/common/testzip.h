@@ -14,7 +14,8 @@
 
 struct ZipMember
 {
-    enum Kind { File, Folder, Link, Fifo };
+    // Program: a plain file that the archive records as runnable.
+    enum Kind { File, Folder, Link, Fifo, Program };
     QByteArray name;
     QByteArray data; // a link's target for Link
     Kind kind = File;
@@ -46,8 +47,11 @@ inline bool makeZip(const QString &path, const QList<ZipMember> &members)
             zip_discard(zip);
             return false;
         }
-        if (m.kind == ZipMember::Link || m.kind == ZipMember::Fifo) {
-            const zip_uint32_t type = m.kind == ZipMember::Link ? S_IFLNK : S_IFIFO;
+        if (m.kind == ZipMember::Link || m.kind == ZipMember::Fifo
+            || m.kind == ZipMember::Program) {
+            const zip_uint32_t type = m.kind == ZipMember::Link ? S_IFLNK
+                : m.kind == ZipMember::Fifo                     ? S_IFIFO
+                                                                : S_IFREG;
             zip_file_set_external_attributes(
                 zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (type | 0777u) << 16);
         }

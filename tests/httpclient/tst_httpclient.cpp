@@ -1,3 +1,4 @@
+#include "hostileserver.h"
 #include "httpclient.h"
 #include "makerserverprocess.h"
 #include "testfiles.h"
@@ -6,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -20,6 +22,59 @@ quint16 closedPort()
     server.close();
     return port;
 }
+
+using Mode = HostileServer::Mode;
+
+// A GET into memory or into a file, as a table row names it; the body or the
+// file's content lands in `result`.
+bool fetch(platform::HttpClient &client, bool toFile, const QUrl &url, const QString &file,
+    QByteArray *result, const platform::HttpClient::Bounds &bounds)
+{
+    if (!toFile)
+        return client.get(url, result, {}, {}, bounds);
+    const bool ok = client.getToFile(url, file, {}, bounds);
+    *result = readTestFile(file);
+    return ok;
+}
+
+// The files in `folder` other than `keep`: what a download left behind.
+QStringList leftovers(const QString &folder, const QString &keep)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(keep);
+    return names;
+}
+
+// Runs one download on a thread of its own, as the version check does.
+class DownloadThread : public QThread
+{
+public:
+    DownloadThread(bool toFile, QUrl url, QString file)
+        : m_toFile(toFile)
+        , m_url(std::move(url))
+        , m_file(std::move(file))
+    {
+    }
+    bool ok = true;
+    QString error;
+    QByteArray body = "untouched";
+
+protected:
+    void run() override
+    {
+        platform::HttpClient client;
+        if (m_toFile)
+            ok = client.getToFile(m_url, m_file);
+        else
+            ok = client.get(m_url, &body);
+        error = client.lastError();
+    }
+
+private:
+    bool m_toFile;
+    QUrl m_url;
+    QString m_file;
+};
 
 } // namespace
 
@@ -143,6 +198,165 @@ private Q_SLOTS:
         client.clearCache();
         QDirIterator files(cache, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY(!files.hasNext());
+    }
+
+    // ---- answers no server can abuse
+
+    void boundsEndTheRequest_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<QString>("error");
+        const QByteArray big(300 * 1024, 'b');
+        // A small answer that unpacks to 8 MB: what counts is what it unpacks to.
+        const QByteArray bomb = qCompress(QByteArray(8 * 1024 * 1024, '\0'), 9).mid(4);
+        for (const bool toFile : { false, true }) {
+            const char *kind = toFile ? "file" : "memory";
+            QTest::addRow("%s: compressed past the bound", kind)
+                << int(Mode::Whole) << bomb << QByteArray("Content-Encoding: deflate\r\n") << toFile
+                << "larger than";
+            QTest::addRow("%s: endless answer", kind)
+                << int(Mode::Endless) << QByteArray() << QByteArray() << toFile << "larger than";
+            QTest::addRow("%s: announced past the bound", kind)
+                << int(Mode::Whole) << big << QByteArray() << toFile << "larger than";
+            QTest::addRow("%s: trickling answer", kind)
+                << int(Mode::Trickle) << QByteArray(1000, 't') << QByteArray() << toFile
+                << "took longer";
+            QTest::addRow("%s: half, then hung up", kind)
+                << int(Mode::HalfThenHangUp) << QByteArray(1000, 'h') << QByteArray() << toFile
+                << "";
+        }
+    }
+    void boundsEndTheRequest()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, headers);
+        QFETCH(bool, toFile);
+        QFETCH(QString, error);
+        HostileServer server([&](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { body, Mode(mode), 200, headers };
+        });
+        QVERIFY(server.listen());
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        platform::HttpClient client;
+        // The trickle sends a byte every 50 ms: never silent for the timeout,
+        // always past the deadline.
+        client.setTimeout(5000);
+        client.setDeadlineLimit(700);
+        QByteArray result = "untouched";
+        QVERIFY(!fetch(client, toFile, QUrl(server.baseUrl() + QStringLiteral("/f")), target,
+            &result, { 200 * 1024, 60000 }));
+        QVERIFY2(client.lastError().contains(error), qPrintable(client.lastError()));
+        QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
+        QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
+        // The endless answer was cut off soon after its bound, not read on.
+        QVERIFY(server.sent < 200 * 1024 + 16 * 1024 * 1024);
+    }
+
+    void interruptedTransferFails_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addRow("into memory") << false;
+        QTest::addRow("into a file") << true;
+    }
+    void interruptedTransferFails()
+    {
+        QFETCH(bool, toFile);
+        HostileServer server([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { QByteArray(100000, 'p'), Mode::HalfThenSilence, 200,
+                {} };
+        });
+        QVERIFY(server.listen());
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        DownloadThread download(toFile, QUrl(server.baseUrl() + QStringLiteral("/f")), target);
+        download.start();
+        QTRY_VERIFY(server.halfSent);
+        // Half the body is there; the thread is told to quit, which ends the
+        // request's event loop from outside.
+        QTest::qWait(100);
+        download.quit();
+        QVERIFY(download.wait(10000));
+        QVERIFY(!download.ok);
+        QVERIFY2(
+            download.error.contains(QStringLiteral("interrupted")), qPrintable(download.error));
+        QCOMPARE(download.body, QByteArray("untouched"));
+        QCOMPARE(readTestFile(target), QByteArray("old"));
+        QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
+    }
+
+    void revalidationFetchesAChangedFile_data()
+    {
+        QTest::addColumn<int>("cache");
+        QTest::addColumn<QByteArray>("freshness"); // what else makes the copy look fresh
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("requests");
+        using Cache = platform::HttpClient::Cache;
+        const QByteArray maxAge = "Cache-Control: max-age=86400\r\n";
+        // A fresh-looking cached copy is served without asking: the fault an
+        // update must not run into.
+        QTest::addRow("cache allowed, changed")
+            << int(Cache::Allowed) << QByteArray() << true << QByteArray("release 1") << 1;
+        QTest::addRow("revalidated, changed")
+            << int(Cache::Revalidate) << QByteArray() << true << QByteArray("release 2") << 2;
+        QTest::addRow("revalidated, unchanged")
+            << int(Cache::Revalidate) << QByteArray() << false << QByteArray("release 1") << 2;
+        QTest::addRow("revalidated, changed, a day's max-age")
+            << int(Cache::Revalidate) << maxAge << true << QByteArray("release 2") << 2;
+    }
+    void revalidationFetchesAChangedFile()
+    {
+        QFETCH(int, cache);
+        QFETCH(QByteArray, freshness);
+        QFETCH(bool, changed);
+        QFETCH(QByteArray, second);
+        QFETCH(int, requests);
+        // Served as nginx and Apache serve a static file: with its date of
+        // change, which makes a cache hold it as fresh for a while.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QByteArray body = "release 1";
+        QDateTime modified = now.addDays(-300);
+        const auto httpDate = [](const QDateTime &when) {
+            return QLocale::c().toString(when, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        };
+        HostileServer server([&](const QByteArray &, const QByteArray &head) {
+            HostileServer::Answer a { body, Mode::Whole, 200, {} };
+            a.headers = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified)
+                + "\r\n" + freshness;
+            if (head.toLower().contains("if-modified-since: " + httpDate(modified).toLower())) {
+                a.status = 304;
+                a.body.clear();
+            }
+            return a;
+        });
+        QVERIFY(server.listen());
+        QTemporaryDir dir;
+        platform::HttpClient client;
+        client.setCacheFolder(dir.path() + QStringLiteral("/cache"));
+        const QUrl url(server.baseUrl() + QStringLiteral("/mopika.exe"));
+        const QString target = dir.path() + QStringLiteral("/target");
+        QVERIFY(client.getToFile(
+            url, target, {}, platform::HttpClient::fileBounds, platform::HttpClient::Cache(cache)));
+        QCOMPARE(readTestFile(target), QByteArray("release 1"));
+        if (changed) {
+            body = "release 2";
+            modified = now.addSecs(-60);
+        }
+        QVERIFY(client.getToFile(
+            url, target, {}, platform::HttpClient::fileBounds, platform::HttpClient::Cache(cache)));
+        QCOMPARE(readTestFile(target), second);
+        QCOMPARE(server.requests.size(), requests);
+        QByteArray inMemory;
+        QVERIFY(client.get(url, &inMemory, {}, {}, platform::HttpClient::answerBounds,
+            platform::HttpClient::Cache(cache)));
+        QCOMPARE(inMemory, second);
     }
 
 private:

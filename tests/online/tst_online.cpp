@@ -3,6 +3,7 @@
 // installation of tests, hostile archives and servers that fail.
 
 #include "fce_import_mo.h"
+#include "hostileserver.h"
 #include "httpclient.h"
 #include "makerserver.h"
 #include "makerserverprocess.h"
@@ -52,29 +53,27 @@ struct Online : Trainer
 {
     QTemporaryDir work;
     MakerServerProcess server;
-    QByteArray savedTmp = qgetenv("TMPDIR");
+    QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
     QString savedBase = makerBaseUrl();
 
     Online()
     {
         QDir().mkpath(content() + "testy");
-        QDir().mkpath(tmp());
-        // The trainer's temporary folder (catalogue, archives) is the test's own.
-        qputenv("TMPDIR", QFile::encodeName(work.path() + "/tmp"));
+        // The trainer's download folder (catalogue, archives) lies in the
+        // user's cache folder: the test's own.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(work.path() + "/cache"));
         platform::seams().now = [] { return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3)); };
     }
     ~Online()
     {
-        if (savedTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", savedTmp);
+        qputenv("XDG_CACHE_HOME", savedCache);
         setMakerBaseUrl(savedBase);
         sharedHttpClient().setTimeout(platform::HttpClient::defaultTimeoutMs);
+        sharedHttpClient().setDeadlineLimit(0);
     }
 
     QString content() const { return work.path() + "/content/"; }
-    QString tmp() const { return work.path() + "/tmp/"; }
+    QString tmp() const { return tempslozka(); }
 
     void serve()
     {
@@ -224,6 +223,21 @@ private Q_SLOTS:
         QCOMPARE(t.tree(), tree);
         QCOMPARE(readFile(t.tmp() + "onlinetests.txt"), localCopy);
         QCOMPARE(QFile::exists(t.tmp() + "onlinetests.txt"), !localCopy.isEmpty());
+    }
+
+    void catalogueIsBoundInSize()
+    {
+        Online t;
+        t.catalogue("Staré\n\tstare\n");
+        t.serve();
+        t.start();
+        t.showTab();
+        // Far more than any catalogue: it is not downloaded, nor loaded.
+        t.catalogue("Velký\n" + QByteArray(5 * 1024 * 1024, 'x') + "\n");
+        t.showTab();
+        QCOMPARE(t.status(), stavNestazen);
+        QCOMPARE(t.tree(), QStringLiteral("Staré[stare]"));
+        QVERIFY(!QFile::exists(t.tmp() + "onlinetests.txt"));
     }
 
     void badCatalogueIsReported_data()
@@ -398,6 +412,17 @@ private Q_SLOTS:
             << QByteArray() << qint64(0) << false << stavNenainstalovan << QStringList();
         QTest::addRow("oversized") << dictionary << QByteArray() << qint64(300) * 1024 * 1024
                                    << false << stavNenainstalovan << QStringList();
+        // Files of the program itself: the archive is refused whole.
+        const QList<ZipMember> programFiles { { "mopik", "#!/bin/sh\n", ZipMember::Program },
+            { "mopik.ini", "[server]\nurl=http://127.0.0.1:1\n" }, { "lng/x.lng", "x" },
+            { "platforms/libqxcb.so", "ELF" } };
+        for (const ZipMember &m : programFiles)
+            QTest::addRow("holds %s", m.name.constData())
+                << (dictionary + QList<ZipMember> { m }) << QByteArray() << qint64(0) << false
+                << stavNenainstalovan << QStringList();
+        QTest::addRow("holds them all, an earlier dictionary there")
+            << (dictionary + programFiles) << QByteArray() << qint64(0) << true
+            << stavNenainstalovan << QStringList();
         QTest::addRow("damaged, earlier dictionary there")
             << dictionary << QByteArray("PK\x03\x04 broken") << qint64(0) << true
             << stavNenainstalovan << QStringList();
@@ -441,22 +466,34 @@ private Q_SLOTS:
 
     void serverFailsAfterTheCatalogue_data()
     {
-        QTest::addColumn<bool>("silent");
-        QTest::addRow("server down") << false;
-        QTest::addRow("server never answers") << true;
+        QTest::addColumn<QString>("server");
+        QTest::addRow("server down") << "down";
+        QTest::addRow("server never answers") << "silent";
+        // Never silent for the timeout, always past the deadline.
+        QTest::addRow("server trickles") << "trickle";
     }
 
     void serverFailsAfterTheCatalogue()
     {
-        QFETCH(bool, silent);
+        QFETCH(QString, server);
         Online t;
         t.showTest({ { "pes.txt", "pes=dog\n" } });
         QTcpServer mute;
-        if (silent) {
+        HostileServer trickle([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { QByteArray(1000, 't'), HostileServer::Mode::Trickle, 200,
+                {} };
+        });
+        quint16 port = deadPort();
+        if (server == QLatin1String("silent")) {
             QVERIFY(mute.listen(QHostAddress::LocalHost, 0));
             sharedHttpClient().setTimeout(300);
+            port = mute.serverPort();
+        } else if (server == QLatin1String("trickle")) {
+            QVERIFY(trickle.listen());
+            sharedHttpClient().setDeadlineLimit(700);
+            port = QUrl(trickle.baseUrl()).port();
         }
-        setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(silent ? mute.serverPort() : deadPort()));
+        setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 
         // The catalogue fails: the copy was deleted, the tree keeps its nodes.
         t.showTab();

@@ -147,6 +147,36 @@ private Q_SLOTS:
         QCOMPARE(slovoinstalace(false), 21);
     }
 
+    void knowsThePathsOfTheProgram_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("kept");
+        QTest::addRow("the program") << "mopik" << true;
+        QTest::addRow("the updater copy") << "mopika" << true;
+        QTest::addRow("the program with the server's extension") << "mopika.exe" << true;
+        QTest::addRow("the settings") << "mopik.ini" << true;
+        QTest::addRow("other letter case") << "Mopik.INI" << true;
+        QTest::addRow("a language file") << "lng/English.lng" << true;
+        QTest::addRow("the language folder") << "lng" << true;
+        QTest::addRow("a feedback animation") << "yes.gif" << true;
+        QTest::addRow("Qt's configuration") << "qt.conf" << true;
+        QTest::addRow("a plugin folder") << "platforms/libqxcb.so" << true;
+        QTest::addRow("a library folder") << "lib/libQt6Core.so.6" << true;
+        QTest::addRow("a library anywhere") << "pes/libzly.so" << true;
+        QTest::addRow("a versioned library") << "libzly.so.1.2" << true;
+        QTest::addRow("a dictionary") << "pes.txt" << false;
+        QTest::addRow("its picture") << "pes/obr.png" << false;
+        QTest::addRow("a dictionary named like the program") << "mopik.txt" << false;
+        QTest::addRow("a picture named like an animation") << "pes/yes.gif" << false;
+        QTest::addRow("a picture folder named like the settings") << "pes/mopik.ini" << false;
+        QTest::addRow("a word with \"so\" in it") << "sova.sorter.txt" << false;
+    }
+    void knowsThePathsOfTheProgram()
+    {
+        QFETCH(QString, path);
+        QTEST(souborprogramu(path), "kept");
+    }
+
     void formatsTheStatusTime_data()
     {
         QTest::addColumn<QLocale>("locale");

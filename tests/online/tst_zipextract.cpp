@@ -58,8 +58,8 @@ private Q_SLOTS:
         writeTestFile(target + QStringLiteral("/jiny.txt"), "stays");
         const QString archive = dir.path() + QStringLiteral("/a.zip");
         QVERIFY(makeZip(archive,
-            { { "pes.txt", "pes=dog\n" }, { "pes/", {}, ZipMember::Folder },
-                { "pes/obr.png", "PNG" }, { "prazdna/", {}, ZipMember::Folder },
+            { { "pes.txt", "pes=dog\n", ZipMember::Program }, { "pes/", {}, ZipMember::Folder },
+                { "pes/obr.png", "PNG", ZipMember::Program }, { "prazdna/", {}, ZipMember::Folder },
                 { "win\\cesta.txt", "w" }, { "hluboko/a/b/c.txt", QByteArray(70000, 'c') } }));
         QString error;
         QVERIFY2(platform::extractZip(archive, target, &error), qPrintable(error));
@@ -72,6 +72,10 @@ private Q_SLOTS:
                 QStringLiteral("pes/obr.png=PNG"),
                 QStringLiteral("prazdna/"), QStringLiteral("win/"),
                 QStringLiteral("win/cesta.txt=w") }));
+        // What the archive records as runnable is unpacked as a plain file.
+        for (const QString &file : { QStringLiteral("/pes.txt"), QStringLiteral("/pes/obr.png") })
+            QVERIFY(!(QFile::permissions(target + file)
+                & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)));
     }
 
     void anEmptyArchiveUnpacksNothing()
@@ -111,6 +115,12 @@ private Q_SLOTS:
         QTest::addRow("unpacks to more than the bound")
             << QList<ZipMember> { { "a.txt", QByteArray(600, 'a') }, { "b.txt", QByteArray(600, 'b') } }
             << qint64(0) << qint64(1000) << "more than 1000 bytes";
+        // The caller keeps "lng" and everything below it.
+        QTest::addRow("a kept file") << (good + QList<ZipMember> { { "lng/x.lng", "x" } })
+                                     << qint64(0) << bound << "would replace a file of the program";
+        QTest::addRow("a kept folder")
+            << (good + QList<ZipMember> { { "lng/", {}, ZipMember::Folder } }) << qint64(0) << bound
+            << "would replace a file of the program";
         QTest::addRow("a file where a folder must be")
             << QList<ZipMember> { { "a", "file" }, { "a/b.txt", "b" } } << qint64(0) << bound << "Cannot create";
     }
@@ -135,7 +145,12 @@ private Q_SLOTS:
             QVERIFY(claimUnpackedSize(archive, quint32(claimedSize)));
 
         QString error;
-        QVERIFY(!platform::extractZip(archive, target, &error, platform::ZipLimits { limit }));
+        platform::ZipLimits limits;
+        limits.maxTotalBytes = limit;
+        limits.reserved = [](const QString &path) {
+            return path == QLatin1String("lng") || path.startsWith(QLatin1String("lng/"));
+        };
+        QVERIFY(!platform::extractZip(archive, target, &error, limits));
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.contains(reason), qPrintable(error));
         // Nothing written, inside or outside, and no staging folder left.

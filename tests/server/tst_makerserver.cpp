@@ -1,37 +1,17 @@
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "rawhttp.h"
 #include "testfiles.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <zip.h>
 
 #include <memory>
-
-namespace {
-
-// Sends a request line exactly as given (no client-side path clean-up) and
-// returns the status code of the answer, 0 when none came.
-int rawStatus(quint16 port, const QByteArray &target)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(5000))
-        return 0;
-    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    QByteArray answer;
-    while (!answer.contains("\r\n") && socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    const QList<QByteArray> words = answer.split(' ');
-    return words.size() > 1 ? words.at(1).toInt() : 0;
-}
-
-} // namespace
 
 class TestMakerServer : public QObject
 {
@@ -134,6 +114,9 @@ private Q_SLOTS:
         QTest::addRow("absolute") << QByteArray("/data/mopik//etc/passwd") << 404;
         QTest::addRow("encoded absolute") << QByteArray("/data/mopik/%2fetc%2fpasswd") << 404;
         QTest::addRow("backslash") << QByteArray("/data/mopik/..%5csecret.txt") << 404;
+        QTest::addRow("encoded nul") << QByteArray("/data/mopik/onlinetests.txt%00.zip") << 404;
+        QTest::addRow("encoded nul after the version")
+            << QByteArray("/data/mopik/mopik.php%00") << 404;
         QTest::addRow("link out") << QByteArray("/data/mopik/odkaz.txt") << 404;
         QTest::addRow("the log") << QByteArray("/data/mopik/log.txt") << 404;
     }
@@ -143,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, target);
         QFETCH(int, status);
         writeTestFile(m_log, "older line\n");
-        QCOMPARE(rawStatus(m_server->port(), target), status);
+        QCOMPARE(rawGet(m_server->port(), target).status, status);
     }
 
     void logPostsAppendOneLineEach()

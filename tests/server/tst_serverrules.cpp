@@ -1,11 +1,15 @@
 #include "contentpath.h"
-#include "makerserver.h"
+#include "logfile.h"
+#include "validators.h"
 #include "versionfile.h"
 
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestServerRules : public QObject
 {
@@ -25,6 +29,14 @@ private Q_SLOTS:
         QVERIFY(QFile::link(
             root + QStringLiteral("/onlinetests.txt"), root + QStringLiteral("/in.txt")));
         QVERIFY(QFile::link(m_dir.path(), root + QStringLiteral("/up")));
+        // A relative link that climbs and comes back inside.
+        QVERIFY(QFile::link(
+            QStringLiteral("../onlinetests.txt"), root + QStringLiteral("/testy/zpet.txt")));
+        QVERIFY(QFile::link(
+            QStringLiteral("../../secret.txt"), root + QStringLiteral("/testy/ven.txt")));
+        // Opening a named pipe for reading would wait for a writer.
+        QCOMPARE(
+            mkfifo(QFile::encodeName(root + QStringLiteral("/roura.txt")).constData(), 0600), 0);
     }
 
     void resolvesOnlyFilesInsideTheFolder_data()
@@ -65,6 +77,12 @@ private Q_SLOTS:
         QTest::addRow("folder link out") << "/data/mopik/up/secret.txt"
                                          << "";
         QTest::addRow("nul") << QStringLiteral("/data/mopik/onlinetests.txt") + QChar(0) << "";
+        QTest::addRow("relative link back inside") << "/data/mopik/testy/zpet.txt"
+                                                   << "onlinetests.txt";
+        QTest::addRow("relative link out") << "/data/mopik/testy/ven.txt"
+                                           << "";
+        QTest::addRow("named pipe") << "/data/mopik/roura.txt"
+                                    << "";
     }
 
     void resolvesOnlyFilesInsideTheFolder()
@@ -73,10 +91,22 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QString root = m_dir.path() + QStringLiteral("/content");
         const QString resolved = makerserver::resolveContentFile(root, urlPath);
-        if (expected.isEmpty())
+        struct stat opened;
+        const int fd = makerserver::openContentFile(root, urlPath, opened);
+        if (fd >= 0)
+            ::close(fd);
+        if (expected.isEmpty()) {
             QCOMPARE(resolved, QString());
-        else
-            QCOMPARE(resolved, QFileInfo(root + QLatin1Char('/') + expected).canonicalFilePath());
+            QCOMPARE(fd, -1);
+            return;
+        }
+        const QString file = QFileInfo(root + QLatin1Char('/') + expected).canonicalFilePath();
+        QCOMPARE(resolved, file);
+        QVERIFY(fd >= 0);
+        struct stat wanted;
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &wanted), 0);
+        QCOMPARE(opened.st_ino, wanted.st_ino);
+        QCOMPARE(opened.st_dev, wanted.st_dev);
     }
 
     void parsesVersionFile_data()
@@ -104,6 +134,10 @@ private Q_SLOTS:
         QTest::addRow("empty") << QByteArray() << ""
                                << ""
                                << "";
+        QTest::addRow("lone cr") << QByteArray("verzemopik: 2.01\rsoubory: a;b\r\rPrvní.\rDruhý.\r")
+                                 << "2.01"
+                                 << "a;b"
+                                 << "První.\nDruhý.";
         QTest::addRow("colon in value") << QByteArray("soubory: a:b\n") << ""
                                         << "a:b"
                                         << "";
@@ -133,14 +167,149 @@ private Q_SLOTS:
         QCOMPARE(root.firstChildElement(QStringLiteral("soubory")).text(), version.soubory);
     }
 
+    void logLineStaysOneLine_data()
+    {
+        QTest::addColumn<QString>("klic");
+        QTest::addColumn<QString>("verze");
+        QTest::addColumn<QString>("expected");
+
+        QTest::addRow("plain") << "free"
+                               << "1.00.00.00"
+                               << "2026-01-02T03:04:05Z\tklic=free\tverze=1.00.00.00";
+        QTest::addRow("line ends and tab") << "a\nb\r"
+                                           << "x\ty"
+                                           << "2026-01-02T03:04:05Z\tklic=a b \tverze=x y";
+        QTest::addRow("unicode line breaks")
+            << QStringLiteral("a\u0085b\u2028c\u2029d") << QStringLiteral("\u007f\u009b")
+            << "2026-01-02T03:04:05Z\tklic=a b c d\tverze=  ";
+        QTest::addRow("letters kept")
+            << QStringLiteral("žluťoučký kůň") << "2"
+            << QStringLiteral("2026-01-02T03:04:05Z\tklic=žluťoučký kůň\tverze=2");
+        QTest::addRow("long field cut") << QString(5000, QLatin1Char('k')) << "1"
+                                        << "2026-01-02T03:04:05Z\tklic="
+                + QString(makerserver::maxLogFieldLength, QLatin1Char('k')) + "\tverze=1";
+        // A surrogate pair across the cut is dropped whole.
+        QTest::addRow("pair at the cut")
+            << QString(makerserver::maxLogFieldLength - 1, QLatin1Char('k')) + QStringLiteral("😀")
+            << "1"
+            << "2026-01-02T03:04:05Z\tklic="
+                + QString(makerserver::maxLogFieldLength - 1, QLatin1Char('k')) + "\tverze=1";
+    }
+
     void logLineStaysOneLine()
     {
+        QFETCH(QString, klic);
+        QFETCH(QString, verze);
+        QFETCH(QString, expected);
         const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
-        QCOMPARE(makerserver::logLine(when, QStringLiteral("free"), QStringLiteral("1.00.00.00")),
-            QStringLiteral("2026-01-02T03:04:05Z\tklic=free\tverze=1.00.00.00"));
-        const QString line
-            = makerserver::logLine(when, QStringLiteral("a\nb\r"), QStringLiteral("x\ty"));
-        QCOMPARE(line, QStringLiteral("2026-01-02T03:04:05Z\tklic=a b \tverze=x y"));
+        QCOMPARE(makerserver::logLine(when, klic, verze), expected);
+    }
+
+    void formFieldsDecodeAsPosted_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("klic");
+        QTest::addColumn<QString>("verze");
+
+        QTest::addRow("plain") << QByteArray("klic=free&verze=1.00.00.00") << "free"
+                               << "1.00.00.00";
+        QTest::addRow("plus and escapes")
+            << QByteArray("klic=a+b%26c%3Dd&verze=%C4%9B") << "a b&c=d" << QStringLiteral("ě");
+        QTest::addRow("missing field") << QByteArray("verze=2") << ""
+                                       << "2";
+        QTest::addRow("empty body") << QByteArray() << ""
+                                    << "";
+    }
+
+    void formFieldsDecodeAsPosted()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, klic);
+        QFETCH(QString, verze);
+        QCOMPARE(makerserver::formField(body, QStringLiteral("klic")), klic);
+        QCOMPARE(makerserver::formField(body, QStringLiteral("verze")), verze);
+    }
+
+    void httpDatesReadAndWrite_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("seconds"); // -1 when the text is no date
+
+        QTest::addRow("fixdate") << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT")
+                                 << qint64(784111777);
+        QTest::addRow("rfc 850") << QByteArray("Sunday, 06-Nov-94 08:49:37 GMT")
+                                 << qint64(784111777);
+        QTest::addRow("asctime") << QByteArray("Sun Nov  6 08:49:37 1994") << qint64(784111777);
+        QTest::addRow("leap day") << QByteArray("Thu, 29 Feb 2024 00:00:00 GMT")
+                                  << qint64(1709164800);
+        QTest::addRow("other zone") << QByteArray("Sun, 06 Nov 1994 08:49:37 CET") << qint64(-1);
+        QTest::addRow("bad month") << QByteArray("Sun, 06 Foo 1994 08:49:37 GMT") << qint64(-1);
+        QTest::addRow("bad clock") << QByteArray("Sun, 06 Nov 1994 8:49 GMT") << qint64(-1);
+        QTest::addRow("hour 24") << QByteArray("Sun, 06 Nov 1994 24:00:00 GMT") << qint64(-1);
+        QTest::addRow("empty") << QByteArray() << qint64(-1);
+        QTest::addRow("number") << QByteArray("784111777") << qint64(-1);
+    }
+
+    void httpDatesReadAndWrite()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, seconds);
+        const auto parsed = makerserver::parseHttpDate(text);
+        if (seconds < 0) {
+            QVERIFY(!parsed);
+            return;
+        }
+        QVERIFY(parsed);
+        QCOMPARE(qint64(*parsed), seconds);
+        // What the server writes reads back to the same second.
+        QCOMPARE(makerserver::parseHttpDate(makerserver::httpDate(*parsed)), parsed);
+    }
+
+    void httpDateIsTheFixedForm()
+    {
+        QCOMPARE(makerserver::httpDate(784111777), QByteArray("Sun, 06 Nov 1994 08:49:37 GMT"));
+        QCOMPARE(makerserver::httpDate(0), QByteArray("Thu, 01 Jan 1970 00:00:00 GMT"));
+    }
+
+    void entityTagChangesWithTheFile()
+    {
+        const QByteArray tag = makerserver::entityTag(1'700'000'000'000'000'001, 1024);
+        QVERIFY(tag.startsWith('"') && tag.endsWith('"'));
+        QVERIFY(tag != makerserver::entityTag(1'700'000'000'000'000'002, 1024));
+        QVERIFY(tag != makerserver::entityTag(1'700'000'000'000'000'001, 1025));
+    }
+
+    void conditionalRequests_data()
+    {
+        QTest::addColumn<QByteArray>("ifNoneMatch");
+        QTest::addColumn<QByteArray>("ifModifiedSince");
+        QTest::addColumn<bool>("notModified");
+
+        const QByteArray at = "Sun, 06 Nov 1994 08:49:37 GMT";
+        QTest::addRow("no condition") << QByteArray() << QByteArray() << false;
+        QTest::addRow("same tag") << QByteArray("\"abc\"") << QByteArray() << true;
+        QTest::addRow("weak same tag") << QByteArray("W/\"abc\"") << QByteArray() << true;
+        QTest::addRow("tag in a list") << QByteArray("\"x\", \"abc\"") << QByteArray() << true;
+        QTest::addRow("any tag") << QByteArray("*") << QByteArray() << true;
+        QTest::addRow("other tag") << QByteArray("\"abd\"") << QByteArray() << false;
+        QTest::addRow("unquoted tag") << QByteArray("abc") << QByteArray() << false;
+        QTest::addRow("same date") << QByteArray() << at << true;
+        QTest::addRow("later date")
+            << QByteArray() << QByteArray("Mon, 07 Nov 1994 00:00:00 GMT") << true;
+        QTest::addRow("earlier date")
+            << QByteArray() << QByteArray("Sun, 06 Nov 1994 08:49:36 GMT") << false;
+        QTest::addRow("unreadable date") << QByteArray() << QByteArray("yesterday") << false;
+        // The tag decides when both are sent.
+        QTest::addRow("other tag, same date") << QByteArray("\"abd\"") << at << false;
+    }
+
+    void conditionalRequests()
+    {
+        QFETCH(QByteArray, ifNoneMatch);
+        QFETCH(QByteArray, ifModifiedSince);
+        QFETCH(bool, notModified);
+        QCOMPARE(makerserver::notModified(ifNoneMatch, ifModifiedSince, "\"abc\"", 784111777),
+            notModified);
     }
 
 private:

@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +201,27 @@ private Q_SLOTS:
         QVERIFY(left.isEmpty());
     }
 
+    void sourceThatShrinksDuringTheCopyFails()
+    {
+        const QString source = m_dir.path() + QStringLiteral("/rostouci.bin");
+        const QString target = m_dir.path() + QStringLiteral("/cil-stary.bin");
+        writeTestFile(source, pattern(5 * 8194));
+        writeTestFile(target, "old");
+        // Between the first blocks, while the window handles its events, the
+        // source loses most of its content.
+        QTimer::singleShot(0, [source] { QVERIFY(QFile::resize(source, 100)); });
+        try {
+            kopirujsoubor(source, target);
+            QFAIL("a short copy was reported as whole");
+        } catch (const EInOutError &e) {
+            QCOMPARE(e.ErrorCode, 100);
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Read beyond end of file"));
+        }
+        QCOMPARE(readTestFile(target), QByteArray("old"));
+        QCOMPARE(
+            QDir(m_dir.path()).entryList({ QStringLiteral("cil-stary.bin.*") }), QStringList());
+    }
+
     // ---- file version
 
     void formatsVersions_data()
@@ -290,10 +314,55 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("text.txt"), QStringLiteral("http://127.0.0.1/") }));
     }
 
-    void temporaryFolderEndsWithSlash()
+    // What may lie at the place of the download folder, planted there
+    // before the program asks for it.
+    void temporaryFolderIsPrivate_data()
     {
-        QVERIFY(tempslozka().endsWith(QLatin1Char('/')));
-        QCOMPARE(QDir(tempslozka()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("inCache");
+        QTest::addRow("nothing") << "" << true;
+        QTest::addRow("a folder open to all") << "open" << true;
+        QTest::addRow("a link to another folder") << "link" << false;
+        QTest::addRow("a file") << "file" << false;
+    }
+    void temporaryFolderIsPrivate()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, inCache);
+        QTemporaryDir home;
+        const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&saved] { qputenv("XDG_CACHE_HOME", saved); });
+        const QString place = home.path() + QStringLiteral("/mopik/temp");
+        const QString elsewhere = home.path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/mopik")));
+        if (planted == QLatin1String("open")) {
+            QVERIFY(QDir().mkpath(place));
+            QVERIFY(::chmod(QFile::encodeName(place).constData(), 0777) == 0);
+        } else if (planted == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, place));
+        } else if (planted == QLatin1String("file")) {
+            writeTestFile(place, "x");
+        }
+
+        const QString folder = tempslozka();
+        QVERIFY(folder.endsWith(QLatin1Char('/')));
+        QCOMPARE(folder == place + QLatin1Char('/'), inCache);
+        const QFileInfo info(folder);
+        QVERIFY(info.isDir());
+        QVERIFY(!info.isSymLink());
+        QCOMPARE(info.ownerId(), uint(::geteuid()));
+        // Only the user may enter it, nor the cache's folder of the program.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(info.permissions() & others, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(home.path() + QStringLiteral("/mopik")).permissions() & others,
+            QFileDevice::Permissions());
+        QVERIFY(!folder.startsWith(elsewhere));
+        QCOMPARE(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        // The same folder serves the whole run.
+        QCOMPARE(tempslozka(), folder);
     }
 
     // ---- server address

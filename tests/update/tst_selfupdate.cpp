@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "fce_import_mo.h"
+#include "hostileserver.h"
 #include "updatefixture.h"
 
 #include <QElapsedTimer>
@@ -14,19 +15,24 @@ namespace {
 
 const QByteArray novaKopie = "#!/bin/sh\n# the new program\nexit 0\n";
 
-// Files the server holds: a plain name is signed, a trailing "!" marks a
-// signature of other content, a trailing "?" a missing signature.
+// The marks after a file's name in the tables: a signature of other
+// content, none, one made for another file's name, one for another version.
+const QHash<QChar, Podpis> znackyPodpisu { { QLatin1Char('!'), Podpis::Zmeneny },
+    { QLatin1Char('?'), Podpis::Chybi }, { QLatin1Char('#'), Podpis::JineJmeno },
+    { QLatin1Char('%'), Podpis::JinaVerze } };
+
+QString bezZnacky(const QString &name)
+{
+    return !name.isEmpty() && znackyPodpisu.contains(name.back()) ? name.chopped(1) : name;
+}
+
+// Files the server holds: a plain name is signed for itself and the offered
+// version, a mark says otherwise.
 void putFiles(UpdateServer &s, const QStringList &files)
 {
-    for (QString name : files) {
-        Podpis podpis = Podpis::Platny;
-        if (name.endsWith(QLatin1Char('!')))
-            podpis = Podpis::Zmeneny;
-        else if (name.endsWith(QLatin1Char('?')))
-            podpis = Podpis::Chybi;
-        if (podpis != Podpis::Platny)
-            name.chop(1);
-        s.put(name, "content of " + name.toUtf8(), podpis);
+    for (const QString &name : files) {
+        const Podpis podpis = znackyPodpisu.value(name.back(), Podpis::Platny);
+        s.put(bezZnacky(name), "content of " + bezZnacky(name).toUtf8(), podpis);
     }
 }
 
@@ -127,6 +133,14 @@ private Q_SLOTS:
         QTest::addRow("missing subfolder")
             << QByteArray("novy/a.lng;a.lng") << QStringList { "novy/a.lng", "a.lng" }
             << QStringList { "a.lng" };
+        // What a server could do with one file the maker signed: offer it
+        // under other names, or as part of another version.
+        QTest::addRow("signed for another name")
+            << QByteArray("pes.txt;mopik;a.lng") << QStringList { "pes.txt#", "mopik#", "a.lng" }
+            << QStringList { "a.lng" };
+        QTest::addRow("signed for another version")
+            << QByteArray("a.lng;b.lng") << QStringList { "a.lng%", "b.lng" }
+            << QStringList { "b.lng" };
         QTest::addRow("doubled separator")
             << QByteArray("a.lng;;b.lng;") << QStringList { "a.lng", "b.lng" }
             << QStringList { "a.lng", "b.lng" };
@@ -148,13 +162,13 @@ private Q_SLOTS:
         scene.s.put("mopika.exe", novaKopie);
         scene.start("2.00.00.03", soubory);
 
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(memoLines(*t.form),
             QStringList { "Nová verze." } + updatedLines(aktualizovane)
                 + QStringList { lexikon(8) });
         for (const QString &name : naServeru) {
-            const QString plain = name.endsWith('!') || name.endsWith('?') ? name.chopped(1) : name;
+            const QString plain = bezZnacky(name);
             const QByteArray local = readTestFile(t.folder() + plain);
             if (aktualizovane.contains(plain)) {
                 QCOMPARE(local, "content of " + plain.toUtf8());
@@ -188,6 +202,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("naServeru");
         QTest::addRow("tampered") << int(Podpis::Zmeneny) << true;
         QTest::addRow("no signature") << int(Podpis::Chybi) << true;
+        QTest::addRow("signed as another file") << int(Podpis::JineJmeno) << true;
+        QTest::addRow("signed for another version") << int(Podpis::JinaVerze) << true;
         QTest::addRow("no copy") << int(Podpis::Platny) << false;
     }
     void copyWithoutAValidSignatureIsNeitherInstalledNorRun()
@@ -201,7 +217,7 @@ private Q_SLOTS:
             scene.s.put("mopika.exe", novaKopie, Podpis(podpis));
         scene.start("2.00.00.03", "a.lng");
 
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         // The files before the copy stay replaced; nothing is run and the
         // program goes on.
@@ -221,7 +237,7 @@ private Q_SLOTS:
         // built with, which did not sign the test server's files.
         writeTestFile(t.ini(), "[setup]\n");
         offerSignedUpdate(scene, "2.00.00.03");
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
         QCOMPARE(memoLines(*t.form), QStringList { "Nová verze." });
         verifyNothingInstalled(t);
     }
@@ -247,7 +263,7 @@ private Q_SLOTS:
         Trainer &t = scene.t;
         offerSignedUpdate(scene, "2.00.00.03");
         t.seams.replies.push_back(QMessageBox::No);
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(t.seams.boxes.size(), 1);
         verifyBox(t.seams.boxes.at(0), QMessageBox::Question, lexikon(2), lexikon(10));
@@ -266,7 +282,7 @@ private Q_SLOTS:
         Trainer &t = scene.t;
         offerSignedUpdate(scene, "2.00.00.03");
         platform::seams().internetConnected = [] { return false; };
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(t.seams.boxes.size(), 2);
         verifyBox(t.seams.boxes.at(1), QMessageBox::Critical, lexikon(0), lexikon(9));
@@ -274,17 +290,69 @@ private Q_SLOTS:
         verifyNothingInstalled(t);
     }
 
-    void failedVersionRequestStillFetchesTheCopy()
+    void failedVersionRequestInstallsNothing()
     {
         UpdateScene scene;
         Trainer &t = scene.t;
         scene.s.put("mopika.exe", novaKopie);
-        scene.s.start(); // no version file: "mopik.php" is not found
-        t.start();
-        t.form->aktualizovatb->click();
-        QCOMPARE(readTestFile(t.folder() + "mopika"), novaKopie);
-        QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopika" } });
+        scene.start("2.00.00.03", "");
+        showAboutTab(t);
+        QVERIFY(t.form->aktualizovatb->isVisible());
+        // The update offered a moment ago is gone when the button is pressed:
+        // the update's own request fails.
+        QVERIFY(QFile::remove(scene.s.content() + "/verze.txt"));
+        pressUpdate(t);
+        QVERIFY(t.form->popism->toPlainText().contains(QStringLiteral("Not Found")));
+        verifyNothingInstalled(t);
+        QVERIFY(t.form->isVisible());
         QCOMPARE(scene.s.logLines().size(), 1);
+    }
+
+    void secondUpdateFetchesTheChangedCopy()
+    {
+        // A server that dates its files, as static servers do: a cache holds
+        // them as fresh for a while. The copy and its signature keep their
+        // URLs from one release to the next.
+        UpdateServer keys;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto httpDate = [](const QDateTime &when) {
+            return QLocale::c().toString(when, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
+        };
+        QHash<QByteArray, QByteArray> files;
+        QDateTime modified = now.addDays(-300);
+        const auto release = [&](const QByteArray &verze, const QByteArray &kopie) {
+            files["/data/mopik/mopik.php"] = "<v><verzemopik>" + verze
+                + "</verzemopik>"
+                  "<soubory></soubory><popis>p</popis></v>";
+            files["/data/mopik/mopika.exe"] = kopie;
+            files["/data/mopik/mopika.exe.sig"]
+                = keys.signature(QStringLiteral("mopika.exe"), QString::fromLatin1(verze), kopie);
+        };
+        HostileServer server([&](const QByteArray &path, const QByteArray &) {
+            HostileServer::Answer a { files.value(path), HostileServer::Mode::Whole,
+                files.contains(path) ? 200 : 404, {} };
+            a.headers
+                = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified) + "\r\n";
+            return a;
+        });
+        QVERIFY(server.listen());
+        ServerUrlGuard guard;
+        setMakerBaseUrl(server.baseUrl());
+
+        const auto update = [&](const QByteArray &running) {
+            Trainer t;
+            runningProgram(t.folder() + "mopik", running);
+            writeTestFile(t.ini(), "[update]\npublickey=" + keys.publicKeyHex().toLatin1() + "\n");
+            t.start();
+            pressUpdate(t);
+            return readTestFile(t.folder() + "mopika");
+        };
+        release("2.00.00.03", "#!/bin/sh\n# release 3\n");
+        QCOMPARE(update("2.0.0.2"), QByteArray("#!/bin/sh\n# release 3\n"));
+        // Soon after, the next release under the same URLs.
+        modified = now.addSecs(-60);
+        release("2.00.00.04", "#!/bin/sh\n# release 4\n");
+        QCOMPARE(update("2.0.0.3"), QByteArray("#!/bin/sh\n# release 4\n"));
     }
 
     void demoServerUpdateInstallsWithTheBuiltInKey()
@@ -308,7 +376,7 @@ private Q_SLOTS:
                 "[update]\npublickey=" + readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY)));
         t.start();
         QVERIFY(!t.form->aktualizovatb->isHidden());
-        t.form->aktualizovatb->click();
+        pressUpdate(t);
 
         QCOMPARE(memoLines(*t.form).mid(memoLines(*t.form).size() - 3),
             updatedLines({ "lng/English.lng", "lng/English.png" }) + QStringList { lexikon(8) });
@@ -386,13 +454,22 @@ private Q_SLOTS:
         QVERIFY(!t.form->isVisible());
     }
 
-    void leftoverCopyIsDeletedAtStart()
+    void leftoversOfAnUpdateAreDeletedAtStart()
     {
         Trainer t;
         runningProgram(t.folder() + "mopik", "2.0.0.2");
-        writeTestFile(t.folder() + "mopika", "leftover");
+        // The copy, and the temporary files of a copy killed while it put
+        // itself in place and of a download of the copy cut off.
+        const QStringList leftovers { "mopika", "mopik.Ab12Cd", "mopika.x9Y8z7" };
+        const QStringList kept { "mopik.ini", "mopik.txt", "mopika.exe", "mopik.Ab12C",
+            "mopik.Ab12Cde", "pes.Ab12Cd", "mopik.Ab-2Cd" };
+        for (const QString &name : leftovers + kept)
+            writeTestFile(t.folder() + name, "x");
         t.start();
-        QVERIFY(!QFileInfo::exists(t.folder() + "mopika"));
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(t.folder() + name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(t.folder() + name), qPrintable(name));
         QVERIFY(!t.form->ukoncit);
     }
 

@@ -3,15 +3,19 @@
 
 #include "aktualizace.h"
 #include "fce_import_mo.h"
+#include "hostileserver.h"
+#include "httpclient.h"
 #include "memini.h"
 #include "novaverze.h"
 #include "signature.h"
 #include "signing.h"
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestUpdateRules : public QObject
@@ -79,6 +83,8 @@ private Q_SLOTS:
         QTEST(nova.verzemopik, "verzemopik");
         QTEST(nova.soubory, "soubory");
         QTEST(nova.popis, "popis");
+        // Only an element holding elements makes a well-formed answer fail.
+        QCOMPARE(nova.selhalo, nova.popis.contains(QStringLiteral("holds more than text")));
     }
 
     void brokenAnswerGivesTheReadersMessage_data()
@@ -96,6 +102,7 @@ private Q_SLOTS:
         QVERIFY(nova.verzemopik.isEmpty());
         QVERIFY(nova.soubory.isEmpty());
         QVERIFY(nova.popis.contains(QStringLiteral("line")));
+        QVERIFY(nova.selhalo);
     }
 
     // ---- what the about tab shows
@@ -147,10 +154,6 @@ private Q_SLOTS:
         QTest::addRow("update, other tab") << "2.00.00.03"
                                            << "Opravy" << false << "2.00.00.03"
                                            << "Opravy" << true << false << "";
-        QTest::addRow("failed request")
-            << ""
-            << "Connection refused" << true << ""
-            << "Connection refused" << true << true << "existují, 2.00.00.02 --> ";
         QTest::addRow("update without description") << "1.00.00.01"
                                                     << "" << false << "1.00.00.01"
                                                     << "" << true << false << "";
@@ -161,8 +164,8 @@ private Q_SLOTS:
         QFETCH(QString, popis);
         QFETCH(bool, testAktivni);
         const Zobrazeniverze z = zobrazeniverze(QStringLiteral("2.00.00.02"),
-            { nabizena, QStringLiteral("a;b"), popis }, testAktivni, QStringLiteral("existují"),
-            QStringLiteral("aktuální"));
+            { nabizena, QStringLiteral("a;b"), popis, false }, testAktivni,
+            QStringLiteral("existují"), QStringLiteral("aktuální"));
         QCOMPARE(z.verzel, QStringLiteral("2.00.00.02"));
         QTEST(z.dostupnaverzel, "dostupna");
         QTEST(z.popism, "memo");
@@ -170,6 +173,32 @@ private Q_SLOTS:
         QTEST(z.stavovelisty, "listy");
         QTEST(z.sb1, "sb1");
         QCOMPARE(z.sb2, z.stavovelisty ? popis : QString());
+    }
+
+    // A check that failed offers nothing, whatever it read before failing.
+    void failedCheckOffersNoUpdate_data()
+    {
+        QTest::addColumn<QString>("nabizena");
+        QTest::addColumn<bool>("testAktivni");
+        QTest::addRow("unreachable, test tab") << "" << true;
+        QTest::addRow("unreachable, about tab") << "" << false;
+        QTest::addRow("version read before the failure") << "2.00.00.03" << true;
+    }
+    void failedCheckOffersNoUpdate()
+    {
+        QFETCH(QString, nabizena);
+        QFETCH(bool, testAktivni);
+        const Tnovaverze nova { nabizena, QStringLiteral("a"), QStringLiteral("Connection refused"),
+            true };
+        const Zobrazeniverze z = zobrazeniverze(QStringLiteral("2.00.00.02"), nova, testAktivni,
+            QStringLiteral("existují"), QStringLiteral("aktuální"));
+        QCOMPARE(z.verzel, QStringLiteral("2.00.00.02"));
+        QCOMPARE(z.dostupnaverzel, QString());
+        QCOMPARE(z.popism, QStringLiteral("Connection refused"));
+        QVERIFY(!z.aktualizovatb);
+        QCOMPARE(z.stavovelisty, testAktivni);
+        QCOMPARE(z.sb1, QString());
+        QCOMPARE(z.sb2, testAktivni ? QStringLiteral("Connection refused") : QString());
     }
 
     // ---- the update's files
@@ -226,6 +255,61 @@ private Q_SLOTS:
     {
         QFETCH(QString, nazev);
         QTEST(aktualizace::cilsouboru(QStringLiteral("/p/"), nazev), "cil");
+    }
+
+    void leftoversOfAnUpdateAreRecognised_data()
+    {
+        QTest::addColumn<QString>("nazev");
+        QTest::addColumn<bool>("zbytek");
+        QTest::addRow("program's temporary copy") << "mopik.Ab12Cd" << true;
+        QTest::addRow("copy's temporary download") << "mopika.x9Y8z7" << true;
+        QTest::addRow("settings") << "mopik.ini" << false;
+        QTest::addRow("a dictionary") << "mopik.txt" << false;
+        QTest::addRow("five characters") << "mopik.Ab12C" << false;
+        QTest::addRow("seven characters") << "mopik.Ab12Cde" << false;
+        QTest::addRow("other characters") << "mopik.Ab-2Cd" << false;
+        QTest::addRow("another file's") << "pes.Ab12Cd" << false;
+        QTest::addRow("in a folder") << "lng/mopik.Ab12Cd" << false;
+    }
+    void leftoversOfAnUpdateAreRecognised()
+    {
+        QFETCH(QString, nazev);
+        QTEST(aktualizace::zbytekaktualizace(nazev), "zbytek");
+    }
+
+    // The temporary files the update really makes while it replaces the
+    // program and downloads the copy are the ones recognised.
+    void temporaryFilesOfTheUpdateAreRecognised()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/");
+        QStringList seen;
+        const auto look = [&] {
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                if (name != QLatin1String("zdroj") && !seen.contains(name))
+                    seen.append(name);
+            }
+        };
+        writeTestFile(folder + QStringLiteral("zdroj"), QByteArray(3 * 8194, 'p'));
+        QTimer::singleShot(0, look);
+        kopirujsoubor(folder + QStringLiteral("zdroj"), folder + aktualizace::program);
+
+        HostileServer server([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { QByteArray(2 * 1024 * 1024, 'c'),
+                HostileServer::Mode::Whole, 200, {} };
+        });
+        QVERIFY(server.listen());
+        platform::HttpClient client;
+        QVERIFY(client.getToFile(QUrl(server.baseUrl() + QStringLiteral("/mopika.exe")),
+            folder + aktualizace::kopie, [&](qint64, qint64) { look(); }));
+
+        seen.removeAll(aktualizace::program);
+        seen.removeAll(aktualizace::kopie);
+        // The copy's temporary file is seen; the download's is seen only on a
+        // disk where it cannot be made without a name.
+        QVERIFY(!seen.isEmpty());
+        for (const QString &name : std::as_const(seen))
+            QVERIFY2(aktualizace::zbytekaktualizace(name), qPrintable(name));
     }
 
     void recognisesTheUpdaterCopy_data()
@@ -289,6 +373,43 @@ private Q_SLOTS:
         QVERIFY(platform::verifySignature({}, signing::sign({}, keys.secretKey), keys.publicKey));
     }
 
+    void updateSignaturesBindNameVersionAndContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("ok");
+        QTest::addRow("as signed") << "lng/English.lng"
+                                   << "2.00.00.03" << QByteArray("text") << true;
+        QTest::addRow("another name") << "mopika.exe"
+                                      << "2.00.00.03" << QByteArray("text") << false;
+        QTest::addRow("another folder") << "English.lng"
+                                        << "2.00.00.03" << QByteArray("text") << false;
+        QTest::addRow("another version") << "lng/English.lng"
+                                         << "2.00.00.02" << QByteArray("text") << false;
+        QTest::addRow("no version") << "lng/English.lng"
+                                    << "" << QByteArray("text") << false;
+        QTest::addRow("another content") << "lng/English.lng"
+                                         << "2.00.00.03" << QByteArray("texT") << false;
+    }
+    void updateSignaturesBindNameVersionAndContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, version);
+        QFETCH(QByteArray, content);
+        static const signing::KeyPair keys = signing::generateKeyPair();
+        const auto sha = [](const QByteArray &bytes) {
+            return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        };
+        const QByteArray signature
+            = signing::sign(platform::updateSignedText(QStringLiteral("lng/English.lng"),
+                                QStringLiteral("2.00.00.03"), sha("text")),
+                keys.secretKey);
+        QTEST(
+            platform::verifyUpdateSignature(name, version, sha(content), signature, keys.publicKey),
+            "ok");
+    }
+
     void theSettingsMayNameAnotherKey()
     {
         QTemporaryDir dir;
@@ -319,20 +440,33 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString secret = dir.path() + QStringLiteral("/maker.key");
         const QString pub = dir.path() + QStringLiteral("/maker.pub");
-        const QString file = dir.path() + QStringLiteral("/mopika.exe");
-        writeTestFile(file, "new program");
+        QDir(dir.path()).mkpath(QStringLiteral("content/lng"));
+        const QString content = dir.path() + QStringLiteral("/content/");
+        writeTestFile(content + QStringLiteral("mopika.exe"), "new program");
+        writeTestFile(content + QStringLiteral("lng/English.lng"), "texts");
         QCOMPARE(runTool({ QStringLiteral("keygen"), secret, pub }), 0);
         QCOMPARE(QFileInfo(secret).permissions() & 0x0077, QFileDevice::Permissions());
         const auto publicKey = platform::keyFromHex(
             QString::fromLatin1(readTestFile(pub)), platform::publicKeyBytes);
         QVERIFY(publicKey);
 
-        QCOMPARE(runTool({ QStringLiteral("sign"), secret, file }), 0);
-        const QByteArray signature = readTestFile(file + QStringLiteral(".sig"));
-        QCOMPARE(signature.size(), platform::signatureBytes);
-        QVERIFY(platform::verifyFileSignature(file, signature, *publicKey));
-        writeTestFile(file, "new program, changed");
-        QVERIFY(!platform::verifyFileSignature(file, signature, *publicKey));
+        // Run in the content folder, each file is signed under its path there.
+        QCOMPARE(runTool({ QStringLiteral("sign"), secret, QStringLiteral("2.00.00.03"),
+                             QStringLiteral("mopika.exe"), QStringLiteral("./lng/English.lng") },
+                     content),
+            0);
+        const auto checksOut = [&](const QString &name, const QString &version) {
+            const QString file = content + name;
+            const QByteArray signature = readTestFile(file + QStringLiteral(".sig"));
+            return signature.size() == platform::signatureBytes
+                && platform::verifyUpdateSignature(name, version,
+                    platform::fileSha256(file).value_or(QByteArray()), signature, *publicKey);
+        };
+        QVERIFY(checksOut(QStringLiteral("mopika.exe"), QStringLiteral("2.00.00.03")));
+        QVERIFY(checksOut(QStringLiteral("lng/English.lng"), QStringLiteral("2.00.00.03")));
+        QVERIFY(!checksOut(QStringLiteral("mopika.exe"), QStringLiteral("2.00.00.04")));
+        writeTestFile(content + QStringLiteral("mopika.exe"), "new program, changed");
+        QVERIFY(!checksOut(QStringLiteral("mopika.exe"), QStringLiteral("2.00.00.03")));
 
         // An existing secret key is never replaced: every signature made
         // with it would stop checking out.
@@ -340,8 +474,20 @@ private Q_SLOTS:
         QVERIFY(runTool({ QStringLiteral("keygen"), secret, pub }) != 0);
         QCOMPARE(readTestFile(secret), secretBefore);
 
-        QVERIFY(runTool({ QStringLiteral("sign"), pub, file }) != 0);
-        QVERIFY(runTool({ QStringLiteral("sign"), secret, dir.path() + "/nic" }) != 0);
+        const auto signs = [&](const QStringList &rest) {
+            return runTool(QStringList { QStringLiteral("sign"), secret } + rest, content) == 0;
+        };
+        QVERIFY(!runTool({ QStringLiteral("sign"), pub, QStringLiteral("2"),
+                             QStringLiteral("mopika.exe") },
+                    content)
+            == 0);
+        QVERIFY(!signs({ QStringLiteral("2"), QStringLiteral("nic") }));
+        QVERIFY(!signs({ QStringLiteral("mopika.exe") }));
+        QVERIFY(!signs({ QString(), QStringLiteral("mopika.exe") }));
+        // A file outside the content folder has no name the trainer asks for.
+        QVERIFY(!signs({ QStringLiteral("2"), pub }));
+        QVERIFY(!signs({ QStringLiteral("2"), QStringLiteral("../maker.pub") }));
+        QVERIFY(!QFileInfo::exists(pub + QStringLiteral(".sig")));
         QVERIFY(runTool({ QStringLiteral("verify") }) != 0);
     }
 
@@ -374,10 +520,12 @@ private Q_SLOTS:
         QStringList files = QString::fromLatin1(field("soubory")).split(QLatin1Char(';'));
         QVERIFY(!files.isEmpty());
         files << QStringLiteral("mopika.exe");
+        const QString offered = QString::fromLatin1(field("verzemopik"));
         for (const QString &name : files) {
             const QString path = served + QLatin1Char('/') + name;
-            QVERIFY2(platform::verifyFileSignature(
-                         path, readTestFile(path + QStringLiteral(".sig")), *demoKey),
+            QVERIFY2(platform::verifyUpdateSignature(name, offered,
+                         platform::fileSha256(path).value_or(QByteArray()),
+                         readTestFile(path + QStringLiteral(".sig")), *demoKey),
                 qPrintable(name));
         }
         QVERIFY(QFileInfo(served + QStringLiteral("/mopika.exe")).isExecutable());
@@ -386,9 +534,10 @@ private Q_SLOTS:
     }
 
 private:
-    static int runTool(const QStringList &arguments)
+    static int runTool(const QStringList &arguments, const QString &folder = QString())
     {
         QProcess tool;
+        tool.setWorkingDirectory(folder);
         tool.start(QStringLiteral(MOPIK_SIGN_TOOL), arguments);
         if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit)
             return -1;

@@ -5,10 +5,18 @@
 #include "Unit1.h"
 #include "updatefixture.h"
 
+#include "hostileserver.h"
 #include "httpclient.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
+
+namespace {
+
+// The server a failing check meets.
+enum class Server { NoVersion, Unreachable, Endless };
+
+} // namespace
 
 class TestVersionCheck : public QObject
 {
@@ -88,34 +96,66 @@ private Q_SLOTS:
         QVERIFY(t.form->aktualizovatb->isHidden());
     }
 
-    void failedRequestShowsWhy()
+    // A check that fails offers no update: the about tab and, when the test
+    // tab is active, its second status bar tell why.
+    void failedCheckOffersNoUpdate_data()
     {
+        QTest::addColumn<int>("server");
+        QTest::addColumn<bool>("onAboutTab");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no version answer, test tab")
+            << int(Server::NoVersion) << false << "Not Found";
+        QTest::addRow("unreachable, test tab") << int(Server::Unreachable) << false << "refused";
+        QTest::addRow("unreachable, about tab") << int(Server::Unreachable) << true << "refused";
+        // Read on, it would fill the memory: it is cut off at its bound.
+        QTest::addRow("endless version answer") << int(Server::Endless) << false << "larger than";
+    }
+    void failedCheckOffersNoUpdate()
+    {
+        QFETCH(int, server);
+        QFETCH(bool, onAboutTab);
+        QFETCH(QString, message);
         Trainer t;
         UpdateServer s; // no version file: the server answers "Not Found"
-        runningProgram(t.folder() + "mopik", "2.0.0.2");
-        s.start();
-        t.start();
-        QCOMPARE(t.form->dostupnaverzel->text(), QString());
-        QVERIFY(t.form->popism->toPlainText().contains(QStringLiteral("Not Found")));
-        QVERIFY(!t.form->aktualizovatb->isHidden());
-        QCOMPARE(t.form->sb1->currentMessage(), lexikon(19) + ", 2.00.00.02 --> ");
-        QCOMPARE(t.form->sb2->currentMessage(), t.form->popism->toPlainText());
-    }
-
-    void serverDownShowsWhy()
-    {
-        Trainer t;
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = closed.serverPort();
-        closed.close();
         ServerUrlGuard guard;
-        setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QTcpServer closed;
+        HostileServer endless([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { "<v><verzemopik>", HostileServer::Mode::Endless, 200,
+                {} };
+        });
+        switch (Server(server)) {
+        case Server::NoVersion:
+            s.start();
+            break;
+        case Server::Unreachable: {
+            QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+            break;
+        }
+        case Server::Endless:
+            QVERIFY(endless.listen());
+            setMakerBaseUrl(endless.baseUrl());
+            break;
+        }
         runningProgram(t.folder() + "mopik", "2.0.0.2");
         t.start();
+        if (onAboutTab) {
+            t.form->sb1->showMessage(QStringLiteral("pes = dog"));
+            showAboutTab(t);
+        }
+        QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
         QCOMPARE(t.form->dostupnaverzel->text(), QString());
-        QVERIFY(!t.form->popism->toPlainText().isEmpty());
-        QVERIFY(!t.form->aktualizovatb->isHidden());
+        QVERIFY2(t.form->popism->toPlainText().contains(message),
+            qPrintable(t.form->popism->toPlainText()));
+        QVERIFY(t.form->aktualizovatb->isHidden());
+        if (onAboutTab) {
+            QCOMPARE(t.form->sb1->currentMessage(), QStringLiteral("pes = dog"));
+        } else {
+            QCOMPARE(t.form->sb1->currentMessage(), QString());
+            QCOMPARE(t.form->sb2->currentMessage(), t.form->popism->toPlainText());
+        }
     }
 
     void offlineStartsNoCheck()

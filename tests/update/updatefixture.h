@@ -7,12 +7,15 @@
 #include "makerserver.h"
 #include "makerserverprocess.h"
 #include "seams.h"
+#include "signature.h"
 #include "signing.h"
 #include "testfiles.h"
 #include "trainer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -77,7 +80,9 @@ private:
     QHash<QTcpSocket *, QByteArray> m_received;
 };
 
-enum class Podpis { Platny, Zmeneny, Chybi };
+// How a file on the server is signed: for its name and the offered version;
+// for other content; not at all; for another name; for another version.
+enum class Podpis { Platny, Zmeneny, Chybi, JineJmeno, JinaVerze };
 
 class UpdateServer
 {
@@ -89,26 +94,35 @@ public:
     QString logFile() const { return m_dir.path() + QStringLiteral("/log.txt"); }
     QString publicKeyHex() const { return QString::fromLatin1(m_keys.publicKey.toHex()); }
 
-    // The version file: what "mopik.php" answers.
+    // The version file: what "mopik.php" answers. The files put on the server
+    // are signed for this version.
     void offer(const QByteArray &verzemopik, const QByteArray &soubory,
         const QByteArray &popis = "Nová verze.")
     {
         writeTestFile(content() + QStringLiteral("/verze.txt"),
             "verzemopik: " + verzemopik + "\nsoubory: " + soubory + "\n\n" + popis + "\n");
+        m_verze = QString::fromUtf8(verzemopik);
+        for (auto it = m_files.cbegin(); it != m_files.cend(); ++it)
+            sign(it.key(), it.value().first, it.value().second);
     }
 
-    // A file under "/data/mopik/", with a valid signature, a signature of
-    // other content, or none.
+    // A file under "/data/mopik/" with its signature as `podpis` says, made
+    // when the version is offered (and again whenever it changes).
     void put(const QString &name, const QByteArray &bytes, Podpis podpis = Podpis::Platny)
     {
         const QString path = content() + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(path).absolutePath());
         writeTestFile(path, bytes);
-        if (podpis == Podpis::Platny)
-            writeTestFile(path + QStringLiteral(".sig"), signing::sign(bytes, m_keys.secretKey));
-        else if (podpis == Podpis::Zmeneny)
-            writeTestFile(
-                path + QStringLiteral(".sig"), signing::sign(bytes + "x", m_keys.secretKey));
+        m_files.insert(name, { bytes, podpis });
+        if (!m_verze.isNull())
+            sign(name, bytes, podpis);
+    }
+
+    // The maker's signature of `bytes` as the file `name` of `verze`.
+    QByteArray signature(const QString &name, const QString &verze, const QByteArray &bytes) const
+    {
+        const QByteArray sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        return signing::sign(platform::updateSignedText(name, verze, sha256), m_keys.secretKey);
     }
 
     // Starts the server and points the trainer at it.
@@ -126,10 +140,55 @@ public:
     }
 
 private:
+    void sign(const QString &name, const QByteArray &bytes, Podpis podpis)
+    {
+        const QString sig = content() + QLatin1Char('/') + name + QStringLiteral(".sig");
+        QFile::remove(sig);
+        switch (podpis) {
+        case Podpis::Platny:
+            writeTestFile(sig, signature(name, m_verze, bytes));
+            break;
+        case Podpis::Zmeneny:
+            writeTestFile(sig, signature(name, m_verze, bytes + "x"));
+            break;
+        case Podpis::Chybi:
+            break;
+        case Podpis::JineJmeno:
+            writeTestFile(sig, signature(QStringLiteral("lng/English.lng"), m_verze, bytes));
+            break;
+        case Podpis::JinaVerze:
+            writeTestFile(sig, signature(name, m_verze + QStringLiteral("1"), bytes));
+            break;
+        }
+    }
+
     QTemporaryDir m_dir;
     signing::KeyPair m_keys = signing::generateKeyPair();
     MakerServerProcess m_server;
+    QString m_verze; // null until a version is offered
+    QMap<QString, QPair<QByteArray, Podpis>> m_files;
 };
+
+// The user brings the about tab forward by clicking its tab, then waits for
+// the check that showing it starts.
+inline void showAboutTab(Trainer &t)
+{
+    QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+    QTabBar *bar = t.form->pc1->tabBar();
+    QTest::mouseClick(
+        bar, Qt::LeftButton, {}, bar->tabRect(t.form->pc1->indexOf(t.form->oprogramuts)).center());
+    QCOMPARE(t.form->pc1->currentWidget(), t.form->oprogramuts);
+    QVERIFY(t.waitForChecks());
+}
+
+// The user presses the update button on the about tab.
+inline void pressUpdate(Trainer &t)
+{
+    if (t.form->pc1->currentWidget() != t.form->oprogramuts)
+        showAboutTab(t);
+    QVERIFY(t.form->aktualizovatb->isVisible());
+    QTest::mouseClick(t.form->aktualizovatb, Qt::LeftButton);
+}
 
 // Makes `path` a program file of the version `verze` ("2.0.0.2") and the
 // running executable for the trainer.

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Serves the same copy of the demo content folder from mopik-server and from
+# nginx (one worker) on loopback and prints the requests per second of each
+# for a 1 KB file, a 5 MB file and mopik.php, over HTTP/1.1 keep-alive (wrk)
+# and HTTP/1.0 without keep-alive (ab), with the ratio to nginx. The goal is a
+# ratio of at least 1 on every line. nginx serves mopik.php as the static file
+# of the same answer, as a maker's static mirror would.
+#
+# Installs wrk, nginx and apache2-utils (ab) from Debian's packages when they
+# are missing. Settings: BUILD_DIR (default ./build), DURATION seconds of each
+# measurement (default 5), CONNECTIONS concurrent clients (default 32).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD_DIR:-$root/build}
+duration=${DURATION:-5}
+connections=${CONNECTIONS:-32}
+
+bash "$root/scripts/install-deps.sh" wrk nginx apache2-utils
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+
+if [ ! -x "$build/bin/mopik-server" ] || [ ! -d "$build/server-content" ]; then
+  echo "Build first: bash scripts/build.sh (mopik-server and the demo content)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+server_pid=
+nginx_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The demo content plus the two measured files, readable by nginx's worker
+# (which drops to an unprivileged user when started as root).
+cp -r "$build/server-content" "$work/content"
+head -c 1024 /dev/urandom >"$work/content/bench-1k.bin"
+head -c $((5 * 1024 * 1024)) /dev/urandom >"$work/content/bench-5m.bin"
+mkdir -p "$work/nginx/logs" "$work/nginx/tmp"
+chmod -R a+rX "$work"
+
+"$build/bin/mopik-server" --port 0 --content "$work/content" --log "$work/log.txt" \
+  >"$work/server.out" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/server.out" ] && break
+  sleep 0.05
+done
+mopik_port=$(head -n 1 "$work/server.out")
+base="http://127.0.0.1:$mopik_port/data/mopik"
+
+# nginx serves the answer of mopik.php as a static file.
+curl_like() { python3 -c 'import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())' "$1"; }
+curl_like "$base/mopik.php" >"$work/mopik.xml"
+chmod a+r "$work/mopik.xml"
+
+nginx_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat >"$work/nginx/nginx.conf" <<EOF
+worker_processes 1;
+daemon off;
+error_log $work/nginx/logs/error.log;
+pid $work/nginx/nginx.pid;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  keepalive_requests 1000000;
+  client_body_temp_path $work/nginx/tmp/body;
+  proxy_temp_path $work/nginx/tmp/proxy;
+  fastcgi_temp_path $work/nginx/tmp/fastcgi;
+  uwsgi_temp_path $work/nginx/tmp/uwsgi;
+  scgi_temp_path $work/nginx/tmp/scgi;
+  types { text/plain txt lng; application/zip zip; }
+  default_type application/octet-stream;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    location /data/mopik/ { alias $work/content/; }
+    location = /data/mopik/mopik.php {
+      alias $work/mopik.xml;
+      default_type "text/xml; charset=utf-8";
+    }
+  }
+}
+EOF
+"$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" &
+nginx_pid=$!
+for _ in $(seq 100); do
+  python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1)' \
+    "$nginx_port" 2>/dev/null && break
+  sleep 0.05
+done
+
+# Requests per second of wrk (HTTP/1.1, keep-alive) or ab (HTTP/1.0).
+measure() {
+  local client=$1 url=$2 seconds=$3 output
+  if [ "$client" = wrk ]; then
+    output=$(wrk -t 2 -c "$connections" -d "${seconds}s" "$url")
+    if grep -q 'Non-2xx\|Socket errors' <<<"$output"; then
+      echo "  $url: $(grep 'Non-2xx\|Socket errors' <<<"$output" | tr -s ' ')" >&2
+    fi
+    awk '/^Requests\/sec:/ { print $2 }' <<<"$output"
+  else
+    output=$(ab -q -t "$seconds" -n 10000000 -c "$connections" "$url" 2>&1)
+    local failed
+    failed=$(awk '/^Failed requests:|^Non-2xx responses:/ { n += $3 } END { print n + 0 }' <<<"$output")
+    if [ "$failed" != 0 ]; then
+      echo "  $url: $failed failed or non-2xx requests" >&2
+    fi
+    awk '/^Requests per second:/ { print $4 }' <<<"$output"
+  fi
+}
+
+printf '%-10s %-16s %14s %14s %7s\n' "what" "client" "mopik-server" "nginx" "ratio"
+for what in bench-1k.bin bench-5m.bin mopik.php; do
+  for client in wrk ab; do
+    ours_url=$base/$what
+    theirs_url=http://127.0.0.1:$nginx_port/data/mopik/$what
+    # A short warm-up of both, then the measurements.
+    measure "$client" "$ours_url" 1 >/dev/null 2>&1 || true
+    measure "$client" "$theirs_url" 1 >/dev/null 2>&1 || true
+    ours=$(measure "$client" "$ours_url" "$duration")
+    theirs=$(measure "$client" "$theirs_url" "$duration")
+    label=$([ "$client" = wrk ] && echo "wrk HTTP/1.1 ka" || echo "ab HTTP/1.0")
+    ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+    printf '%-10s %-16s %14s %14s %7s\n' "${what#bench-}" "$label" "$ours" "$theirs" "$ratio"
+  done
+done

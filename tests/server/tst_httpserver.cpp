@@ -1,0 +1,394 @@
+// The server as an HTTP server: connections, methods, validators and the
+// bounds it holds clients to, tested on loopback against a server running in
+// the test with small limits.
+
+#include "makerserver.h"
+#include "rawhttp.h"
+#include "testfiles.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+using makerserver::MakerServer;
+using makerserver::ServerLimits;
+
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_content = m_dir.path() + QStringLiteral("/content");
+        QVERIFY(QDir().mkpath(m_content + QStringLiteral("/testy")));
+        writeTestFile(m_content + QStringLiteral("/verze.txt"), "verzemopik: 2.00.00.02\n");
+        writeTestFile(m_content + QStringLiteral("/onlinetests.txt"), "Skupina\n\tpes Psi\n");
+        writeTestFile(m_content + QStringLiteral("/testy/pes.zip"), QByteArray(2 << 20, 'z'));
+        writeTestFile(m_content + QStringLiteral("/mopika.exe"), "program");
+        writeTestFile(m_content + QStringLiteral("/data.xml"), "<a/>");
+        m_log = m_dir.path() + QStringLiteral("/log.txt");
+        QFile::remove(m_log);
+    }
+
+    void cleanup() { m_server.reset(); }
+
+    void connectionStaysOpenOnlyWhereAsked_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("staysOpen");
+
+        QTest::addRow("1.1") << QByteArray("HTTP/1.1\r\nHost: h\r\n") << true;
+        QTest::addRow("1.1 close")
+            << QByteArray("HTTP/1.1\r\nHost: h\r\nConnection: close\r\n") << false;
+        QTest::addRow("1.0") << QByteArray("HTTP/1.0\r\n") << false;
+        QTest::addRow("1.0 keep-alive")
+            << QByteArray("HTTP/1.0\r\nConnection: keep-alive\r\n") << true;
+    }
+
+    void connectionStaysOpenOnlyWhereAsked()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, staysOpen);
+        const quint16 port = start();
+        RawConnection connection(port);
+        QVERIFY(connection.connected());
+        for (const char *path : { "onlinetests.txt", "mopik.php" }) {
+            connection.send(QByteArray("GET /data/mopik/") + path + ' ' + request + "\r\n");
+            const RawAnswer answer = connection.read();
+            QCOMPARE(answer.status, 200);
+            QVERIFY(!answer.body.isEmpty());
+            if (!staysOpen) {
+                QVERIFY(connection.closedWithin(RawConnection::waitMs));
+                return;
+            }
+            QVERIFY(!connection.closedWithin(200));
+        }
+    }
+
+    void idleConnectionsAreClosed()
+    {
+        ServerLimits limits = testLimits();
+        limits.idleTimeout = std::chrono::seconds(1);
+        const quint16 port = start(limits);
+        RawConnection silent(port);
+        RawConnection afterRequest(port);
+        afterRequest.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        QCOMPARE(afterRequest.read().status, 200);
+        // Half a request counts as idle too.
+        RawConnection halfway(port);
+        halfway.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost:");
+        // A silent client waits in the kernel for up to a few seconds before
+        // the server takes it, and is then closed as idle.
+        QVERIFY(silent.closedWithin(9000));
+        QVERIFY(afterRequest.closedWithin(5000));
+        QVERIFY(halfway.closedWithin(5000));
+        QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);
+    }
+
+    void headAnswersWithoutBody()
+    {
+        const quint16 port = start();
+        RawConnection connection(port);
+        connection.send("HEAD /data/mopik/testy/pes.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+        const RawAnswer head = connection.read(true);
+        QCOMPARE(head.status, 200);
+        QCOMPARE(head.header("Content-Length"), QByteArray::number(2 << 20));
+        QCOMPARE(head.header("Content-Type"), QByteArray("application/zip"));
+        QVERIFY(!head.header("ETag").isEmpty());
+        // Nothing of the body follows: the next answer comes right after the
+        // headers.
+        connection.send("GET /data/mopik/mopika.exe HTTP/1.1\r\nHost: h\r\n\r\n");
+        const RawAnswer next = connection.read();
+        QCOMPARE(next.status, 200);
+        QCOMPARE(next.body, QByteArray("program"));
+
+        connection.send("HEAD /data/mopik/mopik.php HTTP/1.1\r\nHost: h\r\n\r\n");
+        QCOMPARE(connection.read(true).status, 200);
+    }
+
+    void filesCarryTypeLengthAndValidators_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("type");
+
+        QTest::addRow("text") << QByteArray("onlinetests.txt")
+                              << QByteArray("text/plain; charset=utf-8");
+        QTest::addRow("zip") << QByteArray("testy/pes.zip") << QByteArray("application/zip");
+        QTest::addRow("xml") << QByteArray("data.xml") << QByteArray("text/xml; charset=utf-8");
+        QTest::addRow("program") << QByteArray("mopika.exe")
+                                 << QByteArray("application/octet-stream");
+    }
+
+    void filesCarryTypeLengthAndValidators()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, type);
+        const quint16 port = start();
+        const QByteArray content
+            = readTestFile(m_content + QLatin1Char('/') + QString::fromUtf8(path));
+        const RawAnswer answer = rawGet(port, "/data/mopik/" + path);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.header("Content-Type"), type);
+        QCOMPARE(answer.header("Content-Length"), QByteArray::number(content.size()));
+        QCOMPARE(answer.body, content);
+        const QDateTime modified
+            = QFileInfo(m_content + QLatin1Char('/') + QString::fromUtf8(path)).lastModified();
+        QCOMPARE(answer.header("Last-Modified"),
+            QLocale::c()
+                .toString(modified.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+                .toLatin1());
+        QVERIFY(answer.header("ETag").startsWith('"'));
+    }
+
+    void cachedCopiesAreConfirmed()
+    {
+        const quint16 port = start();
+        const RawAnswer first = rawGet(port, "/data/mopik/onlinetests.txt");
+        const QByteArray tag = first.header("ETag");
+        const QByteArray modified = first.header("Last-Modified");
+
+        RawConnection connection(port);
+        connection.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\nIf-None-Match: "
+            + tag + "\r\n\r\n");
+        const RawAnswer byTag = connection.read();
+        QCOMPARE(byTag.status, 304);
+        QCOMPARE(byTag.header("ETag"), tag);
+        // No body follows: the next answer on the connection comes whole.
+        connection.send("GET /data/mopik/mopika.exe HTTP/1.1\r\nHost: h\r\n\r\n");
+        QCOMPARE(connection.read().body, QByteArray("program"));
+        QCOMPARE(
+            rawGet(port, "/data/mopik/onlinetests.txt", "If-Modified-Since: " + modified + "\r\n")
+                .status,
+            304);
+
+        // A changed file no longer matches what the cache holds, even when
+        // it keeps its size and changes within the same second.
+        writeTestFile(m_content + QStringLiteral("/onlinetests.txt"), "Skupina\n\tkos Psi\n");
+        const RawAnswer changed
+            = rawGet(port, "/data/mopik/onlinetests.txt", "If-None-Match: " + tag + "\r\n");
+        QCOMPARE(changed.status, 200);
+        QCOMPARE(changed.body, QByteArray("Skupina\n\tkos Psi\n"));
+        QVERIFY(changed.header("ETag") != tag);
+    }
+
+    void otherMethodsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("allow");
+
+        QTest::addRow("put file") << QByteArray("PUT /data/mopik/onlinetests.txt")
+                                  << QByteArray("GET, HEAD");
+        QTest::addRow("delete file")
+            << QByteArray("DELETE /data/mopik/mopika.exe") << QByteArray("GET, HEAD");
+        QTest::addRow("post file")
+            << QByteArray("POST /data/mopik/onlinetests.txt") << QByteArray("GET, HEAD");
+        QTest::addRow("post version")
+            << QByteArray("POST /data/mopik/mopik.php") << QByteArray("GET, HEAD");
+        QTest::addRow("get log") << QByteArray("GET /data/mopik/logmopik.php")
+                                 << QByteArray("POST");
+        QTest::addRow("head log") << QByteArray("HEAD /data/mopik/logmopik.php")
+                                  << QByteArray("POST");
+    }
+
+    void otherMethodsAreRefused()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, allow);
+        const quint16 port = start();
+        RawConnection connection(port);
+        connection.send(request + " HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n");
+        const RawAnswer answer = connection.read(request.startsWith("HEAD"));
+        QCOMPARE(answer.status, 405);
+        QCOMPARE(answer.header("Allow"), allow);
+        QVERIFY(!QFile::exists(m_log));
+        QCOMPARE(readTestFile(m_content + QStringLiteral("/mopika.exe")), QByteArray("program"));
+    }
+
+    void oversizedHeadersAreRefused()
+    {
+        const quint16 port = start();
+        RawConnection connection(port);
+        connection.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\nX-Big: "
+            + QByteArray(256 * 1024, 'x') + "\r\n\r\n");
+        QCOMPARE(connection.read().status, 431);
+        QVERIFY(connection.closedWithin(RawConnection::waitMs));
+        // A header that fits is still served.
+        QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt",
+                     "X-Fits: " + QByteArray(4 * 1024, 'x') + "\r\n")
+                     .status,
+            200);
+    }
+
+    void oversizedPostsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status"); // 0: closed without an answer
+
+        const QByteArray start = "POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\n"
+                                 "Content-Type: application/x-www-form-urlencoded\r\n";
+        QTest::addRow("announced")
+            << start + "Content-Length: 400000000\r\n\r\nklic=free&verze=" << 413;
+        QTest::addRow("announced with continue")
+            << start + "Content-Length: 100000\r\nExpect: 100-continue\r\n\r\n"
+            << 413;
+        const QByteArray chunk
+            = "10000\r\nklic=free&verze=" + QByteArray(0x10000 - 16, '1') + "\r\n";
+        QTest::addRow("chunked") << start + "Transfer-Encoding: chunked\r\n\r\n" + chunk
+                + "0\r\n\r\n" << 413;
+        // Far past the limit the connection ends without waiting for the
+        // end of the body.
+        QTest::addRow("chunked without end")
+            << start + "Transfer-Encoding: chunked\r\n\r\n" + chunk.repeated(32) << 0;
+    }
+
+    void oversizedPostsAreRefused()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        const quint16 port = start();
+        RawConnection connection(port);
+        connection.send(request);
+        if (status)
+            QCOMPARE(connection.read().status, status);
+        QVERIFY(connection.closedWithin(RawConnection::waitMs));
+        QVERIFY(!QFile::exists(m_log));
+        QCOMPARE(post(port, "klic=free&verze=1").status, 200);
+        QCOMPARE(readTestFile(m_log).count('\n'), 1);
+    }
+
+    void connectionsBeyondTheLimitAreRefused()
+    {
+        ServerLimits limits = testLimits();
+        limits.connections = 3;
+        const quint16 port = start(limits);
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(std::make_unique<RawConnection>(port));
+            held.back()->send("GET /data/mopik/mopik.php HTTP/1.1\r\nHost: h\r\n\r\n");
+            QCOMPARE(held.back()->read().status, 200);
+        }
+        RawConnection beyond(port);
+        beyond.send("GET /data/mopik/mopik.php HTTP/1.1\r\nHost: h\r\n\r\n");
+        QCOMPARE(beyond.read().status, 503);
+        QVERIFY(beyond.closedWithin(RawConnection::waitMs));
+
+        // The connections within the limit are still served.
+        held.front()->send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        QCOMPARE(held.front()->read().status, 200);
+
+        // Once one goes, a new client is served again.
+        held.pop_back();
+        int status = 0;
+        for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+            status = rawGet(port, "/data/mopik/onlinetests.txt").status;
+            if (status != 200)
+                QTest::qSleep(50);
+        }
+        QCOMPARE(status, 200);
+    }
+
+    void slowAndSilentClientsHoldNoOneElse()
+    {
+        ServerLimits limits = testLimits();
+        limits.connections = 256;
+        const quint16 port = start(limits);
+        // Clients that connect and never send a request, and clients that
+        // ask for a file larger than what the sockets buffer and read
+        // nothing of it.
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), QByteArray(32 << 20, 'v'));
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 100; ++i)
+            held.push_back(std::make_unique<RawConnection>(port));
+        for (int i = 0; i < 4; ++i) {
+            held.push_back(std::make_unique<RawConnection>(port));
+            held.back()->socket().setReadBufferSize(1);
+            held.back()->send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+        }
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);
+    }
+
+    void logFieldsWithLineBreaksStayOnOneLine()
+    {
+        const quint16 port = start();
+        // CR, LF, NEL (U+0085) and LINE SEPARATOR (U+2028), percent-encoded.
+        QCOMPARE(post(port, "klic=a%0Db%0Ac%C2%85d%E2%80%A8e&verze=1%0D%0A2").status, 200);
+        const QByteArray log = readTestFile(m_log);
+        QCOMPARE(log.count('\n'), 1);
+        QVERIFY(log.endsWith("\tklic=a b c d e\tverze=1  2\n"));
+    }
+
+    void postsFromManyClientsKeepTheirLines()
+    {
+        const quint16 port = start();
+        constexpr int clients = 6;
+        constexpr int postsEach = 10;
+        std::vector<std::thread> threads;
+        std::atomic<int> answered { 0 };
+        const QByteArray longValue(90, 'v');
+        for (int c = 0; c < clients; ++c) {
+            threads.emplace_back([&, c] {
+                RawConnection connection(port);
+                for (int i = 0; i < postsEach; ++i) {
+                    const QByteArray body
+                        = "klic=k" + QByteArray::number(c) + "&verze=" + longValue;
+                    connection.send("POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "Content-Length: "
+                        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    if (connection.read().status == 200)
+                        ++answered;
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(answered.load(), clients * postsEach);
+        const QList<QByteArray> lines = readTestFile(m_log).split('\n');
+        QCOMPARE(lines.size(), clients * postsEach + 1);
+        for (int i = 0; i < clients * postsEach; ++i)
+            QVERIFY2(lines[i].endsWith("\tverze=" + longValue) && lines[i].contains("\tklic=k"),
+                lines[i].constData());
+    }
+
+private:
+    static ServerLimits testLimits()
+    {
+        ServerLimits limits;
+        limits.connections = 64;
+        limits.threads = 2;
+        return limits;
+    }
+
+    quint16 start(const ServerLimits &limits = testLimits())
+    {
+        m_server = std::make_unique<MakerServer>(m_content, m_log, limits);
+        const quint16 port = m_server->listen(QStringLiteral("127.0.0.1"), 0);
+        if (port == 0)
+            qWarning("%s", qPrintable(m_server->errorString()));
+        return port;
+    }
+
+    static RawAnswer post(quint16 port, const QByteArray &body)
+    {
+        RawConnection connection(port);
+        connection.send("POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\nConnection: close\r\n"
+                        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        return connection.read();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_content;
+    QString m_log;
+    std::unique_ptr<MakerServer> m_server;
+};
+
+QTEST_GUILESS_MAIN(TestHttpServer)
+#include "tst_httpserver.moc"

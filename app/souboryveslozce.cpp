@@ -22,46 +22,73 @@ bool jesoubor(DIR *dir, const dirent *entry)
 } // namespace
 
 SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
+    : m_tabulka(64)
 {
-    std::vector<Misto> mista;
-    if (DIR *dir = ::opendir(QFile::encodeName(slozka).constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            if (!jesoubor(dir, entry))
-                continue;
-            const std::string_view name(entry->d_name);
-            mista.push_back({ std::hash<std::string_view>()(name), std::uint32_t(m_nazvy.size()),
-                std::uint32_t(name.size()) });
-            m_nazvy.append(name);
-        }
-        ::closedir(dir);
+    DIR *dir = ::opendir(QFile::encodeName(slozka).constData());
+    if (!dir)
+        return;
+    // The folder's size bounds the length of its names on the usual file
+    // systems, so the block of names is rarely moved as it grows.
+    struct stat folder = {};
+    if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0)
+        m_nazvy.reserve(std::size_t(folder.st_size));
+    while (const dirent *entry = ::readdir(dir)) {
+        if (jesoubor(dir, entry))
+            pridej(entry->d_name);
     }
-    // At most half the slots are taken, so a look-up ends after a few.
-    std::size_t size = 8;
-    while (size < 2 * mista.size())
-        size *= 2;
-    m_tabulka.assign(size, Misto {});
-    for (const Misto &misto : mista)
-        m_tabulka[najdi(misto.hash, nazev(misto))] = misto;
+    ::closedir(dir);
 }
 
 bool SouboryVeSlozce::obsahuje(std::string_view nazev) const
 {
-    return m_tabulka[najdi(std::hash<std::string_view>()(nazev), nazev)].delka != 0;
+    return m_tabulka[najdi(std::uint32_t(std::hash<std::string_view>()(nazev)), nazev)].zacatek
+        != 0;
 }
 
-std::string_view SouboryVeSlozce::nazev(const Misto &misto) const
+void SouboryVeSlozce::pridej(std::string_view nazev)
 {
-    return std::string_view(m_nazvy).substr(misto.zacatek, misto.delka);
+    const auto hash = std::uint32_t(std::hash<std::string_view>()(nazev));
+    Misto &misto = m_tabulka[najdi(hash, nazev)];
+    if (misto.zacatek != 0)
+        return;
+    misto = { hash, std::uint32_t(m_nazvy.size() + 1) };
+    m_nazvy.append(nazev);
+    m_nazvy.push_back('\0');
+    if (2 * ++m_pocet > m_tabulka.size())
+        zvetsi();
 }
 
 // The slot that holds this name, or the free slot where it would go.
-std::size_t SouboryVeSlozce::najdi(std::size_t hash, std::string_view name) const
+std::size_t SouboryVeSlozce::najdi(std::uint32_t hash, std::string_view nazev) const
 {
     const std::size_t mask = m_tabulka.size() - 1;
-    std::size_t i = hash & mask;
-    while (m_tabulka[i].delka != 0 && (m_tabulka[i].hash != hash || nazev(m_tabulka[i]) != name))
-        i = (i + 1) & mask;
-    return i;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Misto &misto = m_tabulka[i];
+        if (misto.zacatek == 0)
+            return i;
+        // The stored name matches when its bytes agree and it ends there.
+        const std::size_t zacatek = misto.zacatek - 1;
+        if (misto.hash == hash && m_nazvy.compare(zacatek, nazev.size(), nazev) == 0
+            && m_nazvy[zacatek + nazev.size()] == '\0')
+            return i;
+    }
+}
+
+// Doubles the table; the stored hashes place the names again without
+// reading them.
+void SouboryVeSlozce::zvetsi()
+{
+    std::vector<Misto> stara(m_tabulka.size() * 2);
+    stara.swap(m_tabulka);
+    const std::size_t mask = m_tabulka.size() - 1;
+    for (const Misto &misto : stara) {
+        if (misto.zacatek == 0)
+            continue;
+        std::size_t i = misto.hash & mask;
+        while (m_tabulka[i].zacatek != 0)
+            i = (i + 1) & mask;
+        m_tabulka[i] = misto;
+    }
 }
 
 } // namespace slovnik

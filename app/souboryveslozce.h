@@ -25,22 +25,24 @@ public:
     bool obsahuje(std::string_view nazev) const;
 
 private:
-    // A name's place in the block of names; a length of 0 marks a free slot
-    // of the table (a file name is never empty).
+    // A slot of the table: the name's hash and where it starts in the block
+    // of names, counted from 1; 0 marks a free slot.
     struct Misto
     {
-        std::size_t hash = 0;
+        std::uint32_t hash = 0;
         std::uint32_t zacatek = 0;
-        std::uint32_t delka = 0;
     };
 
-    std::string_view nazev(const Misto &misto) const;
-    std::size_t najdi(std::size_t hash, std::string_view name) const;
+    void pridej(std::string_view nazev);
+    std::size_t najdi(std::uint32_t hash, std::string_view nazev) const;
+    void zvetsi();
 
-    // The names as the bytes the file system holds, in one block, found
-    // through a table of their hashes.
+    // The names as the bytes the file system holds, each followed by a zero
+    // byte (which no name holds), in one block, found through a table of
+    // their hashes that is never more than half full.
     std::string m_nazvy;
     std::vector<Misto> m_tabulka;
+    std::size_t m_pocet = 0;
 };
 
 } // namespace slovnik

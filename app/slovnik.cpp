@@ -240,7 +240,7 @@ QStringList seznamslovniku(const QString &slozka)
 
 bool spravnyformat(const QString &nazevsouboru)
 {
-    // Checked on the decoded text directly: a large dictionary is not cut
+    // Checked on the file's bytes directly: a large dictionary is not cut
     // into lines only to be looked at once.
     bool wellFormed = true;
     const QByteArray data = precti(nazevsouboru);

@@ -171,13 +171,6 @@ TMemIniFile::Section *TMemIniFile::findSection(const QString &name)
     return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
 }
 
-void TMemIniFile::reindexSections()
-{
-    m_sectionIndex.clear();
-    for (qsizetype i = 0; i < m_sections.size(); ++i)
-        m_sectionIndex.insert(fold(m_sections.at(i).name), i);
-}
-
 QString TMemIniFile::ReadString(
     const QString &section, const QString &ident, const QString &defaultValue) const
 {
@@ -279,11 +272,17 @@ void TMemIniFile::ReadSectionValues(const QString &section, QStringList &strings
 
 void TMemIniFile::EraseSection(const QString &section)
 {
-    const auto it = m_sectionIndex.constFind(fold(section));
-    if (it == m_sectionIndex.constEnd())
+    const auto it = m_sectionIndex.find(fold(section));
+    if (it == m_sectionIndex.end())
         return;
-    m_sections.removeAt(it.value());
-    reindexSections();
+    const qsizetype removed = it.value();
+    m_sections.removeAt(removed);
+    m_sectionIndex.erase(it);
+    // Only the sections after the removed one move; no name is folded again.
+    for (qsizetype &index : m_sectionIndex) {
+        if (index > removed)
+            --index;
+    }
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &ident)
@@ -416,7 +415,9 @@ bool TMemIniFile::saveBytes(const QByteArray &bytes)
     // in place, so the settings are kept. Then a failure part-way is still
     // reported below, but the old content is gone.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write that the disk cuts short is not seen by
+    // commit(), which would then put the cut file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();

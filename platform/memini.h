@@ -119,7 +119,6 @@ private:
 
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
-    void reindexSections();
     void loadFile();
 
     QString m_fileName;

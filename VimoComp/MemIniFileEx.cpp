@@ -1,0 +1,114 @@
+#include "MemIniFileEx.h"
+
+#include "seams.h"
+#include "zlib_interface.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringConverter>
+
+namespace {
+
+QString decodeSystem(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::System);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw EZLibError(QStringLiteral("The content is not valid text in the system encoding."));
+    return text;
+}
+
+} // namespace
+
+QByteArray TMemIniFileEx::CompressText(const QString &text)
+{
+    return ZStreamInMemory(QStringEncoder(QStringConverter::System).encode(text), CompressStreamZ);
+}
+
+QString TMemIniFileEx::DecompressText(const QByteArray &packed)
+{
+    QByteArray input = packed;
+    QBuffer source(&input);
+    source.open(QIODevice::ReadOnly);
+    auto inflater = NewZDecompressionStream(&source);
+    QByteArray plain;
+    QByteArray chunk(65536, Qt::Uninitialized);
+    while (true) {
+        const qint64 got = inflater->read(chunk.data(), chunk.size());
+        if (got < 0)
+            throw EZDecompressionError(inflater->errorString());
+        if (got == 0)
+            break;
+        if (plain.size() + got > MaxInflatedSize)
+            throw EZDecompressionError(
+                QStringLiteral("The content is larger than %1 bytes.").arg(MaxInflatedSize));
+        plain.append(chunk.constData(), got);
+    }
+    return decodeSystem(plain);
+}
+
+bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
+{
+    UseCompress = compress;
+    if (!compress)
+        return true;
+    const QString name = FileName();
+    if (name.isEmpty() || !QFileInfo::exists(name))
+        return true;
+    try {
+        QFile file(name);
+        // A folder or a device in the file's place is refused before reading.
+        if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly))
+            throw EZFileError(name);
+        // Compressed data is never much larger than its content, so a file
+        // larger than the bound would inflate past it.
+        if (file.size() > MaxInflatedSize)
+            throw EZDecompressionError(name);
+        const QByteArray packed = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw EZFileError(name);
+        SetContentAsString(DecompressText(packed));
+        m_reading = Reading::CompressedOk;
+    } catch (const std::exception &) {
+        m_reading = Reading::CompressedFailed;
+        m_readName = name;
+        if (showErr) {
+            platform::messageBox(nullptr, QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                QStringLiteral("Soubor \"%1\" nelze otevřít.").arg(name));
+        }
+        return false;
+    }
+    m_readName = name;
+    return true;
+}
+
+bool TMemIniFileEx::FileUnreadable() const
+{
+    if (FileName() != m_readName)
+        return false;
+    switch (m_reading) {
+    case Reading::Plain:
+        return loadError();
+    case Reading::CompressedOk:
+        return false;
+    case Reading::CompressedFailed:
+        return true;
+    }
+    return false;
+}
+
+bool TMemIniFileEx::UpdateFile()
+{
+    if (FileUnreadable()) {
+        setErrorString(QStringLiteral("The file \"%1\" could not be read and is kept as it is.")
+                           .arg(FileName()));
+        return false;
+    }
+    if (!UseCompress)
+        return TMemIniFile::UpdateFile();
+    if (FileName().isEmpty())
+        return true;
+    return saveBytes(CompressText(GetContentAsString()));
+}

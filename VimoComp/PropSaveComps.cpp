@@ -1,0 +1,573 @@
+#include "PropSaveComps.h"
+
+#include "PropSaveFile.h"
+#include "PropSaveMain.h"
+#include "VimoCompGlobalCfg.h"
+#include "vform.h"
+#include "vstdctrls.h"
+#include "vtool.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+bool isOwnerKind(const QObject *o)
+{
+    if (qobject_cast<const TFrame *>(o))
+        return true;
+    if (!o->isWidgetType())
+        return false;
+    // A popup menu is a window of its own, but its items belong to the form.
+    const auto *w = static_cast<const QWidget *>(o);
+    return w->isWindow() && !qobject_cast<const QMenu *>(w);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QObject *findOwned(const QObject *container, const QString &name)
+{
+    for (QObject *child : container->children()) {
+        if (sameName(child->objectName(), name))
+            return child;
+        if (!isOwnerKind(child)) {
+            if (QObject *found = findOwned(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QString indexed(const char *prefix, int index)
+{
+    return QString::fromLatin1(prefix) + QString::number(index);
+}
+
+// The components each owner owns, by name, built once for a whole list: a
+// form of many controls is then not searched again for every line.
+class OwnedNames
+{
+public:
+    QObject *find(const QObject *owner, const QString &name)
+    {
+        if (!owner || name.isEmpty())
+            return nullptr;
+        auto it = m_owners.find(owner);
+        if (it == m_owners.end()) {
+            QHash<QString, QObject *> names;
+            // In the order findOwned searches, so the first of a name wins.
+            for (QObject *comp : OwnedComponents(owner)) {
+                const QString key = comp->objectName().toCaseFolded();
+                if (!names.contains(key))
+                    names.insert(key, comp);
+            }
+            it = m_owners.insert(owner, names);
+        }
+        return it->value(name.toCaseFolded());
+    }
+
+private:
+    QHash<const QObject *, QHash<QString, QObject *>> m_owners;
+};
+
+bool itemsBlocked(const QObject *comp)
+{
+    const QString &suffix = GlobalCfg.PropSaveCfg.Suffix_BlockSaveItems;
+    return !suffix.isEmpty() && comp->objectName().contains(suffix, Qt::CaseSensitive);
+}
+
+QStringList comboItems(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+QStringList listItems(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+QString memoText(const QObject *comp)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(comp))
+        return plain->toPlainText();
+    return static_cast<const QTextEdit *>(comp)->toPlainText();
+}
+
+void setMemoText(QObject *comp, const QString &text)
+{
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(comp))
+        plain->setPlainText(text);
+    else
+        static_cast<QTextEdit *>(comp)->setPlainText(text);
+}
+
+// A check box's state as the file keeps it: 0 unchecked, 1 checked, 2 grayed.
+int stateOf(Qt::CheckState state)
+{
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
+Qt::CheckState checkStateOf(int stored)
+{
+    switch (stored & 0xFF) {
+    case 1:
+        return Qt::Checked;
+    case 2:
+        return Qt::PartiallyChecked;
+    default:
+        return Qt::Unchecked;
+    }
+}
+
+void processListBox(
+    TPropSaveAction action, TPropSaveFile *file, const QString &key, QListWidget *list)
+{
+    const bool blocked = itemsBlocked(list);
+    const bool multi = list->selectionMode() == QAbstractItemView::MultiSelection
+        || list->selectionMode() == QAbstractItemView::ExtendedSelection;
+    auto *checks = qobject_cast<TCheckListBox *>(list);
+    switch (action) {
+    case TPropSaveAction::psaRead:
+        if (!blocked) {
+            QStringList items = listItems(list);
+            if (file->ReadStrings(key, items)) {
+                list->clear();
+                list->addItems(items);
+            }
+        }
+        if (multi) {
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem *item = list->item(i);
+                item->setSelected(file->ReadBool(key, indexed("Selected", i), item->isSelected()));
+            }
+        } else {
+            list->setCurrentRow(
+                file->ReadInteger(key, QStringLiteral("ItemIndex"), list->currentRow()));
+        }
+        if (checks) {
+            for (int i = 0; i < list->count(); ++i)
+                checks->SetChecked(
+                    i, file->ReadBool(key, indexed("Checked", i), checks->Checked(i)));
+        }
+        break;
+    case TPropSaveAction::psaSave:
+        if (!blocked)
+            file->WriteStrings(key, listItems(list));
+        if (multi) {
+            for (int i = 0; i < list->count(); ++i)
+                file->WriteBool(key, indexed("Selected", i), list->item(i)->isSelected());
+        } else {
+            file->WriteInteger(key, QStringLiteral("ItemIndex"), list->currentRow());
+        }
+        if (checks) {
+            for (int i = 0; i < list->count(); ++i)
+                file->WriteBool(key, indexed("Checked", i), checks->Checked(i));
+        }
+        break;
+    case TPropSaveAction::psaDelete: {
+        const qint64 count
+            = qMax<qint64>(list->count(), file->ReadInteger(key, QStringLiteral("ItemsCount"), -1));
+        file->DeleteIndexedKeys(key, QStringLiteral("Selected"), count);
+        file->DeleteIndexedKeys(key, QStringLiteral("Checked"), count);
+        file->DeleteKey(key, QStringLiteral("ItemIndex"));
+        file->DeleteStrings(key);
+        break;
+    }
+    }
+}
+
+void processComboBox(
+    TPropSaveAction action, TPropSaveFile *file, const QString &key, QComboBox *combo)
+{
+    const bool blocked = itemsBlocked(combo);
+    // A drop-down list (not editable) keeps its index, an editable box its text.
+    const bool dropDownList = !combo->isEditable();
+    switch (action) {
+    case TPropSaveAction::psaRead: {
+        // The values before the items change are the defaults.
+        const int index = combo->currentIndex();
+        const QString text = combo->currentText();
+        if (!blocked) {
+            QStringList items = comboItems(combo);
+            if (file->ReadStrings(key, items)) {
+                combo->clear();
+                combo->addItems(items);
+            }
+        }
+        if (dropDownList)
+            combo->setCurrentIndex(file->ReadInteger(key, QStringLiteral("ItemIndex"), index));
+        else
+            combo->setCurrentText(file->ReadString(key, QStringLiteral("Text"), text));
+        break;
+    }
+    case TPropSaveAction::psaSave:
+        if (!blocked)
+            file->WriteStrings(key, comboItems(combo));
+        if (dropDownList)
+            file->WriteInteger(key, QStringLiteral("ItemIndex"), combo->currentIndex());
+        else
+            file->WriteString(key, QStringLiteral("Text"), combo->currentText());
+        break;
+    case TPropSaveAction::psaDelete:
+        file->DeleteKey(key, QStringLiteral("ItemIndex"));
+        file->DeleteKey(key, QStringLiteral("Text"));
+        file->DeleteStrings(key);
+        break;
+    }
+}
+
+// One value of a control: how it is read from the control and set on it,
+// under which key.
+template <class Get, class Set>
+void processValue(TPropSaveAction action, TPropSaveFile *file, const QString &section,
+    const QString &ident, Get get, Set set)
+{
+    switch (action) {
+    case TPropSaveAction::psaRead:
+        set(file->ReadVariant(section, ident, get()));
+        break;
+    case TPropSaveAction::psaSave:
+        file->WriteVariant(section, ident, get());
+        break;
+    case TPropSaveAction::psaDelete:
+        file->DeleteKey(section, ident);
+        break;
+    }
+}
+
+void processDate(TPropSaveAction action, TPropSaveFile *file, const QString &key,
+    std::function<QDate()> date, std::function<void(QDate)> setDate, TDateTimePicker *picker)
+{
+    // The value kept is the whole day, the time cut off.
+    const bool checkedBefore = picker && picker->Checked();
+    processValue(
+        action, file, key, QStringLiteral("Date"), [&] { return QVariant(date().startOfDay()); },
+        [&](const QVariant &v) { setDate(v.toDateTime().date()); });
+    if (picker && picker->ShowCheckbox()) {
+        processValue(
+            action, file, key, QStringLiteral("DateChecked"),
+            [&] {
+                return QVariant(
+                    action == TPropSaveAction::psaRead ? checkedBefore : picker->Checked());
+            },
+            [&](const QVariant &v) { picker->SetChecked(v.toBool()); });
+    }
+}
+
+} // namespace
+
+QObject *ComponentOwner(const QObject *comp)
+{
+    for (QObject *o = comp ? comp->parent() : nullptr; o; o = o->parent()) {
+        if (isOwnerKind(o))
+            return o;
+    }
+    return nullptr;
+}
+
+QObject *FindOwnedComponent(const QObject *owner, const QString &name)
+{
+    return owner && !name.isEmpty() ? findOwned(owner, name) : nullptr;
+}
+
+QList<QObject *> OwnedComponents(const QObject *owner)
+{
+    QList<QObject *> owned;
+    for (QObject *child : owner->children()) {
+        owned.append(child);
+        if (!isOwnerKind(child))
+            owned.append(OwnedComponents(child));
+    }
+    return owned;
+}
+
+QList<QWidget *> PlacedControls(const QWidget *control)
+{
+    QList<QWidget *> placed;
+    if (const auto *tabs = qobject_cast<const QTabWidget *>(control)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            placed.append(tabs->widget(i));
+        return placed;
+    }
+    // A tab bar's scroll buttons are its own parts, named though they are.
+    if (qobject_cast<const QTabBar *>(control))
+        return placed;
+    if (const auto *scroll = qobject_cast<const QScrollArea *>(control)) {
+        if (scroll->widget())
+            placed.append(scroll->widget());
+        return placed;
+    }
+    for (QObject *child : control->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && !w->isWindow() && !w->objectName().startsWith(QLatin1String("qt_")))
+            placed.append(w);
+    }
+    return placed;
+}
+
+// ---- TCustomPropSave -----------------------------------------------------------
+
+TCustomPropSave::TCustomPropSave(QObject *owner)
+    : QObject(owner)
+{
+    GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
+}
+
+void TCustomPropSave::Loaded()
+{
+    TvComponent::Loaded();
+    GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentLoaded);
+}
+
+QString TCustomPropSave::GetKey(QObject *Comp) const
+{
+    if (!Comp || Comp->objectName().isEmpty())
+        return QString();
+    const QString formKey = FPropSaveMain ? FPropSaveMain->GetFormKey() : QString();
+    if (OnGetKeyString) {
+        QString key = formKey;
+        OnGetKeyString(Comp, key);
+        return key;
+    }
+    const QObject *form = FPropSaveMain ? FPropSaveMain->OwnForm() : nullptr;
+    QStringList parts { Comp->objectName() };
+    for (QObject *o = ComponentOwner(Comp); o && o != form; o = ComponentOwner(o))
+        parts.prepend(o->objectName());
+    return formKey + QLatin1Char('.') + parts.join(QLatin1Char('.'));
+}
+
+void TCustomPropSave::ProcComps(TPropSaveAction psAction)
+{
+    if (Disable)
+        return;
+    QObject *owner = FPropSaveMain ? FPropSaveMain->parent() : nullptr;
+    OwnedNames owned;
+    for (const QString &line : Components) {
+        QString name = line;
+        const bool procChild = name.endsWith(QLatin1String(".*"));
+        if (procChild)
+            name.chop(2);
+        QObject *comp = owner;
+        while (comp && name.contains(QLatin1Char('.')))
+            comp = owned.find(comp, CutToken(name, QStringLiteral("."), false));
+        if (comp)
+            comp = owned.find(comp, name);
+        if (!comp && !procChild) {
+            throw EAssertionFailed(QStringLiteral("CustomPropSave: component \"%1\" not found.")
+                                       .arg(line)
+                                       .toStdString());
+        }
+        if (comp)
+            ProcComp(psAction, comp, procChild);
+        else if (owner && name.toUpper() == owner->objectName().toUpper())
+            ProcComp(psAction, owner, procChild);
+    }
+    if (OnProcComponents)
+        OnProcComponents(this, psAction);
+}
+
+void TCustomPropSave::ProcComp(TPropSaveAction psAction, QObject *Comp, bool ProcChild)
+{
+    if (!Comp || Comp->objectName().isEmpty())
+        return;
+    if (!ProcChild && !CanSave(Comp)) {
+        throw EAssertionFailed(QStringLiteral("CustomPropSave: cannot save component \"%1\".")
+                                   .arg(Comp->objectName())
+                                   .toStdString());
+    }
+    TPropSaveFile *file = FPropSaveMain ? FPropSaveMain->PropSaveFile() : nullptr;
+    if (!file)
+        return;
+    const QString key = GetKey(Comp);
+    // A save leaves exactly the keys it writes.
+    if (psAction != TPropSaveAction::psaRead)
+        file->EraseSection(SectionOf(key));
+    DoProcComp(psAction, file, key, Comp);
+    if (ProcChild && Comp->isWidgetType()) {
+        for (QWidget *child : PlacedControls(static_cast<QWidget *>(Comp)))
+            ProcComp(psAction, child, true);
+    }
+}
+
+bool TCustomPropSave::PropsIsStored(QObject *Comp) const
+{
+    try {
+        TPropSaveFile *file = FPropSaveMain ? FPropSaveMain->PropSaveFile() : nullptr;
+        return file && file->SectionExists(SectionOf(GetKey(Comp)));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// ---- Positions -----------------------------------------------------------------
+
+TRect LimitBounds(TRect r, const TLimitRect &limit)
+{
+    const auto limitAxis = [&](int &low, int &high, int limitLow, int limitHigh) {
+        const int size = high - low;
+        if (limitHigh - size < low)
+            low = limitHigh - size;
+        if (limitLow > low)
+            low = limitLow;
+        if (limitHigh < high)
+            high = limitHigh;
+        if (limit.MinWidthHeight + low > high)
+            high = low + limit.MinWidthHeight;
+    };
+    limitAxis(r.Left, r.Right, limit.Left, limit.Right);
+    limitAxis(r.Top, r.Bottom, limit.Top, limit.Bottom);
+    return r;
+}
+
+TPositionPropSave::TPositionPropSave(QObject *owner)
+    : TCustomPropSave(owner)
+{
+}
+
+bool TPositionPropSave::CanSave(QObject *Comp) const
+{
+    return Comp && Comp->isWidgetType();
+}
+
+QString TPositionPropSave::SectionOf(const QString &key) const
+{
+    return key + QStringLiteral("_XY");
+}
+
+void TPositionPropSave::DoProcComp(
+    TPropSaveAction psAction, TPropSaveFile *PSFile, const QString &Key, QObject *Comp)
+{
+    auto *control = qobject_cast<QWidget *>(Comp);
+    if (!control)
+        return;
+    const QString section = SectionOf(Key);
+    static const QString names[] = { QStringLiteral("Left"), QStringLiteral("Right"),
+        QStringLiteral("Top"), QStringLiteral("Bottom") };
+    TRect r = ControlBounds(control);
+    int *const edges[] = { &r.Left, &r.Right, &r.Top, &r.Bottom };
+    switch (psAction) {
+    case TPropSaveAction::psaRead:
+        for (int i = 0; i < 4; ++i)
+            *edges[i] = PSFile->ReadInteger(section, names[i], *edges[i]);
+        if (LimitToRect)
+            r = LimitBounds(r, LimitRect);
+        SetControlBounds(control, r);
+        break;
+    case TPropSaveAction::psaSave:
+        for (int i = 0; i < 4; ++i)
+            PSFile->WriteInteger(section, names[i], *edges[i]);
+        break;
+    case TPropSaveAction::psaDelete:
+        for (const QString &name : names)
+            PSFile->DeleteKey(section, name);
+        break;
+    }
+}
+
+// ---- Values --------------------------------------------------------------------
+
+bool TStdCtrlPropSave::CanSave(QObject *Comp) const
+{
+    return qobject_cast<QPlainTextEdit *>(Comp) || qobject_cast<QTextEdit *>(Comp)
+        || qobject_cast<QListWidget *>(Comp) || qobject_cast<QComboBox *>(Comp)
+        || qobject_cast<QCheckBox *>(Comp) || qobject_cast<TRadioGroup *>(Comp)
+        || qobject_cast<QRadioButton *>(Comp) || qobject_cast<QLineEdit *>(Comp)
+        || qobject_cast<QAction *>(Comp) || qobject_cast<QTabBar *>(Comp)
+        || qobject_cast<QTabWidget *>(Comp) || qobject_cast<TDateTimePicker *>(Comp)
+        || qobject_cast<QDateEdit *>(Comp);
+}
+
+void TStdCtrlPropSave::DoProcComp(
+    TPropSaveAction psAction, TPropSaveFile *PSFile, const QString &Key, QObject *Comp)
+{
+    const auto value = [&](const char *ident, auto get, auto set) {
+        processValue(psAction, PSFile, Key, QString::fromLatin1(ident), get, set);
+    };
+    if (qobject_cast<QPlainTextEdit *>(Comp) || qobject_cast<QTextEdit *>(Comp)) {
+        // Memos keep their lines whatever their name.
+        QStringList lines = memoText(Comp).split(QLatin1Char('\n'));
+        if (lines == QStringList { QString() })
+            lines.clear();
+        switch (psAction) {
+        case TPropSaveAction::psaRead:
+            if (PSFile->ReadStrings(Key, lines))
+                setMemoText(Comp, lines.join(QLatin1Char('\n')));
+            break;
+        case TPropSaveAction::psaSave:
+            PSFile->WriteStrings(Key, lines);
+            break;
+        case TPropSaveAction::psaDelete:
+            PSFile->DeleteStrings(Key);
+            break;
+        }
+    } else if (auto *list = qobject_cast<QListWidget *>(Comp)) {
+        processListBox(psAction, PSFile, Key, list);
+    } else if (auto *colors = qobject_cast<TColorBox *>(Comp)) {
+        // Before the combo boxes: a colour box is one in Qt, but keeps its colour.
+        value(
+            "Color", [&] { return QVariant(colors->Selected()); },
+            [&](const QVariant &v) { colors->SetSelected(v.toInt()); });
+    } else if (auto *combo = qobject_cast<QComboBox *>(Comp)) {
+        processComboBox(psAction, PSFile, Key, combo);
+    } else if (auto *check = qobject_cast<QCheckBox *>(Comp)) {
+        value(
+            "State", [&] { return QVariant(stateOf(check->checkState())); },
+            [&](const QVariant &v) { check->setCheckState(checkStateOf(v.toInt())); });
+    } else if (auto *group = qobject_cast<TRadioGroup *>(Comp)) {
+        value(
+            "ItemIndex", [&] { return QVariant(group->ItemIndex()); },
+            [&](const QVariant &v) { group->SetItemIndex(v.toInt()); });
+    } else if (auto *radio = qobject_cast<QRadioButton *>(Comp)) {
+        value(
+            "Checked", [&] { return QVariant(radio->isChecked()); },
+            [&](const QVariant &v) { radio->setChecked(v.toBool()); });
+    } else if (auto *edit = qobject_cast<QLineEdit *>(Comp)) {
+        value(
+            "Text", [&] { return QVariant(edit->text()); },
+            [&](const QVariant &v) { edit->setText(v.toString()); });
+    } else if (auto *action = qobject_cast<QAction *>(Comp)) {
+        value(
+            "Checked", [&] { return QVariant(action->isChecked()); },
+            [&](const QVariant &v) { action->setChecked(v.toBool()); });
+    } else if (auto *bar = qobject_cast<QTabBar *>(Comp)) {
+        value(
+            "ItemIndex", [&] { return QVariant(bar->currentIndex()); },
+            [&](const QVariant &v) { bar->setCurrentIndex(v.toInt()); });
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(Comp)) {
+        value(
+            "ItemIndex", [&] { return QVariant(tabs->currentIndex()); },
+            [&](const QVariant &v) {
+                // A tab widget always shows a page: an index outside them keeps the current one.
+                if (v.toInt() >= 0 && v.toInt() < tabs->count())
+                    tabs->setCurrentIndex(v.toInt());
+            });
+    } else if (auto *picker = qobject_cast<TDateTimePicker *>(Comp)) {
+        processDate(
+            psAction, PSFile, Key, [picker] { return picker->Date(); },
+            [picker](QDate d) { picker->SetDate(d); }, picker);
+    } else if (auto *dateEdit = qobject_cast<QDateEdit *>(Comp)) {
+        processDate(
+            psAction, PSFile, Key, [dateEdit] { return dateEdit->date(); },
+            [dateEdit](QDate d) { dateEdit->setDate(d); }, nullptr);
+    }
+}

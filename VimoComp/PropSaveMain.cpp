@@ -1,0 +1,257 @@
+#include "PropSaveMain.h"
+
+#include "VimoCompGlobalCfg.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+const QString winMinMaxKey = QStringLiteral("WinMinMax");
+
+TFormEvent *readEvent(TForm *form, TPropSaveEvents events)
+{
+    return events == TPropSaveEvents::pseFormCreateDestroy ? &form->OnCreate : &form->OnShow;
+}
+
+TFormEvent *saveEvent(TForm *form, TPropSaveEvents events)
+{
+    return events == TPropSaveEvents::pseFormCreateDestroy ? &form->OnDestroy : &form->OnHide;
+}
+
+} // namespace
+
+TRect VirtualDesktopRect()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? TRect::fromQRect(screen->virtualGeometry()) : TRect {};
+}
+
+TPropSaveMain::TPropSaveMain(QObject *owner)
+    : QObject(owner)
+{
+    SetParent(owner, false);
+    FCtrlPosition = new TPositionPropSave(this);
+    FCtrlPosition->setObjectName(QStringLiteral("CtrlPosition"));
+    FCtrlPosition->SetPropSaveMain(this);
+    FStdCtrl = new TStdCtrlPropSave(this);
+    FStdCtrl->setObjectName(QStringLiteral("StdCtrl"));
+    FStdCtrl->SetPropSaveMain(this);
+    GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
+}
+
+TPropSaveMain::~TPropSaveMain()
+{
+    unhookFormEvents();
+    FOwnForm = nullptr;
+    delete FCtrlPosition;
+    delete FStdCtrl;
+}
+
+void TPropSaveMain::Loaded()
+{
+    TvComponent::Loaded();
+    HookFormEvents();
+    GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentLoaded);
+}
+
+void TPropSaveMain::SetParent(QObject *AParent, bool UseFormEvent)
+{
+    TForm *form = qobject_cast<TForm *>(AParent);
+    if (!form && AParent)
+        form = qobject_cast<TForm *>(AParent->parent());
+    FOwnForm = form;
+    if (UseFormEvent)
+        HookFormEvents();
+}
+
+void TPropSaveMain::HookFormEvents()
+{
+    TForm *form = FOwnForm;
+    if (!form || IsDesigning() || PropSaveEvents == TPropSaveEvents::pseNone)
+        return;
+    // Once per form: taking the events over again would make the saver its
+    // own previous handler.
+    if (FHookedForm == form)
+        return;
+    unhookFormEvents();
+    FHookedForm = form;
+    FHookedEvents = PropSaveEvents;
+    // A form going away takes its handlers with it: nothing to give back.
+    connect(form, &TForm::destroying, this, [this] {
+        FHookedForm = nullptr;
+        FOwnForm = nullptr;
+    });
+    // The form's handlers reach the saver only while it lives.
+    const QPointer<TPropSaveMain> self(this);
+    TFormEvent *read = readEvent(form, PropSaveEvents);
+    TFormEvent *save = saveEvent(form, PropSaveEvents);
+    oldOnRead = std::exchange(*read, [self](QObject *sender) {
+        if (self)
+            self->FormReadHandler(sender);
+    });
+    oldOnSave = std::exchange(*save, [self](QObject *sender) {
+        if (self)
+            self->FormSaveHandler(sender);
+    });
+    oldOnActivate = std::exchange(form->OnActivate, [self](QObject *sender) {
+        if (self)
+            self->FormActivateHandler(sender);
+    });
+}
+
+void TPropSaveMain::unhookFormEvents()
+{
+    TForm *form = FHookedForm;
+    if (!form)
+        return;
+    *readEvent(form, FHookedEvents) = std::move(oldOnRead);
+    *saveEvent(form, FHookedEvents) = std::move(oldOnSave);
+    form->OnActivate = std::move(oldOnActivate);
+    disconnect(form, &TForm::destroying, this, nullptr);
+    FHookedForm = nullptr;
+}
+
+void TPropSaveMain::FormReadHandler(QObject *Sender)
+{
+    if (!WasRead)
+        ProcessProperties(TPropSaveAction::psaRead, false);
+    WasRead = true;
+    if (oldOnRead)
+        oldOnRead(Sender);
+}
+
+void TPropSaveMain::FormSaveHandler(QObject *Sender)
+{
+    if (oldOnSave)
+        oldOnSave(Sender);
+    ProcessProperties(TPropSaveAction::psaSave, false);
+    WasRead = false;
+}
+
+void TPropSaveMain::FormActivateHandler(QObject *Sender)
+{
+    if (TForm *form = FOwnForm) {
+        if (WasFormPosSaved) {
+            WasFormPosSaved = false;
+            form->SetBoundsRect(FormPosRect);
+        }
+        if (IsMaximized) {
+            IsMaximized = false;
+            form->SetWindowState(TWindowState::wsMaximized);
+        }
+    }
+    if (oldOnActivate)
+        oldOnActivate(Sender);
+}
+
+QString TPropSaveMain::GetFormKey() const
+{
+    if (!FFormKey.isEmpty())
+        return FFormKey;
+    return FOwnForm ? FOwnForm->objectName() : QString();
+}
+
+bool TPropSaveMain::FormIsSaved() const
+{
+    return FPropSaveFile && !FPropSaveFile->DisableAll()
+        && FPropSaveFile->SectionExists(GetFormKey() + QStringLiteral("_XY"));
+}
+
+void TPropSaveMain::ReadProperties()
+{
+    ProcessProperties(TPropSaveAction::psaRead, true);
+}
+
+void TPropSaveMain::SaveProperties()
+{
+    ProcessProperties(TPropSaveAction::psaSave, true);
+}
+
+void TPropSaveMain::DeleteProperties()
+{
+    ProcessProperties(TPropSaveAction::psaDelete, true);
+}
+
+void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
+{
+    WasFormPosSaved = false;
+    TForm *form = FOwnForm;
+    TPropSaveFile *file = FPropSaveFile;
+    if (!form || !file || (!Explicit && file->DisableAll()))
+        return;
+    const QString formKey = GetFormKey();
+
+    if (FormSavePos) {
+        const QString section = formKey + QStringLiteral("_XY");
+        WasFormPosSaved = FormIsSaved();
+        // Freed on every path, also when a step below throws.
+        const std::unique_ptr<TPositionPropSave> position(new TPositionPropSave(this));
+        position->SetPropSaveMain(this);
+        position->LimitToRect = FormLimitToScreen;
+        const TRect desktop = VirtualDesktopRect();
+        position->LimitRect = { desktop.Left, desktop.Top, desktop.Right, desktop.Bottom, 120 };
+
+        switch (psAction) {
+        case TPropSaveAction::psaRead:
+            if (WasFormPosSaved) {
+                if (PropSaveEvents == TPropSaveEvents::pseFormCreateDestroy)
+                    form->SetPosition(TPosition::poDesigned);
+                if (form->WindowState() != TWindowState::wsNormal)
+                    form->SetWindowState(TWindowState::wsNormal);
+                const int state
+                    = file->ReadInteger(section, winMinMaxKey, int(form->WindowState()));
+                // A stored minimized state restores a normal form.
+                IsMaximized = (state & 0xFF) == int(TWindowState::wsMaximized);
+            }
+            break;
+        case TPropSaveAction::psaSave:
+            file->WriteInteger(section, winMinMaxKey, int(form->WindowState()));
+            break;
+        case TPropSaveAction::psaDelete:
+            file->DeleteKey(section, winMinMaxKey);
+            break;
+        }
+
+        const int width = form->Width();
+        const int height = form->Height();
+        // A maximized or minimized form keeps the stored normal bounds.
+        const bool keepStoredBounds = psAction != TPropSaveAction::psaRead
+            && form->WindowState() != TWindowState::wsNormal && WasFormPosSaved;
+        if (!keepStoredBounds) {
+            // The form's own bounds, without erasing its section (it holds
+            // "WinMinMax" too).
+            static_cast<TCustomPropSave *>(position.get())
+                ->DoProcComp(psAction, file, formKey, form);
+        }
+        const TFormBorderStyle border = form->BorderStyle();
+        if (psAction == TPropSaveAction::psaRead && form->WindowState() == TWindowState::wsNormal
+            && (border == TFormBorderStyle::bsNone || border == TFormBorderStyle::bsSingle
+                || border == TFormBorderStyle::bsDialog)) {
+            // Forms of a fixed size take only their position from the file.
+            TRect r = form->BoundsRect();
+            r.Right = r.Left + width;
+            r.Bottom = r.Top + height;
+            form->SetBoundsRect(r);
+        }
+        FormPosRect = form->BoundsRect();
+    }
+
+    FCtrlPosition->ProcComps(psAction);
+    FStdCtrl->ProcComps(psAction);
+    if (QObject *owner = parent()) {
+        for (QObject *child : OwnedComponents(owner)) {
+            // The built-in savers belong to this saver and have had their turn.
+            auto *saver = qobject_cast<TCustomPropSave *>(child);
+            if (saver && saver->PropSaveMain() == this && saver->parent() != this)
+                saver->ProcComps(psAction);
+        }
+    }
+
+    if (psAction == TPropSaveAction::psaRead && OnReadProperties)
+        OnReadProperties(file, formKey);
+    if (psAction == TPropSaveAction::psaSave && OnSaveProperties)
+        OnSaveProperties(file, formKey);
+}

@@ -32,30 +32,45 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
     struct stat folder = {};
     if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0)
         m_nazvy.reserve(std::size_t(folder.st_size));
+    // The slot of each name is fetched from memory a few names ahead of its
+    // placing: the table is far larger than the processor's caches, and a
+    // listing holds every name once, so a name is placed without comparing.
+    constexpr std::size_t ahead = 16;
+    Misto pending[ahead];
+    std::size_t count = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        if (jesoubor(dir, entry))
-            pridej(entry->d_name);
+        if (!jesoubor(dir, entry))
+            continue;
+        const std::string_view nazev(entry->d_name);
+        const auto hash = std::uint32_t(std::hash<std::string_view>()(nazev));
+        __builtin_prefetch(&m_tabulka[hash & (m_tabulka.size() - 1)], 1);
+        if (count >= ahead)
+            umisti(pending[count % ahead]);
+        pending[count++ % ahead] = { hash, std::uint32_t(m_nazvy.size() + 1) };
+        m_nazvy.append(nazev);
+        m_nazvy.push_back('\0');
     }
     ::closedir(dir);
+    for (std::size_t i = count > ahead ? count - ahead : 0; i < count; ++i)
+        umisti(pending[i % ahead]);
+}
+
+// Places a name of the listing in the first free slot from its own on.
+void SouboryVeSlozce::umisti(const Misto &misto)
+{
+    const std::size_t mask = m_tabulka.size() - 1;
+    std::size_t i = misto.hash & mask;
+    while (m_tabulka[i].zacatek != 0)
+        i = (i + 1) & mask;
+    m_tabulka[i] = misto;
+    if (2 * ++m_pocet > m_tabulka.size())
+        zvetsi();
 }
 
 bool SouboryVeSlozce::obsahuje(std::string_view nazev) const
 {
     return m_tabulka[najdi(std::uint32_t(std::hash<std::string_view>()(nazev)), nazev)].zacatek
         != 0;
-}
-
-void SouboryVeSlozce::pridej(std::string_view nazev)
-{
-    const auto hash = std::uint32_t(std::hash<std::string_view>()(nazev));
-    Misto &misto = m_tabulka[najdi(hash, nazev)];
-    if (misto.zacatek != 0)
-        return;
-    misto = { hash, std::uint32_t(m_nazvy.size() + 1) };
-    m_nazvy.append(nazev);
-    m_nazvy.push_back('\0');
-    if (2 * ++m_pocet > m_tabulka.size())
-        zvetsi();
 }
 
 // The slot that holds this name, or the free slot where it would go.

@@ -33,7 +33,7 @@ private:
         std::uint32_t zacatek = 0;
     };
 
-    void pridej(std::string_view nazev);
+    void umisti(const Misto &misto);
     std::size_t najdi(std::uint32_t hash, std::string_view nazev) const;
     void zvetsi();
 

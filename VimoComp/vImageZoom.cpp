@@ -52,8 +52,7 @@ TvImageZoom::TvImageZoom(QWidget *parent)
     // is the size and switching the parent's background off.
     resize(105, 105);
     SetParentBackground(false);
-    // The own popup menu comes with the control's menu operations; until it
-    // exists, the control offers the menu it is given.
+    buildPopupMenu();
     m_popupMenu = FPopupMenu;
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class QScrollBar;
 
@@ -142,6 +143,41 @@ public:
 
     void Loaded() override;
 
+    // --- the own popup menu and the picture operations it calls ---------
+    // Each operation may be replaced by a descendant.
+
+    // The picture may be changed through the control: not ReadOnly.
+    virtual bool CanModify() const;
+    // Brings the own menu's items up to date; runs at every opening.
+    virtual void PopupMenuPopup(QObject *sender);
+    // Runs the action of a clicked own item by its tag.
+    virtual void PopupItemClick(QAction *sender);
+    // The first own item with the tag, or none.
+    virtual QAction *FindPopupItem(int tag) const;
+    // Puts the picture on the clipboard and empties the control (only when
+    // it can be modified).
+    virtual bool CutImageToClipboard();
+    // Puts the picture on the clipboard: as an image, and in the kit's own
+    // format that keeps any graphic (a JPEG with its data). Never throws.
+    virtual bool CopyImageToClipboard();
+    // Takes an image from the clipboard as a bitmap picture, else the kit's
+    // own format with its graphic (only when the control can be modified).
+    virtual bool PasteImageFromClipboard();
+    // Saves the picture: an empty name asks with the save dialog, a name
+    // writes the format its extension names (".jpg" JPEG, ".png" PNG, any
+    // other BMP). Works on a read-only control too.
+    virtual bool SaveAsFile(const QString &fileName);
+    // Loads a picture: an empty name asks with the open dialog.
+    virtual bool LoadFromFile(const QString &fileName);
+    // Resizes the picture to ratio percent of its size, keeping its
+    // proportions; 0 asks for a percentage from 1 to 500.
+    virtual bool ResizePic(double ratio);
+    // The one-line description of the picture the menu's first item shows:
+    // "JPG: 640 x 480; Lupa: 72%", "(prázdný)" or "(porušený)".
+    QString PictureInfo();
+    // Opens the image editor on the picture as ShowEditor says.
+    virtual bool ShowEditorWindow();
+
     TNotifyEvent OnPaint;
     TNotifyEvent OnChangeZoom;
     TNotifyEvent OnResize;
@@ -192,7 +228,11 @@ protected:
     // The picture's type as the control knows it.
     TvGraphicType ImgGraphicType = gtNone;
 
+    // Set until the own menu has opened once.
+    bool FirstOpenMenu = true;
+
 private:
+    void buildPopupMenu();
     void paintImpl(QPaintEvent *event);
     void resizeImpl(QResizeEvent *event);
     void mousePressImpl(QMouseEvent *event);

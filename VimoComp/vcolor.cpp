@@ -1,6 +1,7 @@
 #include "vcolor.h"
 
 #include <QGuiApplication>
+#include <QHash>
 
 namespace {
 
@@ -90,4 +91,102 @@ QColor ColorToQColor(TColor c, const QPalette &palette)
 QColor ColorToQColor(TColor c)
 {
     return ColorToQColor(c, applicationPalette());
+}
+
+namespace {
+
+struct ColorIdent
+{
+    const char *name;
+    TColor color;
+};
+
+constexpr ColorIdent colorIdents[] = {
+    { "clBlack", clBlack },
+    { "clMaroon", clMaroon },
+    { "clGreen", clGreen },
+    { "clOlive", clOlive },
+    { "clNavy", clNavy },
+    { "clPurple", clPurple },
+    { "clTeal", clTeal },
+    { "clGray", clGray },
+    { "clSilver", clSilver },
+    { "clRed", clRed },
+    { "clLime", clLime },
+    { "clYellow", clYellow },
+    { "clBlue", clBlue },
+    { "clFuchsia", clFuchsia },
+    { "clAqua", clAqua },
+    { "clWhite", clWhite },
+    { "clMoneyGreen", clMoneyGreen },
+    { "clSkyBlue", clSkyBlue },
+    { "clCream", clCream },
+    { "clMedGray", clMedGray },
+    { "clNone", clNone },
+    { "clDefault", clDefault },
+    { "clScrollBar", clScrollBar },
+    { "clBackground", clBackground },
+    { "clActiveCaption", clActiveCaption },
+    { "clInactiveCaption", clInactiveCaption },
+    { "clMenu", clMenu },
+    { "clWindow", clWindow },
+    { "clWindowFrame", clWindowFrame },
+    { "clMenuText", clMenuText },
+    { "clWindowText", clWindowText },
+    { "clCaptionText", clCaptionText },
+    { "clActiveBorder", clActiveBorder },
+    { "clInactiveBorder", clInactiveBorder },
+    { "clAppWorkSpace", clAppWorkSpace },
+    { "clHighlight", clHighlight },
+    { "clHighlightText", clHighlightText },
+    { "clBtnFace", clBtnFace },
+    { "clBtnShadow", clBtnShadow },
+    { "clGrayText", clGrayText },
+    { "clBtnText", clBtnText },
+    { "clInactiveCaptionText", clInactiveCaptionText },
+    { "clBtnHighlight", clBtnHighlight },
+    { "cl3DDkShadow", cl3DDkShadow },
+    { "cl3DLight", cl3DLight },
+    { "clInfoText", clInfoText },
+    { "clInfoBk", clInfoBk },
+    { "clHotLight", clHotLight },
+    { "clGradientActiveCaption", clGradientActiveCaption },
+    { "clGradientInactiveCaption", clGradientInactiveCaption },
+    { "clMenuHighlight", clMenuHighlight },
+    { "clMenuBar", clMenuBar },
+};
+
+// Named and system colours by upper-cased identifier, then the web colours
+// (the SVG colour names that Qt knows, the same set of names and values),
+// which a named colour of the same name keeps out.
+const QHash<QString, TColor> &identTable()
+{
+    static const QHash<QString, TColor> table = [] {
+        QHash<QString, TColor> t;
+        for (const ColorIdent &c : colorIdents)
+            t.insert(QString::fromLatin1(c.name).toUpper(), c.color);
+        for (const QString &web : QColor::colorNames()) {
+            const TColor c = QColorToColor(QColor::fromString(web));
+            const QString upper = web.toUpper();
+            t.insert(QStringLiteral("CLWEB") + upper, c);
+            if (!t.contains(QStringLiteral("CL") + upper))
+                t.insert(QStringLiteral("CL") + upper, c);
+        }
+        // Qt's list names the transparent colour too; it is no web colour.
+        t.remove(QStringLiteral("CLWEBTRANSPARENT"));
+        t.remove(QStringLiteral("CLTRANSPARENT"));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+bool IdentToColor(const QString &ident, TColor &color)
+{
+    const auto it = identTable().constFind(ident.toUpper());
+    if (it == identTable().constEnd())
+        return false;
+    color = *it;
+    return true;
 }

@@ -88,3 +88,11 @@ QColor ColorToQColor(TColor c, const QPalette &palette);
 QColor ColorToQColor(TColor c);
 
 TColor QColorToColor(const QColor &c);
+
+// The colour whose identifier is given, letter case ignored: the named
+// colours ("clRed", "clMoneyGreen", "clNone"), the system colours
+// ("clWindowText", "clHotLight"), which stay system colours and follow the
+// palette when drawn, and the web colours, with or without "Web" after "cl"
+// ("clAliceBlue", "clWebAliceBlue"). False, and color unchanged, for any
+// other text.
+bool IdentToColor(const QString &ident, TColor &color);

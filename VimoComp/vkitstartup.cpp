@@ -3,10 +3,12 @@
 #include "VimoCompGlobalCfg.h"
 #include "VimoCompGlyphs.h"
 #include "VimoCompGridStyles.h"
+#include "vdlg.h"
 #include "vpictool.h"
 
 void VimoCompStartup()
 {
+    InitDlgCaptions();
     InitColorNameTable();
     InitConfigDefaults();
     InitGridLookStyles();
@@ -19,4 +21,5 @@ void VimoCompShutdown()
     FreeGridLookStyles();
     FreeConfig();
     FreeColorNameTable();
+    FreeDlgCaptions();
 }

@@ -1,6 +1,7 @@
 #include "vpictool.h"
 
 #include "arith.h"
+#include "vstring.h"
 
 #include <QPainter>
 
@@ -38,32 +39,9 @@ std::array<TColorNameEntry, 21> ColorNameTable = { {
 
 void InitColorNameTable()
 {
-    static const char *const names[21][2] = {
-        { "Black", "Černá" },
-        { "Maroon", "Kaštanová" },
-        { "Green", "Zelená" },
-        { "Olive", "Olivová" },
-        { "Navy", "Námořnická modř" },
-        { "Purple", "Fialová" },
-        { "Teal", "Modrozelená" },
-        { "Gray", "Šedá" },
-        { "Silver", "Stříbrná" },
-        { "Red", "Červená" },
-        { "Lime", "Světle zelená" },
-        { "Yellow", "Žlutá" },
-        { "Blue", "Modrá" },
-        { "Fuchsia", "Růžová" },
-        { "Aqua", "Světle modrá" },
-        { "White", "Bílá" },
-        { "MoneyGreen", "Zelenomodrá" },
-        { "SkyBlue", "Blankytně modrá" },
-        { "Cream", "Krémová" },
-        { "MedGray", "Středně šedá" },
-        { "Custom...", "Uživatelská..." },
-    };
     for (std::size_t i = 0; i < ColorNameTable.size(); ++i) {
-        ColorNameTable[i].NameEN = QString::fromUtf8(names[i][0]);
-        ColorNameTable[i].NameCZ = QString::fromUtf8(names[i][1]);
+        ColorNameTable[i].NameEN = LoadKitStr(vstring::ColorNameIds[i].English);
+        ColorNameTable[i].NameCZ = LoadKitStr(vstring::ColorNameIds[i].Czech);
     }
 }
 

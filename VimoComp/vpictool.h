@@ -76,3 +76,50 @@ void RotateBitmap(TBitmap &bitmap, double degrees);
 
 // JPEG pictures can be read and written.
 bool JpegAvailable();
+
+// --- picture files ----------------------------------------------------------
+
+class QIODevice;
+
+// A file that cannot be created for writing.
+class EFCreateError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the picture to the stream as the type (gtNone: BMP) and answers the
+// type written. gtJPG at quality 100 keeps a JPEG picture's own data; at any
+// other quality every picture is encoded afresh. gtEMF and gtOther write the
+// graphic in its own format, or BMP when Qt cannot write that format. The
+// data is encoded completely before any of it reaches the stream. Never
+// throws: a failure (gtError asked, an empty picture, a failed write) is
+// shown in the kit's exception dialog and answers gtNone.
+TvGraphicType SavePictureToStream(
+    const TPicture &picture, QIODevice &stream, TvGraphicType type, quint8 quality);
+TvGraphicType SavePictureToStream100(const TPicture &picture, QIODevice &stream, TvGraphicType type);
+// Writes the picture into the file through a temporary file renamed over it,
+// so a failure leaves an earlier file whole and no partial file behind.
+// vpictool_LastFileName takes the name once the file could be created.
+// Throws EFCreateError when it cannot be created; later failures are shown
+// as in SavePictureToStream and answer gtNone.
+TvGraphicType SavePictureToFile(const TPicture &picture, const QString &fileName, TvGraphicType type);
+// Loads the file into the picture, its type chosen by the name's extension
+// (BMP, JPEG and PNG must hold that format; other extensions any format Qt
+// reads). A missing file answers gtError silently; any other failure answers
+// gtError, keeps the picture as it was and is shown only with showErrors.
+TvGraphicType LoadPictureFromFile(TPicture &picture, const QString &fileName, bool showErrors);
+
+// The type the name's extension stands for (gtOther for any other or none).
+TvGraphicType GraphicTypeOfFile(const QString &fileName);
+// ".bmp", ".jpg", ".png", ".emf"; empty for the other types.
+QString GraphicTypeExt(TvGraphicType type);
+// The file-dialog filter of the picture formats ("description|masks|...");
+// with all formats an entry of all of them comes first.
+QString PictureFilter(bool withAllFormats);
+
+// Let the user pick a picture file and load it, or pick a name and save the
+// picture there in the format of the name's extension (the type's extension
+// is added to a name without one). gtNone when the user cancels.
+TvGraphicType LoadPictureDialog(TPicture &picture, const QString &initialDir, TvGraphicType type);
+TvGraphicType SavePictureDialog(const TPicture &picture, const QString &initialDir, TvGraphicType type);

@@ -91,7 +91,7 @@ TGraphicKind GraphicKindOfFormat(const QByteArray &format)
     return TGraphicKind::Other;
 }
 
-void TPicture::LoadFromFile(const QString &fileName)
+void TPicture::LoadFromFile(const QString &fileName, const QByteArray &format)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
@@ -111,12 +111,13 @@ void TPicture::LoadFromFile(const QString &fileName)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    const QByteArray readFormat = reader.format();
     const QImage image = ReadPicture(reader, fileName);
     if (OnProgress)
         OnProgress(nullptr, TProgressStage::psEnding, 100, false, QRect(), QString());
-    SetGraphic(image, GraphicKindOfFormat(format), bytes);
+    SetGraphic(image, GraphicKindOfFormat(readFormat), bytes);
 }
 
 qint64 PictureBytes(const QSize &size, QImage::Format format)

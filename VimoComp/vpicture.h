@@ -62,10 +62,12 @@ public:
     void SetGraphic(const QImage &image, TGraphicKind kind, const QByteArray &encoded = {});
     void Clear();
 
-    // Reads a file; the kind follows the content. Throws EInvalidGraphic
-    // (the picture keeps its earlier graphic) for a file that cannot be read,
-    // a damaged one or a metafile, which this system cannot draw.
-    void LoadFromFile(const QString &fileName);
+    // Reads a file; the kind follows the content, or, when a reader format
+    // ("bmp", "jpeg", "png") is given, the file must hold that format. Throws
+    // EInvalidGraphic (the picture keeps its earlier graphic) for a file that
+    // cannot be read, a damaged one or a metafile, which this system cannot
+    // draw.
+    void LoadFromFile(const QString &fileName, const QByteArray &format = {});
 
     // Fired after every change of the graphic.
     std::function<void(TPicture *)> OnChange;

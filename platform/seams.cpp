@@ -1,7 +1,9 @@
 #include "seams.h"
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 
 namespace platform {
 namespace {
+
+bool terminateRequested = false;
 
 std::mt19937 &generator()
 {
@@ -45,6 +49,11 @@ Seams makeDefaults()
     s.openFileName = [](QWidget *parent, const QString &caption, const QString &folder,
                         const QString &filter) {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+    s.execFileDialog = [](QFileDialog &dialog) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
     };
     s.shellOpen = [](const QString &target, const QString &workingFolder) {
         const QUrl url = QUrl(target).scheme().size() > 1
@@ -84,6 +93,18 @@ Seams makeDefaults()
         return dir;
     };
     s.programFile = [] { return QCoreApplication::applicationFilePath(); };
+    s.execDialog = [](QDialog *dialog) { return dialog->exec(); };
+    s.messageBeep = [] {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            QApplication::beep();
+    };
+    s.terminateApplication = [] {
+        terminateRequested = true;
+        QCoreApplication::quit();
+    };
+    s.applicationTerminated = [] {
+        return terminateRequested || QCoreApplication::closingDown();
+    };
     return s;
 }
 

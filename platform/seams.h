@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -33,6 +35,9 @@ struct Seams {
     std::function<QString(QWidget *parent, const QString &caption, const QString &folder,
                           const QString &filter)>
         openFileName;
+    // Runs a file dialog the caller has prepared (mode, filters, options);
+    // returns the chosen path or "" when cancelled.
+    std::function<QString(QFileDialog &dialog)> execFileDialog;
     // The shell's default action on a file or a URL; the working folder may be empty.
     std::function<bool(const QString &target, const QString &workingFolder)> shellOpen;
     // Starts a program detached; false when it could not be started.
@@ -51,6 +56,15 @@ struct Seams {
     // The running executable's full path (its name tells the updater copy
     // from the program, and its embedded version is the running version).
     std::function<QString()> programFile;
+    // Runs a dialog modally and returns its result (QDialog::exec).
+    std::function<int(QDialog *dialog)> execDialog;
+    // The system's warning sound.
+    std::function<void()> messageBeep;
+    // Asks the application to end once control returns to its event loop;
+    // applicationTerminated tells whether that has been asked (or the
+    // application is already closing down).
+    std::function<void()> terminateApplication;
+    std::function<bool()> applicationTerminated;
 };
 
 Seams &seams();

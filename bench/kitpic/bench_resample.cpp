@@ -3,22 +3,15 @@
 
 #include "vpictool.h"
 
+#include "benchpictures.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 TBitmap sourceBitmap()
 {
-    TBitmap b(4000, 3000, TPixelFormat::pf24bit);
-    for (int y = 0; y < b.Height(); ++y) {
-        uchar *line = b.ScanLine(y);
-        for (int x = 0; x < b.Width(); ++x) {
-            line[3 * x] = static_cast<uchar>(x);
-            line[3 * x + 1] = static_cast<uchar>(y);
-            line[3 * x + 2] = static_cast<uchar>(x ^ y);
-        }
-    }
-    return b;
+    return patternBitmap(4000, 3000);
 }
 
 void BM_ResampleBilinear(benchmark::State &state)

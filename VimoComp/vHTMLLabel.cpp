@@ -1,0 +1,940 @@
+#include "vHTMLLabel.h"
+
+#include "seams.h"
+#include "trim.h"
+#include "vtool.h"
+
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+#include <algorithm>
+
+// ---- rules
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString upper(const QString &s)
+{
+    return platform::UpperSameLength(s);
+}
+
+bool startsWithNoCase(const QString &s, const QString &prefix)
+{
+    return s.size() >= prefix.size()
+        && upper(QStringView(s).left(prefix.size()).toString()) == prefix;
+}
+
+} // namespace
+
+const QStringList &HTMLTagList()
+{
+    static const QStringList tags {
+        QString(),
+        QStringLiteral("<B>"),
+        QStringLiteral("</B>"),
+        QStringLiteral("<I>"),
+        QStringLiteral("</I>"),
+        QStringLiteral("<U>"),
+        QStringLiteral("</U>"),
+        QStringLiteral("<BIG>"),
+        QStringLiteral("</BIG>"),
+        QStringLiteral("<SMALL>"),
+        QStringLiteral("</SMALL>"),
+        QStringLiteral("<A"),
+        QStringLiteral("</A>"),
+        QStringLiteral("<COLOR="),
+        QStringLiteral("</COLOR>"),
+        QStringLiteral("<FONT COLOR="),
+        QStringLiteral("</FONT>"),
+        QStringLiteral("<BGCOLOR="),
+        QStringLiteral("</BGCOLOR>"),
+        QStringLiteral("<TAB>"),
+        QStringLiteral("<INDENT>"),
+    };
+    return tags;
+}
+
+int FindFirstHTMLTag(const QString &s, bool simpleText)
+{
+    if (simpleText) {
+        const qsizetype k = s.indexOf(QLatin1Char('\t'));
+        return k < 0 ? 0 : int(k) + 1;
+    }
+    // Every tag begins with "<": only those places need a look.
+    for (qsizetype k = s.indexOf(QLatin1Char('<')); k >= 0;
+         k = s.indexOf(QLatin1Char('<'), k + 1)) {
+        if (MatchHTMLTag(s.mid(k, 12), false) != htNone)
+            return int(k) + 1;
+    }
+    return 0;
+}
+
+THTMLTag MatchHTMLTag(const QString &s, bool simpleText)
+{
+    if (simpleText)
+        return s.startsWith(QLatin1Char('\t')) ? htTab : htNone;
+    if (!s.startsWith(QLatin1Char('<')))
+        return htNone;
+    const QStringList &tags = HTMLTagList();
+    for (int i = htBold; i <= htIndent; ++i) {
+        if (startsWithNoCase(s, tags[i]))
+            return THTMLTag(i);
+    }
+    return htNone;
+}
+
+int HTMLTagLength(THTMLTag tag, bool simpleText)
+{
+    if (tag == htNone)
+        return 0;
+    return simpleText ? 1 : int(HTMLTagList()[tag].size());
+}
+
+QString TakeTagParam(QString &s, int tagLength)
+{
+    const qsizetype close = s.indexOf(QLatin1Char('>'), tagLength);
+    if (close < 0)
+        return QString();
+    const QString param = s.mid(tagLength, close - tagLength);
+    s.remove(tagLength, close - tagLength + 1);
+    return param;
+}
+
+std::optional<TColor> TagColor(const QString &param)
+{
+    if (param.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint v = param.mid(1, 6).toUInt(&ok, 16);
+        if (!ok)
+            return clBlack;
+        return RGBColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF));
+    }
+    TColor c;
+    if (IdentToColor(QStringLiteral("cl") + param, c))
+        return c;
+    return std::nullopt;
+}
+
+TAnchorInfo AnchorFromParam(const QString &param)
+{
+    TAnchorInfo a;
+    const qsizetype eq = param.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+        a.LinkName = platform::Trim(param);
+    } else {
+        a.LinkType = upper(platform::Trim(param.left(eq)));
+        a.LinkName = platform::Trim(param.mid(eq + 1));
+    }
+    return a;
+}
+
+bool PointInLink(const TRect &r, int x, int y)
+{
+    return r.Left < x && x < r.Right && r.Top < y && y < r.Bottom;
+}
+
+int AnchorAt(const QList<TAnchorInfo> &anchors, int x, int y)
+{
+    for (qsizetype i = 0; i < anchors.size(); ++i) {
+        if (PointInLink(anchors[i].Rect, x, y))
+            return int(i);
+    }
+    return -1;
+}
+
+bool IsOpenableLink(const QString &target)
+{
+    const QUrl url(target, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+int NextTabStop(int x, int tabGridWidth)
+{
+    const int grid = std::max(tabGridWidth, 1);
+    // Division toward zero: a stop left of 0 still moves right.
+    return (x / grid + 1) * grid;
+}
+
+bool IsBreakChar(QChar c)
+{
+    static const QString breakChars = QStringLiteral(" ._-/\\@#$&|");
+    return breakChars.contains(c);
+}
+
+TPieceBreak BreakPiece(const QString &piece, int room, bool atLineStart,
+    const std::function<int(const QString &)> &width)
+{
+    if (width(piece) <= room)
+        return { piece, QString() };
+    int b = -1;
+    int i = 1;
+    while (i <= piece.size()) {
+        if (IsBreakChar(piece[i - 1]))
+            b = i;
+        if (width(piece.left(i)) > room)
+            break;
+        ++i;
+    }
+    // A first character that does not fit at the line's start is shown
+    // whole: nothing smaller could go on the line.
+    if (i == 1 && atLineStart)
+        return { piece, QString() };
+    if (b == -1)
+        b = atLineStart ? i - 1 : 0;
+    return { platform::Trim(piece.left(b)), piece.mid(b) };
+}
+
+TPreparedText PrepareLabelText(const QStringList &captionStrings, const QString &caption,
+    bool skipEnter, bool simpleText, const std::function<QString(const QString &name)> &parameter)
+{
+    TPreparedText result;
+    QString t = platform::trimControlRight(captionStrings.join(QStringLiteral("\r\n"))).toString();
+    if (t.isEmpty())
+        t = caption;
+
+    const QString var = QStringLiteral("<VAR>");
+    const QString varEnd = QStringLiteral("</VAR>");
+    for (;;) {
+        const int open = PosFrom(var, t, 1, false);
+        if (open == 0)
+            break;
+        const int close = PosFrom(varEnd, t, open + int(var.size()), false);
+        if (close == 0)
+            break;
+        const QString name = t.mid(open - 1 + var.size(), close - open - var.size());
+        // A value cannot start another substitution.
+        const QString value = DeleteAll(varEnd, DeleteAll(var, parameter(name), false), false);
+        t.replace(open - 1, close - open + varEnd.size(), value);
+    }
+
+    const QString noWrap = QStringLiteral("<NOWORDWRAP>");
+    if (PosFrom(noWrap, t, 1, false) > 0) {
+        t = DeleteAll(noWrap, t, false);
+        result.NoWordWrap = true;
+    }
+
+    // A simple-text label keeps its tabs: they are its only tab stops.
+    if (!simpleText)
+        t.replace(QLatin1Char('\t'), QStringLiteral("<TAB>"));
+    t.remove(QLatin1Char('\n'));
+    const QString br = QStringLiteral("<BR>");
+    if (skipEnter) {
+        t = ReplaceSubStr(br + CR, br, t, true, false);
+        t.replace(CR, QStringLiteral(" "));
+    }
+    result.Text = WithoutEmptyParagraphs(ReplaceSubStr(br, CR, t, true, false));
+    return result;
+}
+
+QString WithoutEmptyParagraphs(QString text)
+{
+    if (text.startsWith(CR))
+        text.prepend(QLatin1Char(' '));
+    while (text.contains(QStringLiteral("\r\r")))
+        text.replace(QStringLiteral("\r\r"), QStringLiteral("\r \r"));
+    return text;
+}
+
+// ---- TvHTMLLabel
+
+// The working state of one drawing or measuring of a tagged text.
+struct TvHTMLLabel::Drawing
+{
+    enum Pass { Measuring, Shadow, Main };
+
+    bool painting = false;
+    Pass pass = Measuring;
+    bool colorEnabled = true;
+    TBrush originalBrush;
+    // The font and colour from before the open link.
+    std::optional<std::pair<QFont, TColor>> beforeAnchorFont;
+    QString lastAnchorText;
+    bool isAnchorDraw = false;
+    // The record that drawn pieces of the open link extend, -1 for none.
+    int anchorRecord = -1;
+    bool anchorRecordHasPiece = false;
+    int indent = 0;
+    int indentCandidate = 0;
+    int x = 0;
+    // The tallest piece of the line and the largest ascent, from measuring;
+    // the drawing passes place every piece on that baseline.
+    int lineHeight = 0;
+    int lineAscent = 0;
+    // The same for the line's last blank piece, for a line without text.
+    int blankHeight = 0;
+    int blankAscent = 0;
+    int drawAscent = 0;
+};
+
+TvHTMLLabel::TvHTMLLabel(QWidget *owner)
+    : TCustomLabel(owner)
+{
+    setMouseTracking(true);
+    GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
+}
+
+TvHTMLLabel::~TvHTMLLabel()
+{
+    clearAnchors();
+}
+
+void TvHTMLLabel::propertyChanged(bool adjust)
+{
+    if (adjust)
+        AdjustBounds();
+    update();
+}
+
+void TvHTMLLabel::SetCaptionStrings(const QStringList &lines)
+{
+    m_captionStrings = lines;
+    SetCaption(QString());
+    propertyChanged(true);
+}
+
+void TvHTMLLabel::SetCaptionSkipEnter(bool value)
+{
+    FCaptionSkipEnter = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetCaptionSimpleText(bool value)
+{
+    FCaptionSimpleText = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetFontColor(TColor value)
+{
+    FFontColor = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetShowText3D(bool value)
+{
+    FShowText3D = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetShadowColor(TColor value)
+{
+    FShadowColor = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetAnchorColor(TColor value)
+{
+    FAnchorColor = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetShadowSize(int value)
+{
+    FShadowSize = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetShowBeveled(bool value)
+{
+    FShowBeveled = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetShowCloseButton(bool value)
+{
+    FShowCloseButton = value;
+    propertyChanged(false);
+}
+
+void TvHTMLLabel::SetInnerSpace(std::uint8_t value)
+{
+    FInnerSpace = value;
+    propertyChanged(true);
+}
+
+void TvHTMLLabel::SetTabGridWidth(std::uint8_t value)
+{
+    FTabGridWidth = std::max<std::uint8_t>(value, 1);
+    propertyChanged(true);
+}
+
+void TvHTMLLabel::SetLiteralText(const QString &text)
+{
+    m_literal = true;
+    FCaptionSimpleText = true;
+    m_captionStrings.clear();
+    SetCaption(text);
+    propertyChanged(true);
+}
+
+QString TvHTMLLabel::GetLabelText()
+{
+    if (m_literal) {
+        // Shown as it stands: paragraphs at line breaks, tabs as tab stops.
+        QString t = Caption();
+        t.remove(QLatin1Char('\n'));
+        return WithoutEmptyParagraphs(t);
+    }
+    const auto parameter = [this](const QString &name) {
+        if (IsDesigning())
+            return QStringLiteral("[") + name + QStringLiteral("]");
+        QString value = name;
+        if (!OnGetParameter)
+            return QString();
+        OnGetParameter(this, value);
+        return value;
+    };
+    TPreparedText prepared = PrepareLabelText(
+        m_captionStrings, Caption(), FCaptionSkipEnter, FCaptionSimpleText, parameter);
+    if (prepared.NoWordWrap && WordWrap()) {
+        SetWordWrap(false);
+        // The call that switches wrapping off draws its text through the
+        // tagged path once, as the label always has; a simple-text label
+        // would show the tag, so it is left out there.
+        if (!FCaptionSimpleText)
+            prepared.Text += QStringLiteral("<B>");
+    }
+    return prepared.Text;
+}
+
+void TvHTMLLabel::Loaded()
+{
+    TCustomLabel::Loaded();
+    ACaptionAsHint = Hint().isEmpty();
+    GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentLoaded);
+}
+
+void TvHTMLLabel::clearAnchors()
+{
+    m_anchors.clear();
+}
+
+TColor TvHTMLLabel::labelTextColor() const
+{
+    const TColor own = StyleLabelColor(FontColorOf());
+    return FFontColor != clNone ? FFontColor : own;
+}
+
+bool TvHTMLLabel::isTagged(const QString &text) const
+{
+    return FShowText3D || FFontColor != clNone || FShowCloseButton
+        || FindFirstHTMLTag(text, FCaptionSimpleText) > 0;
+}
+
+void TvHTMLLabel::DoDrawText(TRect &r, unsigned flags)
+{
+    const QString text = GetLabelText();
+    if (text.isEmpty())
+        return;
+    const bool painting = !(flags & DT_CALCRECT);
+    QPainter *painter = Canvas().Painter;
+    if (painting && FShowBeveled && painter) {
+        painter->save();
+        painter->setPen(ColorToQColor(clBtnShadow, palette()));
+        const QPoint shadow[] = { { 0, Height() - 1 }, { 0, 0 }, { Width() - 1, 0 } };
+        painter->drawPolyline(shadow, 3);
+        painter->setPen(ColorToQColor(clBtnHighlight, palette()));
+        const QPoint light[] = { { Width() - 1, 0 }, { Width() - 1, Height() - 1 },
+            { 0, Height() - 1 } };
+        painter->drawPolyline(light, 3);
+        painter->restore();
+    }
+    if (isTagged(text))
+        drawTagged(r, flags, text);
+    else
+        drawPlain(r, flags, text);
+}
+
+void TvHTMLLabel::drawPlain(TRect &r, unsigned flags, const QString &text)
+{
+    const int inner = FInnerSpace;
+    r = { r.Left + inner, r.Top + inner, r.Right - inner, r.Bottom - inner };
+    TCustomLabel::DoDrawText(r, flags);
+    r = { r.Left - inner, r.Top - inner, r.Right + inner, r.Bottom + inner };
+    if (!IsDesigning() && ACaptionAsHint && !AutoSize())
+        SetHint(KitTextWidth(font(), text) > Width() + 3 ? text : QString());
+}
+
+void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
+{
+    TTextCanvas &c = Canvas();
+    const bool painting = !(flags & DT_CALCRECT);
+    flags &= ~unsigned(DT_CENTER | DT_RIGHT | DT_WORDBREAK);
+    flags |= DT_NOPREFIX | DT_EXPANDTABS;
+    const int inner = FInnerSpace;
+    const TRect R { rect.Left + inner, rect.Top + inner, rect.Right - inner, rect.Bottom - inner };
+
+    c.Font = font();
+    c.FontColor = labelTextColor();
+    Drawing d;
+    d.painting = painting;
+    d.originalBrush = c.Brush;
+
+    TRect D = R;
+    int widest = 0;
+    int total = 0;
+    clearAnchors();
+
+    // Paragraphs: every stretch between carriage returns, up to the first
+    // empty one; a text of blanks alone has none.
+    const QStringList paragraphs = platform::Trim(text).isEmpty()
+        ? QStringList()
+        : text.split(CR);
+    for (const QString &paragraphText : paragraphs) {
+        if (paragraphText.isEmpty())
+            break;
+        QString paragraph = paragraphText;
+        d.indent = 0;
+        d.indentCandidate = 0;
+        while (!paragraph.isEmpty()) {
+            QString lineText = paragraph;
+            TRect lineRect { d.indent, R.Top, R.Right, R.Bottom };
+            d.x = d.indent;
+            d.lineHeight = 0;
+            d.lineAscent = 0;
+            d.blankHeight = QFontMetrics(c.Font).height();
+            d.blankAscent = QFontMetrics(c.Font).ascent();
+
+            // While painting, the drawing passes carry the font and the
+            // background from line to line; measuring must not change them.
+            const QFont savedFont = c.Font;
+            const TColor savedColor = c.FontColor;
+            const TBrush savedBrush = c.Brush;
+            QString rest = drawTagLine(d, lineRect, flags, true, WordWrap(), lineText);
+            if (painting) {
+                c.Font = savedFont;
+                c.FontColor = savedColor;
+                c.Brush = savedBrush;
+            }
+            if (d.lineHeight == 0) {
+                d.lineHeight = d.blankHeight;
+                d.lineAscent = d.blankAscent;
+            }
+            // Every visual line takes something of the paragraph.
+            if (rest.size() >= paragraph.size())
+                rest.clear();
+            paragraph = rest;
+
+            widest = std::max(widest, d.x);
+            const int lineHeight = d.lineHeight;
+
+            if (painting) {
+                int X;
+                switch (Alignment()) {
+                case TAlignment::taLeftJustify:
+                    X = R.Left + 1 + d.indent;
+                    break;
+                case TAlignment::taRightJustify:
+                    X = R.Right - d.x - 1;
+                    break;
+                case TAlignment::taCenter:
+                default:
+                    X = std::max(R.Left + (R.Right - R.Left - d.x) / 2, R.Left + 1 + d.indent);
+                    break;
+                }
+                D.Left = X;
+                d.drawAscent = d.lineAscent;
+                if (!isEnabled() || FShowText3D) {
+                    d.colorEnabled = false;
+                    d.pass = Drawing::Shadow;
+                    const QFont shadowFont = c.Font;
+                    const TColor shadowColor = c.FontColor;
+                    const TBrush shadowBrush = c.Brush;
+                    TRect S { D.Left + FShadowSize, D.Top + FShadowSize, D.Right + FShadowSize,
+                        D.Bottom + FShadowSize };
+                    c.FontColor = isEnabled() ? FShadowColor : clBtnHighlight;
+                    c.Brush.Style = TBrushStyle::bsClear;
+                    QString lineCopy = lineText;
+                    drawTagLine(d, S, flags, false, false, lineCopy);
+                    c.Font = shadowFont;
+                    c.FontColor = shadowColor;
+                    c.Brush = shadowBrush;
+                    if (!isEnabled())
+                        c.FontColor = clBtnShadow;
+                }
+                d.colorEnabled = isEnabled();
+                d.pass = Drawing::Main;
+                TRect M = D;
+                QString lineCopy = lineText;
+                drawTagLine(d, M, flags, false, false, lineCopy);
+                d.pass = Drawing::Measuring;
+            }
+            total += lineHeight;
+            D.Top = R.Top + total;
+            if (Alignment() == TAlignment::taLeftJustify)
+                d.indent = d.indentCandidate;
+        }
+    }
+
+    if (painting && FShowCloseButton)
+        drawCloseButton(R);
+
+    rect.Left = R.Left;
+    rect.Top = R.Top;
+    if (!WordWrap())
+        rect.Right = R.Left + widest + 2 + inner;
+    rect.Bottom = R.Top + total + 2 + inner;
+    c.Brush = d.originalBrush;
+}
+
+QString TvHTMLLabel::drawTagLine(
+    Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap, QString &lineText)
+{
+    if (measure)
+        flags |= DT_CALCRECT;
+    QString rest;
+    QString s = lineText;
+    for (;;) {
+        const int p = FindFirstHTMLTag(s, FCaptionSimpleText);
+        if (p == 0) {
+            rest = drawTextPart(d, r, flags, wordWrap, s);
+            break;
+        }
+        if (p > 1)
+            rest = drawTextPart(d, r, flags, wordWrap, s.left(p - 1));
+        s = s.mid(p - 1);
+        if (!rest.isEmpty()) {
+            rest += s;
+            break;
+        }
+        THTMLTag tag = htNone;
+        applyTag(d, s, measure, tag);
+        if (tag == htTab) {
+            r.Left = NextTabStop(r.Left, FTabGridWidth);
+            d.x = r.Left;
+        } else if (tag == htIndent && measure) {
+            d.indentCandidate = r.Left - 1;
+        }
+    }
+    lineText.chop(rest.size());
+    if (!d.lastAnchorText.isEmpty()) {
+        if (!rest.isEmpty())
+            rest.prepend(d.lastAnchorText);
+        endAnchor(d, measure);
+    }
+    return rest;
+}
+
+QString TvHTMLLabel::drawTextPart(
+    Drawing &d, TRect &r, unsigned flags, bool wordWrap, QString piece)
+{
+    TTextCanvas &c = Canvas();
+    if (piece.isEmpty())
+        piece = QStringLiteral(" ");
+    QString rest;
+    const int inner = FInnerSpace;
+    if (wordWrap) {
+        const int room = Width() - r.Left - 2 - 2 * inner;
+        const QFont font = c.Font;
+        const TPieceBreak cut = BreakPiece(piece, room, r.Left <= inner + 1 + d.indent,
+            [&font](const QString &s) { return KitTextWidth(font, s); });
+        piece = cut.Shown;
+        rest = cut.Rest;
+    }
+    const int width = KitTextWidth(c.Font, piece);
+    const QFontMetrics fm(c.Font);
+    if (flags & DT_CALCRECT) {
+        // The line is as tall as its tallest piece of text; a line without
+        // text is as tall as its last blank.
+        if (platform::Trim(piece).isEmpty()) {
+            d.blankHeight = fm.height();
+            d.blankAscent = fm.ascent();
+        } else {
+            d.lineHeight = std::max(d.lineHeight, fm.height());
+            d.lineAscent = std::max(d.lineAscent, fm.ascent());
+        }
+        d.x += width;
+    } else if (!piece.isEmpty()) {
+        TRect cell = r;
+        cell.Top = r.Top + std::max(0, d.drawAscent - fm.ascent());
+        KitDrawText(c, piece, cell, flags);
+        if (d.isAnchorDraw && d.anchorRecord >= 0 && d.anchorRecord < m_anchors.size()) {
+            // A link of several pieces on one line covers all of them.
+            TRect area { r.Left, cell.Top, r.Left + width, cell.Top + fm.height() };
+            TRect &rec = m_anchors[d.anchorRecord].Rect;
+            if (!d.anchorRecordHasPiece) {
+                rec = area;
+                d.anchorRecordHasPiece = true;
+            } else {
+                rec = { std::min(rec.Left, area.Left), std::min(rec.Top, area.Top),
+                    std::max(rec.Right, area.Right), std::max(rec.Bottom, area.Bottom) };
+            }
+        }
+    }
+    r.Left += width;
+    return rest;
+}
+
+void TvHTMLLabel::applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag)
+{
+    TTextCanvas &c = Canvas();
+    tag = MatchHTMLTag(s, FCaptionSimpleText);
+    if (tag == htNone)
+        return;
+    const int length = HTMLTagLength(tag, FCaptionSimpleText);
+    switch (tag) {
+    case htBold:
+    case htBoldEnd:
+        c.Font.setBold(tag == htBold);
+        break;
+    case htItalic:
+    case htItalicEnd:
+        c.Font.setItalic(tag == htItalic);
+        break;
+    case htUnderline:
+    case htUnderlineEnd:
+        c.Font.setUnderline(tag == htUnderline);
+        break;
+    case htBig:
+        AddFontSizePoints(c.Font, 2);
+        break;
+    case htSmall:
+        AddFontSizePoints(c.Font, -2);
+        break;
+    case htBigEnd:
+    case htSmallEnd:
+        CopyFontSize(c.Font, font());
+        break;
+    case htAnchor:
+        beginAnchor(d, s, measure);
+        break;
+    case htAnchorEnd:
+        endAnchor(d, measure);
+        break;
+    case htColor:
+    case htFontColor:
+    case htBgColor: {
+        const QString param = TakeTagParam(s, length);
+        if (!d.colorEnabled)
+            break;
+        if (const std::optional<TColor> color = TagColor(param)) {
+            if (tag == htBgColor) {
+                c.Brush.Color = *color;
+                c.Brush.Style = TBrushStyle::bsSolid;
+            } else {
+                c.FontColor = *color;
+            }
+        }
+        break;
+    }
+    case htColorEnd:
+    case htFontEnd:
+        if (d.colorEnabled)
+            c.FontColor = labelTextColor();
+        break;
+    case htBgColorEnd:
+        c.Brush = d.originalBrush;
+        break;
+    case htTab:
+    case htIndent:
+    case htNone:
+        break;
+    }
+    s.remove(0, length);
+}
+
+void TvHTMLLabel::beginAnchor(Drawing &d, QString &s, bool measure)
+{
+    TTextCanvas &c = Canvas();
+    if (!d.lastAnchorText.isEmpty() || d.beforeAnchorFont)
+        endAnchor(d, measure);
+    const qsizetype close = s.indexOf(QLatin1Char('>'));
+    if (close < 0)
+        return;
+    d.lastAnchorText = s.left(close + 1);
+    const QString param = TakeTagParam(s, 2);
+    d.beforeAnchorFont = std::make_pair(c.Font, c.FontColor);
+    c.Font.setUnderline(true);
+    if (d.colorEnabled) {
+        c.FontColor = m_anchors.size() == actAnchorItem ? clHotLight : clHighlight;
+        if (FAnchorColor != clNone)
+            c.FontColor = FAnchorColor;
+    }
+    if (d.pass == Drawing::Main) {
+        d.isAnchorDraw = true;
+        TAnchorInfo record = AnchorFromParam(param);
+        m_anchors.append(record);
+        d.anchorRecord = int(m_anchors.size()) - 1;
+        d.anchorRecordHasPiece = false;
+    }
+}
+
+void TvHTMLLabel::endAnchor(Drawing &d, bool measure)
+{
+    TTextCanvas &c = Canvas();
+    d.lastAnchorText.clear();
+    if (d.beforeAnchorFont) {
+        c.Font = d.beforeAnchorFont->first;
+        c.FontColor = d.beforeAnchorFont->second;
+        d.beforeAnchorFont.reset();
+    }
+    if (!measure) {
+        d.isAnchorDraw = false;
+        d.anchorRecord = -1;
+    }
+}
+
+void TvHTMLLabel::drawCloseButton(const TRect &r)
+{
+    TTextCanvas &c = Canvas();
+    c.Font = font();
+    c.FontColor = FontColorOf();
+    c.Brush.Style = TBrushStyle::bsClear;
+    const QString cross(QChar(0x00D7));
+    TRect size = r;
+    KitDrawText(c, cross, size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    actCloseBtnRect = r;
+    actCloseBtnRect.Left = r.Right - (size.Width() + 8);
+    actCloseBtnRect.Bottom = r.Top + size.Height() + 2;
+    c.Font.setBold(actCloseBtnSel);
+    TRect button = actCloseBtnRect;
+    KitDrawText(c, cross, button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+bool TvHTMLLabel::isOverCloseButton(int x, int y) const
+{
+    return FShowCloseButton && actCloseBtnRect.Left <= x && x < actCloseBtnRect.Right
+        && actCloseBtnRect.Top <= y && y < actCloseBtnRect.Bottom;
+}
+
+void TvHTMLLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool oldSel = actCloseBtnSel;
+    actCloseBtnSel = isOverCloseButton(pos.x(), pos.y());
+    if (oldSel != actCloseBtnSel)
+        update(actCloseBtnRect.toQRect());
+
+    const int old = actAnchorItem;
+    actAnchorItem = AnchorAt(m_anchors, pos.x(), pos.y());
+    // The hand shows over a link; elsewhere the label's own cursor.
+    if (actAnchorItem != -1)
+        setCursor(Qt::PointingHandCursor);
+    else
+        SetCursor(Cursor());
+    if (actAnchorItem != old) {
+        if (old != -1 && old < m_anchors.size())
+            update(m_anchors[old].Rect.toQRect());
+        if (actAnchorItem != -1)
+            update(m_anchors[actAnchorItem].Rect.toQRect());
+    }
+    TCustomLabel::mouseMoveEvent(event);
+}
+
+void TvHTMLLabel::leaveEvent(QEvent *event)
+{
+    SetCursor(Cursor());
+    if (actCloseBtnSel || actAnchorItem != -1) {
+        actCloseBtnSel = false;
+        actAnchorItem = -1;
+        repaint();
+    }
+    TCustomLabel::leaveEvent(event);
+}
+
+void TvHTMLLabel::Click()
+{
+    if (actCloseBtnSel) {
+        if (OnCloseButtonClick)
+            OnCloseButtonClick(this);
+        else
+            hide();
+    }
+    // The list may have been rebuilt shorter since the mouse last moved:
+    // then the remembered index names no link and the click opens nothing.
+    if (actAnchorItem != -1 && actAnchorItem < m_anchors.size()) {
+        SetCursor(Cursor());
+        const TAnchorInfo link = m_anchors[actAnchorItem];
+        if (link.LinkType == QLatin1String("HREF")) {
+            // Only web and mail addresses open; a file or program never runs.
+            if (IsOpenableLink(link.LinkName))
+                platform::seams().shellOpen(link.LinkName, QString());
+        } else if (OnAnchorClick) {
+            OnAnchorClick(this, link.LinkName);
+        }
+    }
+    TCustomLabel::Click();
+}
+
+// ---- TvURLLabel
+
+TvURLLabel::TvURLLabel(QWidget *owner)
+    : TCustomLabel(owner)
+{
+    SetCursor(crHandPoint);
+    SetShowAccelChar(false);
+}
+
+void TvURLLabel::SetFontColor(TColor value)
+{
+    FFontColor = value;
+    update();
+}
+
+void TvURLLabel::SetHotColor(TColor value)
+{
+    FHotColor = value;
+    update();
+}
+
+void TvURLLabel::SetURLCommand(const QString &value)
+{
+    if (Hint() == FURLCommand)
+        SetHint(value);
+    FURLCommand = value;
+}
+
+void TvURLLabel::Loaded()
+{
+    TCustomLabel::Loaded();
+    if (!IsDesigning() && Hint().isEmpty())
+        SetHint(FURLCommand);
+    // The parent's font, whatever font the label was stored with.
+    setFont(QFont());
+}
+
+void TvURLLabel::DoDrawText(TRect &r, unsigned flags)
+{
+    QString text = GetLabelText();
+    if ((flags & DT_CALCRECT) && text.isEmpty())
+        text = QStringLiteral(" ");
+    if (!ShowAccelChar())
+        flags |= DT_NOPREFIX;
+    TTextCanvas &c = Canvas();
+    c.Font = font();
+    c.Font.setUnderline(true);
+    c.FontColor = m_mouseOver ? FHotColor : FFontColor;
+    DrawLabelText(text, r, flags);
+}
+
+void TvURLLabel::Click()
+{
+    TCustomLabel::Click();
+    if (!FURLCommand.isEmpty())
+        platform::seams().shellOpen(FURLCommand, QString());
+}
+
+void TvURLLabel::enterEvent(QEnterEvent *event)
+{
+    TCustomLabel::enterEvent(event);
+    m_mouseOver = true;
+    update();
+}
+
+void TvURLLabel::leaveEvent(QEvent *event)
+{
+    TCustomLabel::leaveEvent(event);
+    m_mouseOver = false;
+    update();
+}

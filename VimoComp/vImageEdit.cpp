@@ -1,0 +1,407 @@
+#include "vImageEdit.h"
+
+#include "PropSaveMain.h"
+#include "guarded.h"
+#include "seams.h"
+#include "vHTMLLabel.h"
+#include "vImageZoom.h"
+#include "vImprovedComps.h"
+#include "vpicture.h"
+#include "vstring.h"
+#include "vtool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+std::array<quint8, 256> ColorAdjustTable(int shift, int contrast)
+{
+    const double f = std::exp(contrast / 50.0);
+    std::array<quint8, 256> table {};
+    for (int in = 0; in < 256; ++in) {
+        const double v = std::nearbyint(f * (in + shift - 127) + 127);
+        table[in] = static_cast<quint8>(std::clamp(v, 0.0, 255.0));
+    }
+    return table;
+}
+
+namespace {
+
+// Blue, green, red in the byte order of both working formats (24-bit BGR
+// and 32-bit ARGB in memory on a little-endian machine: B, G, R, A).
+void applyTables(QImage &image, const std::array<quint8, 256> &blue,
+    const std::array<quint8, 256> &green, const std::array<quint8, 256> &red)
+{
+    const int step = image.depth() / 8;
+    const int width = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *p = image.scanLine(y);
+        for (int x = 0; x < width; ++x, p += step) {
+            p[0] = blue[p[0]];
+            p[1] = green[p[1]];
+            p[2] = red[p[2]];
+        }
+    }
+}
+
+bool workingFormat(QImage::Format f)
+{
+    return f == QImage::Format_BGR888
+        || (Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+            && (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32));
+}
+
+} // namespace
+
+void AdjustBitmapColors(const TBitmap &source, TBitmap &destination, int redShift, int greenShift,
+    int blueShift, int contrast)
+{
+    CursorHourGlass();
+    destination = source;
+    try {
+        QImage &image = destination.Image();
+        if (!image.isNull()) {
+            if (!workingFormat(image.format()))
+                image = image.convertToFormat(
+                    image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_BGR888);
+            if (image.isNull())
+                throw std::bad_alloc();
+            applyTables(image, ColorAdjustTable(blueShift, contrast),
+                ColorAdjustTable(greenShift, contrast), ColorAdjustTable(redShift, contrast));
+        }
+    } catch (const std::exception &e) {
+        const QString detail = dynamic_cast<const std::bad_alloc *>(&e)
+            ? QStringLiteral("Nedostatek paměti.")
+            : QString::fromUtf8(e.what());
+        platform::messageBox(nullptr, QMessageBox::NoIcon, QApplication::applicationName(),
+            LoadKitStr(vstring::sPictureFormatError) + QLatin1Char(' ') + detail);
+        destination = source;
+    }
+    CursorDefault();
+}
+
+// --- the editor dialog --------------------------------------------------------
+
+TRect LastEditorBounds;
+
+namespace {
+
+// The frame the window manager added to the last editor, so that the next
+// one gets the same outer size.
+QSize lastEditorFrame;
+
+QLabel *caption(QWidget *parent, const QString &text, int left, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QSlider *trackBar(QWidget *parent, const char *name, int left, int top, int width, int range,
+    int pageSize, int tick)
+{
+    auto *bar = new QSlider(Qt::Horizontal, parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setGeometry(left, top, width, 29);
+    bar->setRange(-range, range);
+    bar->setPageStep(pageSize);
+    bar->setTickInterval(tick);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setValue(0);
+    return bar;
+}
+
+} // namespace
+
+TvImageEditForm::TvImageEditForm(QWidget *owner)
+    : TvDlgBaseForm(owner, false)
+{
+    setObjectName(QStringLiteral("vImageEditForm"));
+    setWindowTitle(QStringLiteral("Úprava obrázku"));
+    SetBorderStyle(TFormBorderStyle::bsSizeable);
+    // 632 x 320 outside, less the frame of a sizeable window.
+    setMinimumSize(616, 281);
+    resize(616, 425);
+
+    Img = new TvImageZoom(this);
+    Img->setObjectName(QStringLiteral("Img"));
+    Img->SetParentColor(false);
+    Img->SetBackgroundColor(clBtnFace);
+    Img->SetScrollBar(true);
+    Img->SetSaveInJPG(false);
+    Img->SetDragCursor(crSizeAll);
+    SetClientControl(Img);
+
+    // The editor keeps the glyphs the base form draws; its own description
+    // stores none.
+    ImgDlgEna->SetStoreToDFM(false);
+    ImgZoomEna->SetStoreToDFM(false);
+
+    pBottom->setFixedHeight(103);
+    pBottomRight->setFixedWidth(107);
+    btOk->setGeometry(4, 20, 97, 25);
+    btCancel->setGeometry(4, 56, 97, 25);
+    btClose = GlyphButton(pBottomRight, "btClose", QStringLiteral("Zavřít"), ImgDlgEna, 2,
+        QRect(4, 66, 97, 25), mrNone);
+    SetCancelButton(btClose);
+    connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
+
+    auto *bottom = static_cast<QHBoxLayout *>(pBottom->layout());
+    Panel5 = new QFrame(pBottom);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFixedWidth(265);
+    bottom->insertWidget(0, Panel5);
+    caption(Panel5, QStringLiteral("Lupa:"), 8, 4);
+    auto zoomButton = [this](const char *name, const QString &text, int glyph, int top) {
+        return GlyphButton(Panel5, name, text, ImgZoomEna, glyph, QRect(8, top, 112, 25), mrNone);
+    };
+    btZoomIn = zoomButton("btZoomIn", QStringLiteral("Přiblížit"), 1, 20);
+    btZoomOut = zoomButton("btZoomOut", QStringLiteral("Oddálit"), 2, 44);
+    btZoomFit = zoomButton("btZoomFit", QStringLiteral("Do okna"), 0, 68);
+    connect(btZoomIn, &QPushButton::clicked, this, [this] { btZoomInClick(); });
+    connect(btZoomOut, &QPushButton::clicked, this, [this] { btZoomOutClick(); });
+    connect(btZoomFit, &QPushButton::clicked, this, [this] { btZoomFitClick(); });
+
+    auto pageButton = [this](const char *name, const QString &text, int top) {
+        auto *b = new QToolButton(Panel5);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setGeometry(128, top, 132, 25);
+        return b;
+    };
+    bt1 = pageButton("bt1", QStringLiteral("Jas a kontrast"), 20);
+    bt2 = pageButton("bt2", QStringLiteral("Váha barev (RGB)"), 44);
+    bt1->setChecked(true);
+    connect(bt1, &QToolButton::clicked, this, [this] { bt1Click(); });
+    connect(bt2, &QToolButton::clicked, this, [this] { bt2Click(); });
+
+    btReload = LoadComponent(new TvURLLabel(Panel5), [this](TvURLLabel &link) {
+        link.setObjectName(QStringLiteral("btReload"));
+        link.move(144, 76);
+        link.SetCaption(QStringLiteral("Obnovit původní"));
+        link.OnClick = [this](QObject *) { btReloadClick(); };
+    });
+
+    pcEdit = new QStackedWidget(pBottom);
+    pcEdit->setObjectName(QStringLiteral("pcEdit"));
+    pcEdit->setFixedWidth(240);
+    bottom->insertWidget(1, pcEdit);
+    ts1 = new QWidget;
+    ts1->setObjectName(QStringLiteral("ts1"));
+    caption(ts1, QStringLiteral("Jas:"), 8, 0);
+    trBrAll = trackBar(ts1, "trBrAll", 0, 12, 233, 220, 20, 10);
+    caption(ts1, QStringLiteral("Kontrast:"), 8, 44);
+    trContr = trackBar(ts1, "trContr", 0, 56, 233, 100, 10, 5);
+    ts2 = new QWidget;
+    ts2->setObjectName(QStringLiteral("ts2"));
+    caption(ts2, QStringLiteral("R:"), 4, 4);
+    caption(ts2, QStringLiteral("G:"), 4, 32);
+    caption(ts2, QStringLiteral("B:"), 4, 60);
+    trBrR = trackBar(ts2, "trBrR", 20, 0, 213, 255, 20, 15);
+    trBrG = trackBar(ts2, "trBrG", 20, 28, 213, 255, 20, 15);
+    trBrB = trackBar(ts2, "trBrB", 20, 56, 213, 255, 20, 15);
+    pcEdit->addWidget(ts1);
+    pcEdit->addWidget(ts2);
+    pcEdit->setCurrentWidget(ts1);
+    for (QSlider *bar : { trBrAll, trContr, trBrR, trBrG, trBrB })
+        connect(bar, &QSlider::valueChanged, this,
+            [this, bar] { platform::runGuarded(this, [&] { trBrAllChange(bar); }); });
+
+    pmImg = new QMenu(this);
+    pmImg->setObjectName(QStringLiteral("pmImg"));
+    auto item = [this](const char *name, const QString &text, QKeyCombination key,
+                    void (TvImageEditForm::*handler)()) {
+        auto *a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(QKeySequence(key));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        addAction(a);
+        pmImg->addAction(a);
+        return a;
+    };
+    pmZoomIn = item("pmZoomIn", QStringLiteral("Přiblížit"), Qt::CTRL | Qt::Key_I,
+        &TvImageEditForm::btZoomInClick);
+    pmZoomOut = item("pmZoomOut", QStringLiteral("Oddálit"), Qt::CTRL | Qt::Key_O,
+        &TvImageEditForm::btZoomOutClick);
+    pmZoomFit = item("pmZoomFit", QStringLiteral("Do okna"), Qt::CTRL | Qt::Key_F,
+        &TvImageEditForm::btZoomFitClick);
+    N1 = pmImg->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    pmReload = item("pmReload", QStringLiteral("Obnovit původní"), Qt::CTRL | Qt::Key_Q,
+        &TvImageEditForm::btReloadClick);
+
+    // The order of the tab key: the bar's buttons on the right, the zoom
+    // buttons, then the track bars of the page shown.
+    QWidget *const chain[] = { btOk, btCancel, btClose, btZoomIn, btZoomOut, btZoomFit, trBrAll,
+        trContr, trBrR, trBrG, trBrB };
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    OnDestroy = [this](QObject *) { FormDestroy(); };
+    DoCreate();
+}
+
+TvImageEditForm::~TvImageEditForm()
+{
+    DoDestroy();
+}
+
+void TvImageEditForm::FormDestroy()
+{
+    LastEditorBounds = BoundsRect();
+    lastEditorFrame = frameGeometry().size() - geometry().size();
+}
+
+void TvImageEditForm::FormCreate()
+{
+    TvDlgBaseForm::FormCreate();
+    m_origBmp = TBitmap();
+    // The editor's own picture control offers no editor: editors do not nest.
+    Img->SetShowEditor(TImageShowEditor::ieNone);
+}
+
+void TvImageEditForm::FormShow()
+{
+    TvDlgBaseForm::FormShow();
+    m_origBmp.SetPixelFormat(TPixelFormat::pf24bit);
+    ReloadOriginal();
+    Img->Fit();
+}
+
+void TvImageEditForm::FormClose(TCloseAction &action)
+{
+    // A modeless editor is freed when it closes; ShowImageEditor frees a
+    // modal one after copying its result.
+    if (!IsModalRunning())
+        action = TCloseAction::caFree;
+    TvDlgBaseForm::FormClose(action);
+}
+
+void TvImageEditForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    pmImg->popup(event->globalPos());
+    event->accept();
+}
+
+void TvImageEditForm::ReloadOriginal()
+{
+    Img->Picture().Assign(m_origBmp);
+    Changing = true;
+    for (QSlider *bar : { trBrAll, trContr, trBrR, trBrG, trBrB })
+        bar->setValue(0);
+    Changing = false;
+}
+
+void TvImageEditForm::btCloseClick()
+{
+    if (IsModalRunning())
+        SetModalResult(mrAbort);
+    else
+        close();
+}
+
+void TvImageEditForm::btReloadClick()
+{
+    ReloadOriginal();
+    Img->SetZoom(100);
+}
+
+void TvImageEditForm::btZoomInClick()
+{
+    Img->ZoomIn(25, true);
+}
+
+void TvImageEditForm::btZoomOutClick()
+{
+    Img->ZoomOut(25, true);
+}
+
+void TvImageEditForm::btZoomFitClick()
+{
+    Img->Fit();
+}
+
+void TvImageEditForm::bt1Click()
+{
+    pcEdit->setCurrentWidget(ts1);
+}
+
+void TvImageEditForm::bt2Click()
+{
+    pcEdit->setCurrentWidget(ts2);
+}
+
+void TvImageEditForm::trBrAllChange(QSlider *sender)
+{
+    if (Changing)
+        return;
+    const auto done = qScopeGuard([this] { Changing = false; });
+    if (sender == trBrAll) {
+        Changing = true;
+        for (QSlider *bar : { trBrR, trBrG, trBrB })
+            bar->setValue(trBrAll->value());
+    }
+    TBitmap adjusted;
+    AdjustBitmapColors(
+        m_origBmp, adjusted, trBrR->value(), trBrG->value(), trBrB->value(), trContr->value());
+    Img->Picture().Assign(adjusted);
+}
+
+bool ShowImageEditor(
+    TBitmap *bitmap, TPicture *picture, TPropSaveFile *settings, bool modal, bool editable)
+{
+    QWidget *owner = qobject_cast<QWidget *>(DlgOwnerForm());
+    auto *form = new TvImageEditForm(owner);
+    form->DlgPropSave->SetPropSaveFile(settings);
+    if (LastEditorBounds.Right > 0 && LastEditorBounds.Bottom > 0)
+        form->resize(LastEditorBounds.toQRect().size() - lastEditorFrame);
+    if (bitmap)
+        form->OrigBmp() = *bitmap;
+    else if (picture)
+        form->OrigBmp() = TBitmap(picture->Graphic());
+    if (!modal)
+        editable = false;
+    form->btOk->setVisible(editable);
+    form->btCancel->setVisible(editable);
+    form->btClose->setVisible(!editable);
+
+    if (!modal) {
+        form->show();
+        return false;
+    }
+    const std::unique_ptr<TvImageEditForm> owned(form);
+    if (form->ShowModal() != TvDlgBaseForm::mrOk)
+        return false;
+    try {
+        const TPicture &edited = form->Img->Picture();
+        if (bitmap) {
+            *bitmap = TBitmap(edited.Graphic());
+        } else if (picture) {
+            // The picture keeps its own kind of graphic.
+            const TGraphicKind kind
+                = picture->HasGraphic() ? picture->Kind() : TGraphicKind::Bitmap;
+            picture->SetGraphic(edited.Graphic(), kind);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

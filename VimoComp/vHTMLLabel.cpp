@@ -23,10 +23,24 @@ QString upper(const QString &s)
     return platform::UpperSameLength(s);
 }
 
-bool startsWithNoCase(const QString &s, const QString &prefix)
+// Every occurrence of an upper-case pattern, found without regard to case,
+// left to right and without overlap, replaced: one pass over the text.
+QString replaceNoCase(const QString &text, const QString &pattern, const QString &with)
 {
-    return s.size() >= prefix.size()
-        && upper(QStringView(s).left(prefix.size()).toString()) == prefix;
+    const QString hay = upper(text);
+    qsizetype k = hay.indexOf(pattern);
+    if (k < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (; k >= 0; k = hay.indexOf(pattern, from)) {
+        result += QStringView(text).mid(from, k - from);
+        result += with;
+        from = k + pattern.size();
+    }
+    result += QStringView(text).mid(from);
+    return result;
 }
 
 } // namespace
@@ -65,7 +79,8 @@ int FindFirstHTMLTag(const QString &s, bool simpleText)
         const qsizetype k = s.indexOf(QLatin1Char('\t'));
         return k < 0 ? 0 : int(k) + 1;
     }
-    // Every tag begins with "<": only those places need a look.
+    // Every tag begins with "<" and is at most 12 characters long: only
+    // those places need a look, and only that much of them.
     for (qsizetype k = s.indexOf(QLatin1Char('<')); k >= 0;
          k = s.indexOf(QLatin1Char('<'), k + 1)) {
         if (MatchHTMLTag(s.mid(k, 12), false) != htNone)
@@ -80,9 +95,11 @@ THTMLTag MatchHTMLTag(const QString &s, bool simpleText)
         return s.startsWith(QLatin1Char('\t')) ? htTab : htNone;
     if (!s.startsWith(QLatin1Char('<')))
         return htNone;
+    // The longest tag text is 12 characters.
+    const QString head = upper(s.left(12));
     const QStringList &tags = HTMLTagList();
     for (int i = htBold; i <= htIndent; ++i) {
-        if (startsWithNoCase(s, tags[i]))
+        if (head.startsWith(tags[i]))
             return THTMLTag(i);
     }
     return htNone;
@@ -177,14 +194,25 @@ TPieceBreak BreakPiece(const QString &piece, int room, bool atLineStart,
 {
     if (width(piece) <= room)
         return { piece, QString() };
+    // The first i whose first i characters are wider than the room; widths
+    // grow with i, so a binary search finds it.
+    int low = 1;
+    int high = int(piece.size());
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (width(piece.left(mid)) > room)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    const int i = low;
+    // The last break character up to and including it.
     int b = -1;
-    int i = 1;
-    while (i <= piece.size()) {
-        if (IsBreakChar(piece[i - 1]))
-            b = i;
-        if (width(piece.left(i)) > room)
+    for (int k = i; k >= 1; --k) {
+        if (IsBreakChar(piece[k - 1])) {
+            b = k;
             break;
-        ++i;
+        }
     }
     // A first character that does not fit at the line's start is shown
     // whole: nothing smaller could go on the line.
@@ -205,13 +233,15 @@ TPreparedText PrepareLabelText(const QStringList &captionStrings, const QString 
 
     const QString var = QStringLiteral("<VAR>");
     const QString varEnd = QStringLiteral("</VAR>");
-    for (;;) {
-        const int open = PosFrom(var, t, 1, false);
+    for (int from = 1;;) {
+        const int open = PosFrom(var, t, from, false);
         if (open == 0)
             break;
         const int close = PosFrom(varEnd, t, open + int(var.size()), false);
         if (close == 0)
             break;
+        // Inserted values hold no tag of their own: search on behind them.
+        from = open;
         const QString name = t.mid(open - 1 + var.size(), close - open - var.size());
         // A value cannot start another substitution.
         const QString value = DeleteAll(varEnd, DeleteAll(var, parameter(name), false), false);
@@ -219,10 +249,9 @@ TPreparedText PrepareLabelText(const QStringList &captionStrings, const QString 
     }
 
     const QString noWrap = QStringLiteral("<NOWORDWRAP>");
-    if (PosFrom(noWrap, t, 1, false) > 0) {
-        t = DeleteAll(noWrap, t, false);
-        result.NoWordWrap = true;
-    }
+    const QString unwrapped = replaceNoCase(t, noWrap, QString());
+    result.NoWordWrap = unwrapped.size() != t.size();
+    t = unwrapped;
 
     // A simple-text label keeps its tabs: they are its only tab stops.
     if (!simpleText)
@@ -230,10 +259,10 @@ TPreparedText PrepareLabelText(const QStringList &captionStrings, const QString 
     t.remove(QLatin1Char('\n'));
     const QString br = QStringLiteral("<BR>");
     if (skipEnter) {
-        t = ReplaceSubStr(br + CR, br, t, true, false);
+        t = replaceNoCase(t, br + CR, br);
         t.replace(CR, QStringLiteral(" "));
     }
-    result.Text = WithoutEmptyParagraphs(ReplaceSubStr(br, CR, t, true, false));
+    result.Text = WithoutEmptyParagraphs(replaceNoCase(t, br, CR));
     return result;
 }
 
@@ -253,7 +282,6 @@ struct TvHTMLLabel::Drawing
 {
     enum Pass { Measuring, Shadow, Main };
 
-    bool painting = false;
     Pass pass = Measuring;
     bool colorEnabled = true;
     TBrush originalBrush;
@@ -445,8 +473,8 @@ void TvHTMLLabel::DoDrawText(TRect &r, unsigned flags)
         const QPoint shadow[] = { { 0, Height() - 1 }, { 0, 0 }, { Width() - 1, 0 } };
         painter->drawPolyline(shadow, 3);
         painter->setPen(ColorToQColor(clBtnHighlight, palette()));
-        const QPoint light[] = { { Width() - 1, 0 }, { Width() - 1, Height() - 1 },
-            { 0, Height() - 1 } };
+        const QPoint light[]
+            = { { Width() - 1, 0 }, { Width() - 1, Height() - 1 }, { 0, Height() - 1 } };
         painter->drawPolyline(light, 3);
         painter->restore();
     }
@@ -478,7 +506,6 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
     c.Font = font();
     c.FontColor = labelTextColor();
     Drawing d;
-    d.painting = painting;
     d.originalBrush = c.Brush;
 
     TRect D = R;
@@ -488,9 +515,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
 
     // Paragraphs: every stretch between carriage returns, up to the first
     // empty one; a text of blanks alone has none.
-    const QStringList paragraphs = platform::Trim(text).isEmpty()
-        ? QStringList()
-        : text.split(CR);
+    const QStringList paragraphs = platform::Trim(text).isEmpty() ? QStringList() : text.split(CR);
     for (const QString &paragraphText : paragraphs) {
         if (paragraphText.isEmpty())
             break;
@@ -503,8 +528,9 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
             d.x = d.indent;
             d.lineHeight = 0;
             d.lineAscent = 0;
-            d.blankHeight = QFontMetrics(c.Font).height();
-            d.blankAscent = QFontMetrics(c.Font).ascent();
+            const QFontMetrics &start = measuredFont(c.Font).metrics;
+            d.blankHeight = start.height();
+            d.blankAscent = start.ascent();
 
             // While painting, the drawing passes carry the font and the
             // background from line to line; measuring must not change them.
@@ -521,9 +547,12 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
                 d.lineHeight = d.blankHeight;
                 d.lineAscent = d.blankAscent;
             }
-            // Every visual line takes something of the paragraph.
-            if (rest.size() >= paragraph.size())
+            // Every visual line takes something of the paragraph; a line
+            // that would take nothing shows the rest whole, clipped.
+            if (rest.size() >= paragraph.size()) {
+                lineText = paragraph;
                 rest.clear();
+            }
             paragraph = rest;
 
             widest = std::max(widest, d.x);
@@ -634,16 +663,16 @@ QString TvHTMLLabel::drawTextPart(
         piece = QStringLiteral(" ");
     QString rest;
     const int inner = FInnerSpace;
+    MeasuredFont &measured = measuredFont(c.Font);
     if (wordWrap) {
         const int room = Width() - r.Left - 2 - 2 * inner;
-        const QFont font = c.Font;
         const TPieceBreak cut = BreakPiece(piece, room, r.Left <= inner + 1 + d.indent,
-            [&font](const QString &s) { return KitTextWidth(font, s); });
+            [&measured](const QString &s) { return pieceWidth(measured, s); });
         piece = cut.Shown;
         rest = cut.Rest;
     }
-    const int width = KitTextWidth(c.Font, piece);
-    const QFontMetrics fm(c.Font);
+    const QFontMetrics &fm = measured.metrics;
+    const int width = pieceWidth(measured, piece);
     if (flags & DT_CALCRECT) {
         // The line is as tall as its tallest piece of text; a line without
         // text is as tall as its last blank.
@@ -658,7 +687,7 @@ QString TvHTMLLabel::drawTextPart(
     } else if (!piece.isEmpty()) {
         TRect cell = r;
         cell.Top = r.Top + std::max(0, d.drawAscent - fm.ascent());
-        KitDrawText(c, piece, cell, flags);
+        KitDrawTextLine(c, piece, cell, width, fm.height(), fm.ascent());
         if (d.isAnchorDraw && d.anchorRecord >= 0 && d.anchorRecord < m_anchors.size()) {
             // A link of several pieces on one line covers all of them.
             TRect area { r.Left, cell.Top, r.Left + width, cell.Top + fm.height() };
@@ -674,6 +703,35 @@ QString TvHTMLLabel::drawTextPart(
     }
     r.Left += width;
     return rest;
+}
+
+TvHTMLLabel::MeasuredFont &TvHTMLLabel::measuredFont(const QFont &font)
+{
+    for (MeasuredFont &m : m_fonts) {
+        if (m.font == font)
+            return m;
+    }
+    m_fonts.push_back({ font, QFontMetrics(font), {} });
+    return m_fonts.back();
+}
+
+int TvHTMLLabel::pieceWidth(MeasuredFont &font, const QString &piece)
+{
+    if (const auto it = font.widths.constFind(piece); it != font.widths.constEnd())
+        return *it;
+    // Texts that come and go would fill the table for ever.
+    if (font.widths.size() > 20000)
+        font.widths.clear();
+    const int width = font.metrics.horizontalAdvance(piece);
+    font.widths.insert(piece, width);
+    return width;
+}
+
+void TvHTMLLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_fonts.clear();
+    TCustomLabel::changeEvent(event);
 }
 
 void TvHTMLLabel::applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag)

@@ -18,12 +18,15 @@
 #include "VimoCompGlobalCfg.h"
 #include "vlabel.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // ---- rules
 
@@ -197,15 +200,26 @@ protected:
     void Click() override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Drawing;
+    // A font the text was measured in, with the widths of the pieces
+    // measured in it: measuring and painting measure the same pieces.
+    struct MeasuredFont
+    {
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+    MeasuredFont &measuredFont(const QFont &font);
+    static int pieceWidth(MeasuredFont &font, const QString &piece);
     // Whether the text takes the tagged path.
     bool isTagged(const QString &text) const;
     void drawPlain(TRect &r, unsigned flags, const QString &text);
     void drawTagged(TRect &r, unsigned flags, const QString &text);
-    QString drawTagLine(Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap,
-        QString &lineText);
+    QString drawTagLine(
+        Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap, QString &lineText);
     QString drawTextPart(Drawing &d, TRect &r, unsigned flags, bool wordWrap, QString piece);
     void applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag);
     void beginAnchor(Drawing &d, QString &s, bool measure);
@@ -232,6 +246,7 @@ private:
     bool ACaptionAsHint = false;
     bool m_literal = false;
     QList<TAnchorInfo> m_anchors;
+    std::vector<MeasuredFont> m_fonts;
     int actAnchorItem = -1;
     TRect actCloseBtnRect;
     bool actCloseBtnSel = false;

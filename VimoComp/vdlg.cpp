@@ -380,8 +380,8 @@ bool StrToIntChecked(const QString &text, int &value)
                                      : std::numeric_limits<int>::max();
     if (magnitude > static_cast<qulonglong>(limit))
         return false;
-    value = static_cast<int>(negative ? -static_cast<long long>(magnitude)
-                                      : static_cast<long long>(magnitude));
+    value = static_cast<int>(
+        negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude));
     return true;
 }
 
@@ -450,7 +450,7 @@ int desktopRight()
 
 int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool wordWrap)
 {
-    Q_ASSERT(kind >= 0 && kind <= 4 && buttonSet >= 0 && buttonSet <= 5);
+    // A kind or set the tables do not have shows no picture, or one Ok button.
     if (kind < 0 || kind > 4)
         kind = dkNone;
     if (buttonSet < 0 || buttonSet > 5)
@@ -546,8 +546,7 @@ int ShowErrorTitled(const QString &title, const QString &detail, bool wordWrap)
 }
 
 int InputDialog(const QString &caption, const QString &prompt, const QString &extraButton,
-    QString &value, int clientWidth, QChar passwordChar, const QStringList *items,
-    bool selectOnly)
+    QString &value, int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly)
 {
     std::unique_ptr<TvDlgForm> form = newDlgForm();
     int width = ScaleByPPI(clientWidth);
@@ -559,6 +558,10 @@ int InputDialog(const QString &caption, const QString &prompt, const QString &ex
     y += label->Height() + 10;
     if (width - 20 < label->Width())
         width = 10 + label->Width() + 10;
+    // The third button sits at 250 and is 200 wide: the dialog keeps room
+    // for all of it, or its caption would be cut off.
+    if (!extraButton.isEmpty())
+        width = std::max(width, 250 + 200 + 10);
 
     QLineEdit *edit = nullptr;
     QComboBox *combo = nullptr;
@@ -608,16 +611,16 @@ int InputDialog(const QString &caption, const QString &prompt, const QString &ex
     return result;
 }
 
-bool InputQueryList(const QString &caption, const QString &prompt, QString &value,
-    int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly)
+bool InputQueryList(const QString &caption, const QString &prompt, QString &value, int clientWidth,
+    QChar passwordChar, const QStringList *items, bool selectOnly)
 {
-    return InputDialog(caption, prompt, QString(), value, clientWidth, passwordChar, items,
-               selectOnly)
+    return InputDialog(
+               caption, prompt, QString(), value, clientWidth, passwordChar, items, selectOnly)
         == mrOk;
 }
 
-bool InputQueryEx(const QString &caption, const QString &prompt, QString &value,
-    int clientWidth, QChar passwordChar)
+bool InputQueryEx(const QString &caption, const QString &prompt, QString &value, int clientWidth,
+    QChar passwordChar)
 {
     return InputQueryList(caption, prompt, value, clientWidth, passwordChar, nullptr, false);
 }
@@ -633,8 +636,8 @@ bool InputQueryInt(const QString &caption, const QString &prompt, int &value)
             value = number;
             return true;
         }
-        ShowErrorTitled(LoadKitStr(vstring::sParamError), LoadKitStr(vstring::sNumberFormatError),
-            true);
+        ShowErrorTitled(
+            LoadKitStr(vstring::sParamError), LoadKitStr(vstring::sNumberFormatError), true);
     }
 }
 

@@ -119,16 +119,15 @@ int ShowErrorTitled(const QString &title, const QString &detail, bool wordWrap);
 // The number dialog: asks again after a text that is no number. True with
 // the new value when confirmed, false (value unchanged) when cancelled.
 bool InputQueryInt(const QString &caption, const QString &prompt, int &value);
-bool InputQueryEx(const QString &caption, const QString &prompt, QString &value,
-    int clientWidth, QChar passwordChar);
-bool InputQueryList(const QString &caption, const QString &prompt, QString &value,
-    int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly);
+bool InputQueryEx(const QString &caption, const QString &prompt, QString &value, int clientWidth,
+    QChar passwordChar);
+bool InputQueryList(const QString &caption, const QString &prompt, QString &value, int clientWidth,
+    QChar passwordChar, const QStringList *items, bool selectOnly);
 // The input dialog: prompt, an edit (or a combo box with items), Ok, Storno
 // and, with a caption for it, a third button that returns mrAll. The value
 // changes only on Ok.
 int InputDialog(const QString &caption, const QString &prompt, const QString &extraButton,
-    QString &value, int clientWidth, QChar passwordChar, const QStringList *items,
-    bool selectOnly);
+    QString &value, int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly);
 
 // Beeps and shows "Popis chyby:" and the message (as plain text) in an
 // error dialog, titled when a title is given; then ends the application when

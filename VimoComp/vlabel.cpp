@@ -39,7 +39,26 @@ int qtTextFlags(unsigned flags)
     return q;
 }
 
-// The extent of the text when drawn from r's top left corner.
+// The text as it shows: with the accelerator marks taken out ("&&" shows
+// one ampersand).
+QString shownText(const QString &text, unsigned flags)
+{
+    if ((flags & DT_NOPREFIX) || !text.contains(QLatin1Char('&')))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// The extent of the text when drawn from r's top left corner. Unwrapped
+// lines are as wide as their advance and as high as the font, the sizes the
+// tag label adds up piece by piece, so both ways of drawing a label measure
+// alike.
 QSize measured(const QFont &font, const QString &text, const TRect &r, unsigned flags)
 {
     if (text.isEmpty())
@@ -47,8 +66,17 @@ QSize measured(const QFont &font, const QString &text, const TRect &r, unsigned 
     const bool wrap = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
     const int q = (qtTextFlags(flags) & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))
         | Qt::AlignLeft | Qt::AlignTop;
+    const QFontMetrics fm(font);
     const QRect room(0, 0, wrap ? std::max(r.Width(), 1) : unbounded, unbounded);
-    return QFontMetrics(font).boundingRect(room, q, text).size();
+    QSize size = fm.boundingRect(room, q, text).size();
+    if (!wrap && !text.contains(QLatin1Char('\t'))) {
+        const QStringList lines = shownText(text, flags).split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        size = QSize(widest, int(lines.size() - 1) * fm.lineSpacing() + fm.height());
+    }
+    return size;
 }
 
 int pixelsPerInch()
@@ -70,6 +98,14 @@ void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned fl
     QPainter *p = canvas.Painter;
     if (!p || text.isEmpty() || r.Width() <= 0 || r.Height() <= 0)
         return;
+    const bool simpleLine = !(flags & (DT_CENTER | DT_RIGHT | DT_VCENTER | DT_WORDBREAK))
+        && (flags & DT_NOPREFIX) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QLatin1Char('\t'));
+    if (simpleLine) {
+        const QFontMetrics fm(canvas.Font);
+        KitDrawTextLine(canvas, text, r, fm.horizontalAdvance(text), fm.height(), fm.ascent());
+        return;
+    }
     p->save();
     p->setClipRect(r.toQRect(), Qt::IntersectClip);
     if (canvas.Brush.Style == TBrushStyle::bsSolid) {
@@ -88,6 +124,29 @@ void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned fl
     p->setPen(ColorToQColor(canvas.FontColor, canvas.Palette));
     p->drawText(r.toQRect(), qtTextFlags(flags), text);
     p->restore();
+}
+
+void KitDrawTextLine(const TTextCanvas &canvas, const QString &text, const TRect &r, int width,
+    int height, int ascent)
+{
+    QPainter *p = canvas.Painter;
+    if (!p || text.isEmpty() || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    // Clipped only where it does not fit: a clip per piece costs more than
+    // the drawing.
+    const bool fits = width <= r.Width() && height <= r.Height();
+    if (!fits) {
+        p->save();
+        p->setClipRect(r.toQRect(), Qt::IntersectClip);
+    }
+    if (canvas.Brush.Style == TBrushStyle::bsSolid)
+        p->fillRect(QRect(r.Left, r.Top, std::min(width, r.Width()), std::min(height, r.Height())),
+            ColorToQColor(canvas.Brush.Color, canvas.Palette));
+    p->setFont(canvas.Font);
+    p->setPen(ColorToQColor(canvas.FontColor, canvas.Palette));
+    p->drawText(QPoint(r.Left, r.Top + ascent), text);
+    if (!fits)
+        p->restore();
 }
 
 int KitTextWidth(const QFont &font, const QString &text)
@@ -113,7 +172,8 @@ void AddFontSizePoints(QFont &font, int points)
         font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
         return;
     }
-    const int delta = platform::roundHalfEven(static_cast<long double>(points) * pixelsPerInch() / 72);
+    const int delta
+        = platform::roundHalfEven(static_cast<long double>(points) * pixelsPerInch() / 72);
     font.setPixelSize(std::max(1, font.pixelSize() + delta));
 }
 

@@ -48,6 +48,11 @@ struct TTextCanvas
 // unless only measuring; DT_SINGLELINE with DT_VCENTER centres the line
 // vertically.
 void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned flags);
+// Draws one line of text (no tabs, no accelerator) from r's top left corner,
+// its width, height and ascent in the canvas font given; the part outside r
+// is clipped.
+void KitDrawTextLine(const TTextCanvas &canvas, const QString &text, const TRect &r, int width,
+    int height, int ascent);
 // The width and height of the text on one line in the font, as KitDrawText
 // measures it with DT_NOPREFIX.
 int KitTextWidth(const QFont &font, const QString &text);

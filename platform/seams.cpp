@@ -102,9 +102,7 @@ Seams makeDefaults()
         terminateRequested = true;
         QCoreApplication::quit();
     };
-    s.applicationTerminated = [] {
-        return terminateRequested || QCoreApplication::closingDown();
-    };
+    s.applicationTerminated = [] { return terminateRequested || QCoreApplication::closingDown(); };
     return s;
 }
 

@@ -94,23 +94,67 @@ private Q_SLOTS:
 
     // ---- message dialogs
 
+    void errorTextLayout_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<QSize>("clientSize");
+        QTest::addColumn<QRect>("button");
+        QTest::addColumn<int>("fontPixels");
+        QTest::addRow("96 dpi") << 96 << QSize(400, 108) << QRect(150, 60, 100, 38) << 11;
+        QTest::addRow("120 dpi") << 120 << QSize(500, 123) << QRect(200, 75, 100, 38) << 14;
+        QTest::addRow("144 dpi") << 144 << QSize(600, 138) << QRect(250, 90, 100, 38) << 16;
+    }
+
     void errorTextLayout()
     {
+        QFETCH(int, ppi);
+        QFETCH(QSize, clientSize);
+        QFETCH(QRect, button);
+        QFETCH(int, fontPixels);
         DialogDriver driver;
+        platform::seams().screenPpi = [ppi] { return ppi; };
         DialogLook look;
+        int pixels = 0;
         driver.then([&](QDialog *d) {
             look = lookAt(d);
+            pixels = d->font().pixelSize();
             DialogDriver::keyIn(d, Qt::Key_Return);
         });
         QCOMPARE(ShowErrorText(QStringLiteral("Soubor chybí."), true), mrOk);
         QCOMPARE(look.caption, QStringLiteral("Chyba"));
         QVERIFY(look.errorPicture);
         QCOMPARE(look.buttonTexts, QStringList { QStringLiteral("&Ok") });
-        QCOMPARE(look.clientSize, QSize(400, 108));
-        QCOMPARE(look.buttons.first(), QRect(150, 60, 100, 38));
+        QCOMPARE(look.clientSize, clientSize);
+        QCOMPARE(look.buttons.first(), button);
+        QCOMPARE(pixels, fontPixels);
         QCOMPARE(look.labels.size(), 1);
         QCOMPARE(look.labels.first().caption, QStringLiteral("Soubor chybí."));
+        // Margins are plain pixels: the line sits right of the picture.
         QCOMPARE(look.labels.first().frame.topLeft(), QPoint(68, 18));
+    }
+
+    void dialogBelongsToTheActiveWindow()
+    {
+        QWidget main;
+        main.resize(500, 400);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        DialogDriver driver;
+        QWidget *owner = nullptr;
+        bool modal = false;
+        QPoint offset;
+        driver.then([&](QDialog *d) {
+            owner = d->parentWidget();
+            modal = QApplication::activeModalWidget() == d;
+            offset = d->frameGeometry().center() - main.frameGeometry().center();
+        });
+        ShowErrorText(QStringLiteral("x"), true);
+        QCOMPARE(owner, &main);
+        QVERIFY(modal);
+        // Centred on its owner.
+        QVERIFY2(offset.manhattanLength() <= 30,
+            qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     void titledErrorShowsABoldTitleAboveTheDetail()
@@ -234,8 +278,8 @@ private Q_SLOTS:
         QTest::addRow("lower-case code does nothing")
             << "^bText" << false << "Text" << false << false << 0;
         QTest::addRow("codes add up") << "^L^X^I a" << false << "a" << false << true << 6;
-        QTest::addRow("code after a blank is text") << " ^BText" << false << "^BText" << false
-                                                    << false << 0;
+        QTest::addRow("code after a blank is text")
+            << " ^BText" << false << "^BText" << false << false << 0;
         QTest::addRow("code after text is text") << "A^B" << false << "A^B" << false << false << 0;
         QTest::addRow("button code skipped") << "@1^BAno" << true << "Ano" << true << false << 0;
         QTest::addRow("caption code inside a run") << "^B^Cx" << false << "x" << true << false << 0;
@@ -287,8 +331,8 @@ private Q_SLOTS:
         DialogDriver driver;
         DialogLook look;
         driver.then([&](QDialog *d) { look = lookAt(d); });
-        ShowMessageDlg(dkNone, 0, { 3.5, QVariant(), qint64(7), 1234, QStringLiteral("jediný") },
-            true);
+        ShowMessageDlg(
+            dkNone, 0, { 3.5, QVariant(), qint64(7), 1234, QStringLiteral("jediný") }, true);
         QCOMPARE(look.labels.size(), 1);
         QCOMPARE(look.labels.first().frame.topLeft(), QPoint(10, 10));
         QCOMPARE(look.caption, QString());
@@ -329,9 +373,8 @@ private Q_SLOTS:
     {
         DialogDriver driver;
         QStringList clicked;
-        GlobalCfg.vDBToolCfg.vDlg_AnchorClick = [&](QObject *, const QString &name) {
-            clicked.append(name);
-        };
+        GlobalCfg.vDBToolCfg.vDlg_AnchorClick
+            = [&](QObject *, const QString &name) { clicked.append(name); };
         driver.then([&](QDialog *d) {
             TvHTMLLabel *label = labelsOf(d).first();
             QTRY_VERIFY(!label->Anchors().isEmpty());
@@ -339,8 +382,8 @@ private Q_SLOTS:
             QTest::mouseMove(label, at);
             QTest::mouseClick(label, Qt::LeftButton, {}, at);
         });
-        ShowMessageDlg(dkInformation, 0, { QStringLiteral("Viz <A help=obsah>nápověda</A>.") },
-            true);
+        ShowMessageDlg(
+            dkInformation, 0, { QStringLiteral("Viz <A help=obsah>nápověda</A>.") }, true);
         GlobalCfg.vDBToolCfg.vDlg_AnchorClick = nullptr;
         QCOMPARE(clicked, QStringList { QStringLiteral("obsah") });
     }
@@ -438,8 +481,8 @@ private Q_SLOTS:
         });
         const QStringList items { "jedna", "dvě" };
         QString value = QStringLiteral("tři");
-        QVERIFY(InputQueryList(
-            QStringLiteral("Výběr"), QStringLiteral("Vyberte:"), value, 300, QChar(), &items, true));
+        QVERIFY(InputQueryList(QStringLiteral("Výběr"), QStringLiteral("Vyberte:"), value, 300,
+            QChar(), &items, true));
         QCOMPARE(index, -1);
         QVERIFY(!editable);
         QCOMPARE(value, QString());
@@ -463,20 +506,23 @@ private Q_SLOTS:
     {
         DialogDriver driver;
         QList<QRect> buttons;
+        int width = 0;
         driver.then([&](QDialog *d) {
             buttons = lookAt(d).buttons;
+            width = d->width();
             typeInto(d, QStringLiteral("jine"));
             QTest::mouseClick(buttonsOf(d).last(), Qt::LeftButton);
         });
         QString value = QStringLiteral("původní");
         const int result = InputDialog(QStringLiteral("Zadání"), QStringLiteral("Jméno:"),
-            QStringLiteral("Pro všechny"), value, 460, QChar(), nullptr, false);
+            QStringLiteral("Pro všechny"), value, 300, QChar(), nullptr, false);
         QCOMPARE(result, mrAll);
         QCOMPARE(value, QStringLiteral("původní"));
         QCOMPARE(buttons.size(), 3);
         QCOMPARE(buttons[0].left(), 10);
         QCOMPARE(buttons[1].left(), 130);
         QCOMPARE(buttons[2], QRect(250, buttons[0].top(), 200, 38));
+        QCOMPARE(width, 460);
     }
 
     void passwordEditHidesTheText()

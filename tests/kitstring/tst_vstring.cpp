@@ -31,13 +31,16 @@ private Q_SLOTS:
         QTest::addRow("format error") << 64145 << QStringLiteral("Chybný formát čísla.");
         QTest::addRow("error caption") << 64151 << QStringLiteral("Chyba");
         QTest::addRow("cancel") << 64155 << QStringLiteral("&Storno");
-        QTest::addRow("load, below the first block") << 64128 << QStringLiteral("Načíst ze souboru...");
+        QTest::addRow("load, below the first block")
+            << 64128 << QStringLiteral("Načíst ze souboru...");
         QTest::addRow("percent prompt")
             << 64133 << QStringLiteral("Požadovaná velikost v procentech (1% - 500%):");
-        QTest::addRow("file placeholder") << 64168 << QStringLiteral("Soubor \"%s\" nelze otevřít.");
+        QTest::addRow("file placeholder")
+            << 64168 << QStringLiteral("Soubor \"%s\" nelze otevřít.");
         QTest::addRow("filter with png")
             << 64174
-            << QStringLiteral("Grafické formáty (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png");
+            << QStringLiteral(
+                   "Grafické formáty (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png");
         QTest::addRow("error description") << 64175 << QStringLiteral("Popis chyby:");
         QTest::addRow("czech green, out of order") << 64112 << QStringLiteral("Zelená");
         QTest::addRow("lowest id") << 64080 << QStringLiteral("Krémová");
@@ -63,8 +66,8 @@ private Q_SLOTS:
         QTest::addRow("a placeholder in the argument stays")
             << vstring::sCannotOpenFile << QStringList { "%s%s" }
             << QStringLiteral("Soubor \"%s%s\" nelze otevřít.");
-        QTest::addRow("missing argument is empty")
-            << vstring::sCannotOpenFile << QStringList {} << QStringLiteral("Soubor \"\" nelze otevřít.");
+        QTest::addRow("missing argument is empty") << vstring::sCannotOpenFile << QStringList {}
+                                                   << QStringLiteral("Soubor \"\" nelze otevřít.");
         QTest::addRow("a percent sign that is no placeholder")
             << vstring::sResizePrompt << QStringList { "x" }
             << QStringLiteral("Požadovaná velikost v procentech (1% - 500%):");

@@ -124,9 +124,8 @@ qint64 PictureBytes(const QSize &size, QImage::Format format)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return 0;
-    const qint64 depth = format == QImage::Format_Invalid
-        ? 32
-        : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 depth
+        = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     // Rows are padded to 4 bytes, as QImage lays them out.
     const qint64 bytesPerLine = (size.width() * depth + 31) / 32 * 4;
     if (bytesPerLine > std::numeric_limits<qint64>::max() / size.height())

@@ -23,6 +23,7 @@
 
 #include "vImprovedComps.h"
 #include "getnovaverze.h"
+#include "slovnik.h"
 
 #include <memory>
 #include <optional>
@@ -151,7 +152,7 @@ public:
 
     // The lines of the running test, the wrongly answered lines and the
     // current line split into its fields.
-    std::optional<QStringList> radky;
+    std::optional<slovnik::Radky> radky;
     std::optional<QStringList> chyby;
     QStringList polozka;
 

@@ -135,17 +135,19 @@ void TForm1::spusttest()
         chybovezprava(this, lexikon(14) + path);
         return;
     }
-    const QStringList lines = slovnik::nactiradky(path);
+    // The file is read once; the picture check works on the same reading.
+    slovnik::Slovnik nacteny = slovnik::nactislovnik(path);
     // A dictionary without lines has nothing to ask: it is refused like a
     // badly formed one.
-    if (lines.isEmpty() || !slovnik::spravnyformat(lines)) {
+    if (nacteny.radky.isEmpty() || !nacteny.radky.spravnyformat()) {
         chybovezprava(this, path + QStringLiteral("- ") + lexikon(13));
         return;
     }
-    if (poznavackachb->isChecked() && !slovnik::validnitest(glob.cdir, filescb->currentText()))
+    if (poznavackachb->isChecked()
+        && !slovnik::validnitest(glob.cdir, filescb->currentText(), nacteny))
         chybovezprava(this, lexikon(12));
 
-    radky = lines;
+    radky = std::move(nacteny.radky);
     chyby = QStringList();
     m_pocetchyb = 0;
     m_bezi = true;
@@ -197,7 +199,7 @@ void TForm1::prekladleKeyUp(int key)
         pocetchybhl->adjustSize();
         chyby->append(radek);
         if (chybynakonecchb->isChecked())
-            radky->append(radek);
+            radky->pridejznovu(glob.cislozaznamu);
         zpetnavazba(QStringLiteral("no.gif"));
     }
 

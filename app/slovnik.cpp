@@ -1,5 +1,7 @@
 #include "slovnik.h"
 
+#include "souboryveslozce.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,14 +9,25 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace slovnik {
 namespace {
 
 QByteArray precti(const QString &cesta)
 {
+    // Only a regular file is read: a FIFO or a device in a dictionary's place
+    // would block the window, or never end.
+    const QFileInfo info(cesta);
+    if (info.exists() && !info.isFile())
+        throw Chyba(QStringLiteral("Cannot open file \"%1\". It is not a regular file.")
+                        .arg(QDir::toNativeSeparators(cesta)));
     QFile file(cesta);
-    if (QFileInfo(cesta).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         throw Chyba(QStringLiteral("Cannot open file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));
     const QByteArray data = file.readAll();
@@ -24,67 +37,183 @@ QByteArray precti(const QString &cesta)
     return data;
 }
 
-// Calls f with each line of the text, as a view into it.
-template <typename F>
-void proKazdyRadek(QStringView text, F &&f)
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+// The default decoding: a byte-order mark decides, else the system encoding.
+QString dekodujvychozi(const QByteArray &data)
 {
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        if (!f(text.mid(start, i - start)))
-            return;
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        f(text.mid(start));
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+    if (auto bom = QStringConverter::encodingForData(data))
+        decoder = QStringDecoder(*bom, QStringConverter::Flag::Default);
+    return decoder.decode(data);
 }
 
-QString dekodujutf8(QByteArray data)
+// Whether the default decoding of these bytes gives the text that reading
+// them as UTF-8 gives: with a UTF-8 mark, or with no mark where the system
+// encoding is UTF-8.
+bool vychozijakoutf8(const QByteArray &data)
 {
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    return QString::fromUtf8(data);
+    static const bool systemIsUtf8
+        = QByteArray(QStringEncoder(QStringConverter::System).encode(QStringLiteral("ž")))
+        == "\xC5\xBE";
+    const auto bom = QStringConverter::encodingForData(data);
+    return bom ? *bom == QStringConverter::Utf8 : systemIsUtf8;
+}
+
+// At least 3 UTF-16 code units in the line's UTF-8 bytes, counted as Qt
+// decodes them (an invalid byte counts one replacement character).
+bool triznaky(QByteArrayView radek)
+{
+    // Nothing takes more than 3 bytes a code unit.
+    constexpr qsizetype dost = 9;
+    if (radek.size() >= dost)
+        return true;
+    char16_t units[dost];
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return decoder.appendToBuffer(reinterpret_cast<QChar *>(units), radek)
+        - reinterpret_cast<QChar *>(units)
+        >= 3;
+}
+
+// Calls f(start, length, wellFormed) with each line of UTF-8 text, from
+// `from` on, until f gives false. CR LF, LF and CR end a line; a last line
+// without an end counts, a line end at the very end adds no empty line. A
+// line is well formed when it holds at least one "=" and at least 3 UTF-16
+// code units. One pass finds the lines and checks their form; the text need
+// not be decoded for it, since these three characters are single bytes in
+// UTF-8 and never part of another character.
+template <typename F> void najdiradky(QByteArrayView text, qsizetype from, F &&f)
+{
+    const char *const bytes = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = from;
+    qsizetype afterCr = -1; // where an LF belongs to the CR before it
+    bool equals = false;
+    const auto spravny
+        = [&](qsizetype end) { return equals && triznaky(text.sliced(start, end - start)); };
+    // Ends the line at the CR or LF at k; false when f asks to stop.
+    const auto end = [&](qsizetype k) {
+        if (k == afterCr) { // the LF of a CR LF
+            start = k + 1;
+            return true;
+        }
+        if (!f(start, k - start, spravny(k)))
+            return false;
+        start = k + 1;
+        equals = false;
+        if (bytes[k] == '\r')
+            afterCr = k + 1;
+        return true;
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, with a bit mask of the line ends and one of
+    // the "=" signs in each block.
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        unsigned signs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq)));
+        unsigned ends = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
+        for (; ends != 0; ends &= ends - 1) {
+            const int bit = __builtin_ctz(ends);
+            const unsigned before = (1u << bit) - 1;
+            equals = equals || (signs & before) != 0;
+            signs &= ~before;
+            if (!end(i + bit))
+                return;
+        }
+        equals = equals || signs != 0;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '=')
+            equals = true;
+        else if ((c == '\n' || c == '\r') && !end(i))
+            return;
+    }
+    if (start < n)
+        f(start, n - start, spravny(n));
+}
+
+// Where the text of UTF-8 bytes starts: after a byte-order mark.
+qsizetype zacateksutf8(const QByteArray &data)
+{
+    return data.startsWith(utf8Bom) ? utf8Bom.size() : 0;
+}
+
+// The third field of a line (its picture), or nothing when the line has
+// fewer than three fields.
+std::optional<QByteArrayView> tretipole(QByteArrayView radek)
+{
+    const qsizetype first = radek.indexOf('=');
+    if (first < 0)
+        return std::nullopt;
+    const qsizetype second = radek.indexOf('=', first + 1);
+    if (second < 0)
+        return std::nullopt;
+    const qsizetype end = radek.indexOf('=', second + 1);
+    return radek.sliced(second + 1, (end < 0 ? radek.size() : end) - second - 1);
+}
+
+// Every picture the lines name exists in the picture folder `obrazky`
+// (ending with "/").
+bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
+{
+    std::optional<SouboryVeSlozce> slozka; // listed when the first picture is named
+    for (qsizetype i = 0; i < radky.size(); ++i) {
+        const auto obrazek = tretipole(radky.bajty(i));
+        if (!obrazek)
+            continue;
+        if (!slozka)
+            slozka.emplace(obrazky);
+        // File names are UTF-8 here: a name of valid UTF-8 is looked up as
+        // its bytes stand. A name the listing does not hold that way may
+        // still name a file: a path below the folder, a name whose invalid
+        // bytes the decoding replaces, or one on a file system that ignores
+        // letter case. The first missing picture ends the check.
+        if (!(obrazek->isValidUtf8()
+                && slozka->obsahuje(std::string_view(obrazek->data(), obrazek->size())))
+            && !QFileInfo(obrazky + QString::fromUtf8(*obrazek)).isFile())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
-QStringList rozdelnaradky(const QString &text)
+Radky::Radky(QByteArray utf8)
+    : m_data(std::move(utf8))
 {
-    QStringList lines;
-    proKazdyRadek(text, [&lines](QStringView line) {
-        lines.append(line.toString());
-        return true;
-    });
-    return lines;
+    // Room for lines of 16 bytes on average, so that the places of a large
+    // dictionary are rarely moved while they are found.
+    m_radky.reserve(std::size_t(m_data.size() / 16 + 16));
+    najdiradky(
+        m_data, zacateksutf8(m_data), [this](qsizetype zacatek, qsizetype delka, bool spravny) {
+            m_radky.push_back({ zacatek, delka });
+            m_spravnyformat = m_spravnyformat && spravny;
+            return true;
+        });
 }
 
-QStringList nactiradky(const QString &cesta)
+Slovnik nactislovnik(const QString &cesta)
 {
-    return rozdelnaradky(dekodujutf8(precti(cesta)));
+    Slovnik slovnik { cesta, {} };
+    slovnik.radky = Radky(precti(cesta));
+    return slovnik;
 }
 
-QStringList nactiradkyvychozi(const QString &cesta)
+Radky nactiradky(const QString &cesta)
 {
-    const QByteArray data = precti(cesta);
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
-    if (auto bom = QStringConverter::encodingForData(data))
-        decoder = QStringDecoder(*bom, QStringConverter::Flag::Default);
-    return rozdelnaradky(decoder.decode(data));
+    return Radky(precti(cesta));
 }
 
 QStringList polozky(const QString &radek)
 {
     return radek.split(QLatin1Char('='));
-}
-
-bool spravnyradek(QStringView radek)
-{
-    return radek.size() >= 3 && radek.contains(QLatin1Char('='));
 }
 
 QStringList seznamslovniku(const QString &slozka)
@@ -93,35 +222,33 @@ QStringList seznamslovniku(const QString &slozka)
     if (slozka.isEmpty() || !dir.exists())
         throw Chyba(QStringLiteral("The folder \"%1\" was not found.")
                         .arg(QDir::toNativeSeparators(slozka)));
-    QStringList names = dir.entryList({QStringLiteral("*.txt")},
-                                      QDir::Files | QDir::Hidden | QDir::System,
-                                      QDir::NoSort);
-    // The filter matches without regard to case on its own only on some
-    // systems; keep exactly the names that end with ".txt" in any case.
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &name) {
-                                   return !name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
-                               }),
-                names.end());
+    // Only regular files: FIFOs, devices and sockets are left out by the
+    // filter, links that lead to one by the check below.
+    const QFileInfoList entries
+        = dir.entryInfoList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden, QDir::NoSort);
+    QStringList names;
+    names.reserve(entries.size());
+    for (const QFileInfo &entry : entries) {
+        // The filter matches without regard to case on its own only on some
+        // systems; keep exactly the names that end with ".txt" in any case.
+        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && entry.isFile())
+            names.append(entry.fileName());
+    }
     std::sort(names.begin(), names.end()); // QString's operator< is ordinal by UTF-16 units
     return names;
 }
 
 bool spravnyformat(const QString &nazevsouboru)
 {
-    // Checked on the decoded text directly: a large dictionary is not split
-    // into a list only to be looked at once.
+    // Checked on the file's bytes directly: a large dictionary is not cut
+    // into lines only to be looked at once.
     bool wellFormed = true;
-    proKazdyRadek(dekodujutf8(precti(nazevsouboru)), [&wellFormed](QStringView line) {
-        wellFormed = spravnyradek(line);
+    const QByteArray data = precti(nazevsouboru);
+    najdiradky(data, zacateksutf8(data), [&wellFormed](qsizetype, qsizetype, bool spravny) {
+        wellFormed = spravny;
         return wellFormed;
     });
     return wellFormed;
-}
-
-bool spravnyformat(const QStringList &radky)
-{
-    return std::all_of(radky.cbegin(), radky.cend(), spravnyradek);
 }
 
 QString vslozce(const QString &slozka, const QString &nazev)
@@ -141,13 +268,17 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku)
     const QString path = vslozce(cdir, nazevslovniku);
     if (!QFileInfo(path).isFile())
         return false;
-    const QString pictures = slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/');
-    for (const QString &line : nactiradkyvychozi(path)) {
-        const QStringList fields = polozky(line);
-        if (fields.size() > 2 && !QFileInfo(pictures + fields.at(2)).isFile())
-            return false;
-    }
-    return true;
+    // The lines are looked at as UTF-8, the encoding file names have here.
+    return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'),
+        Radky(dekodujvychozi(precti(path)).toUtf8()));
+}
+
+bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny)
+{
+    if (QDir::cleanPath(vslozce(cdir, nazevslovniku)) != QDir::cleanPath(nacteny.cesta)
+        || !vychozijakoutf8(nacteny.radky.data()))
+        return validnitest(cdir, nazevslovniku);
+    return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'), nacteny.radky);
 }
 
 void ulozradky(const QString &cesta, const QStringList &radky)

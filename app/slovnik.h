@@ -3,51 +3,105 @@
 // The dictionary file: one "expression=translation[=picture]" pair a line,
 // UTF-8. These are the rules the test and the dictionary list share.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 #include "chyba.h"
 
 
 namespace slovnik {
 
-// Splits decoded text into lines: CR LF, LF and CR end a line; a last line
-// without an end counts, a line end at the very end adds no empty line.
-QStringList rozdelnaradky(const QString &text);
+// The lines of a dictionary as a test keeps them: the file's UTF-8 bytes,
+// read once and cut into lines by their places in it, so a large dictionary
+// costs no string a line and is decoded a line at a time as the test asks
+// for it; the lines a test appends follow. A UTF-8 byte-order mark at the
+// start is skipped. CR LF, LF and CR end a line; a last line without an end
+// counts, a line end at the very end adds no empty line.
+class Radky
+{
+public:
+    Radky() = default;
+    explicit Radky(QByteArray utf8);
 
-// Reads a file's lines as UTF-8 (a byte-order mark is skipped). Throws Chyba
+    qsizetype size() const { return qsizetype(m_radky.size()); }
+    bool isEmpty() const { return m_radky.empty(); }
+    QString at(qsizetype i) const { return QString::fromUtf8(bajty(i)); }
+    // The line's bytes.
+    QByteArrayView bajty(qsizetype i) const
+    {
+        const Radek &r = m_radky[std::size_t(i)];
+        return QByteArrayView(m_data).sliced(r.zacatek, r.delka);
+    }
+    // Appends line i once more, at the end.
+    void pridejznovu(qsizetype i)
+    {
+        const Radek radek = m_radky[std::size_t(i)];
+        m_radky.push_back(radek);
+    }
+    // Every line is well formed: it holds at least one "=" and at least 3
+    // UTF-16 code units. True without lines.
+    bool spravnyformat() const { return m_spravnyformat; }
+    // All the bytes the lines were cut from.
+    const QByteArray &data() const { return m_data; }
+
+private:
+    struct Radek
+    {
+        qsizetype zacatek;
+        qsizetype delka;
+    };
+    QByteArray m_data;
+    std::vector<Radek> m_radky;
+    bool m_spravnyformat = true;
+};
+
+// A dictionary read for a test: the path it was read from and its lines.
+struct Slovnik
+{
+    QString cesta;
+    Radky radky;
+};
+
+// Reads a dictionary, as UTF-8. Only a regular file is read. Throws Chyba
 // when the file cannot be read.
-QStringList nactiradky(const QString &cesta);
+Slovnik nactislovnik(const QString &cesta);
 
-// Reads a file's lines with the default decoding: a byte-order mark (UTF-8,
-// UTF-16 either order) decides, else the system encoding. Throws Chyba.
-QStringList nactiradkyvychozi(const QString &cesta);
+// Reads a file's lines as UTF-8, as nactislovnik does. Throws Chyba.
+Radky nactiradky(const QString &cesta);
 
 // The fields of a line, split at every "=" and never trimmed.
 QStringList polozky(const QString &radek);
 
-// A line holds at least one "=" and at least 3 UTF-16 code units.
-bool spravnyradek(QStringView radek);
-
-// The names of the "*.txt" files (any letter case) directly in a folder, in
-// ordinal UTF-16 order. Throws Chyba when the folder does not exist.
+// The names of the "*.txt" regular files (any letter case) directly in a
+// folder, in ordinal UTF-16 order. Throws Chyba when the folder does not
+// exist.
 QStringList seznamslovniku(const QString &slozka);
 
 // Every line of the file is well formed; a file without lines passes.
+// Throws Chyba when the file cannot be read.
 bool spravnyformat(const QString &nazevsouboru);
-bool spravnyformat(const QStringList &radky);
 
 // A name inside a folder: joined with one "/", whether or not the folder
 // ends with one (a folder edited by hand into the settings may not).
 QString vslozce(const QString &slozka, const QString &nazev);
 
-// The picture folder of a dictionary: the dictionary folder (ending with
-// "/") joined with the combo box's name without folder and extension.
+// The picture folder of a dictionary: the dictionary folder joined with the
+// combo box's name without folder and extension.
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku);
 
 // Every picture the dictionary names exists. The dictionary is the file
-// cdir + nazevslovniku (joined directly, as the combo box text stands).
+// nazevslovniku (the combo box's text as it stands) in the folder cdir, read
+// with the default decoding: a byte-order mark (UTF-8, UTF-16 either order)
+// decides, else the system encoding.
 bool validnitest(const QString &cdir, const QString &nazevslovniku);
+// The same check on a dictionary the test has read: when it is that file and
+// the default decoding reads its bytes as UTF-8 does, it is not read again.
+bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny);
 
 // Writes lines as UTF-8 with a byte-order mark, CR LF after every line,
 // through a temporary file renamed over the target. Throws Chyba.

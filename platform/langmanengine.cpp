@@ -146,8 +146,7 @@ void TLangManEngine::scan() const
         = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &entry : entries) {
         // A link may lead to a FIFO or a device, which the listing keeps.
-        if (!entry.fileName().endsWith(m_langFileExtension, Qt::CaseInsensitive)
-            || !entry.isFile())
+        if (!entry.fileName().endsWith(m_langFileExtension, Qt::CaseInsensitive) || !entry.isFile())
             continue;
         QFile file(entry.filePath());
         if (entry.size() > platform::maxLangFileSize || !file.open(QIODevice::ReadOnly)) {

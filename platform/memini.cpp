@@ -19,8 +19,7 @@ bool isLineBreak(QChar c)
 
 // Calls f with each line of the text: CR LF, CR and LF end a line; a last
 // line without an end counts, a break at the very end adds no empty line.
-template <typename F>
-void forEachLine(QStringView text, F &&f)
+template <typename F> void forEachLine(QStringView text, F &&f)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -2,6 +2,7 @@
 // order and the picture check.
 
 #include "slovnik.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QStringList lines(const slovnik::Radky &radky)
+{
+    QStringList list;
+    for (qsizetype i = 0; i < radky.size(); ++i)
+        list.append(radky.at(i));
+    return list;
 }
 
 } // namespace
@@ -36,6 +45,10 @@ private Q_SLOTS:
         QTest::newRow("bom skipped") << QByteArray("\xEF\xBB\xBFpes=dog\r\n") << QStringList{"pes=dog"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("utf-8 text") << QByteArray("kůň=horse\n") << QStringList{QStringLiteral("kůň=horse")};
+        QTest::newRow("invalid byte replaced")
+            << QByteArray("a\xFF=b\r\n") << QStringList { QStringLiteral("a\uFFFD=b") };
+        QTest::newRow("lone cr then crlf")
+            << QByteArray("a=b\r\r\nc=d") << QStringList { "a=b", "", "c=d" };
     }
     void linesEnds()
     {
@@ -43,7 +56,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QTemporaryDir dir;
         writeFile(dir.filePath("d.txt"), bytes);
-        QCOMPARE(slovnik::nactiradky(dir.filePath("d.txt")), lines);
+        QCOMPARE(::lines(slovnik::nactiradky(dir.filePath("d.txt"))), lines);
     }
 
     void fields()
@@ -69,6 +82,11 @@ private Q_SLOTS:
         // Three code units counted in UTF-16: "ž=" is 2, "ž=x" is 3.
         QTest::newRow("short non-ascii") << QByteArray("\xC5\xBE=") << false;
         QTest::newRow("non-ascii") << QByteArray("\xC5\xBE=x") << true;
+        // A character beyond 16 bits is two code units; an invalid byte is
+        // read as one replacement character.
+        QTest::newRow("two code units and a sign") << QByteArray("\xF0\x9F\x98\x80=") << true;
+        QTest::newRow("invalid bytes and a sign") << QByteArray("\xE2\x82=\n") << true;
+        QTest::newRow("one invalid byte and a sign") << QByteArray("\xFF=") << false;
     }
     void formatCheck()
     {
@@ -77,6 +95,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.filePath("d.txt"), bytes);
         QCOMPARE(slovnik::spravnyformat(dir.filePath("d.txt")), wellFormed);
+        QCOMPARE(slovnik::nactiradky(dir.filePath("d.txt")).spravnyformat(), wellFormed);
+    }
+
+    void wrongLineAppendedAgainComesLast()
+    {
+        slovnik::Radky radky(QByteArray("a=b\r\nc=d\ne=f"));
+        radky.pridejznovu(1);
+        QCOMPARE(::lines(radky), (QStringList { "a=b", "c=d", "e=f", "c=d" }));
+        QVERIFY(radky.spravnyformat());
     }
 
     void formatCheckOfUnreadableFileThrows()
@@ -85,6 +112,12 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath("missing.txt")));
         QDir(dir.path()).mkdir("folder.txt");
         QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath("folder.txt")));
+        // A FIFO would block the reading until a writer came.
+        makePipeAndLink(dir.filePath("pipe.txt"), dir.filePath("link.txt"));
+        for (const char *name : { "pipe.txt", "link.txt" }) {
+            QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::nactislovnik(dir.filePath(name)));
+            QVERIFY_THROWS_EXCEPTION(Chyba, slovnik::spravnyformat(dir.filePath(name)));
+        }
     }
 
     void listingOrder()
@@ -95,8 +128,13 @@ private Q_SLOTS:
         writeFile(dir.filePath(QStringLiteral("č.txt")), "a=b\n");
         writeFile(dir.filePath("sub/inner.txt"), "a=b\n");
         QDir(dir.path()).mkdir("folder.txt");
+        // Only regular files, or links that lead to one.
+        makePipeAndLink(dir.filePath("pipe.txt"), dir.filePath("link.txt"));
+        QVERIFY(QFile::link(dir.filePath("a.txt"), dir.filePath("A.txt")));
+        QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("broken.txt")));
         QCOMPARE(slovnik::seznamslovniku(dir.path() + '/'),
-                 (QStringList{"10.txt", "9.txt", "B.txt", "a.txt", "c.TXT", QStringLiteral("č.txt")}));
+            (QStringList {
+                "10.txt", "9.txt", "A.txt", "B.txt", "a.txt", "c.TXT", QStringLiteral("č.txt") }));
     }
 
     void listingOfMissingFolderThrows()
@@ -118,6 +156,16 @@ private Q_SLOTS:
         // mark decodes its picture names the same way the test does.
         QTest::newRow("non-ascii name without bom") << QByteArray("k\xC5\xAF\xC5\x88=horse=k\xC5\xAF\xC5\x88.png\n") << true;
         QTest::newRow("utf-16 with bom") << QByteArray("\xFF\xFEp\0e\0s\0=\0d\0=\0p\0e\0s\0.\0p\0n\0g\0\n\0", 30) << true;
+        QTest::newRow("fourth field ignored") << QByteArray("pes=dog=pes.png=x\n") << true;
+        QTest::newRow("letter case counts") << QByteArray("pes=dog=PES.png\n") << false;
+        QTest::newRow("paths through the folder")
+            << QByteArray("a=b=./pes.png\nc=d=../zvirata/sub/kocka.png\n") << true;
+        QTest::newRow("missing below the folder") << QByteArray("a=b=sub/pes.png\n") << false;
+        QTest::newRow("link to a picture") << QByteArray("a=b=odkaz.png\n") << true;
+        QTest::newRow("folder in a picture's place") << QByteArray("a=b=sub\n") << false;
+        QTest::newRow("FIFO in a picture's place") << QByteArray("a=b=pipe.png\n") << false;
+        // Read as text, an invalid byte becomes the replacement character.
+        QTest::newRow("invalid byte in a name") << QByteArray("a=b=x\xFF.png\n") << true;
     }
     void pictureCheck()
     {
@@ -129,7 +177,28 @@ private Q_SLOTS:
         writeFile(cdir + "zvirata/pes.png", "png");
         writeFile(cdir + "zvirata/sub/kocka.png", "png");
         writeFile(cdir + QStringLiteral("zvirata/kůň.png"), "png");
+        writeFile(cdir + QStringLiteral("zvirata/x\uFFFD.png"), "png");
+        QVERIFY(QFile::link(cdir + "zvirata/pes.png", cdir + "zvirata/odkaz.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(cdir + "zvirata/pipe.png").constData(), 0600), 0);
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), valid);
+        // The start checks the reading it made for the test.
+        QCOMPARE(
+            slovnik::validnitest(cdir, "zvirata.txt", slovnik::nactislovnik(cdir + "/zvirata.txt")),
+            valid);
+    }
+
+    void pictureCheckOfAnotherNameReadsThatFile()
+    {
+        // The combo box may name another file than the one the test read.
+        QTemporaryDir dir;
+        const QString cdir = dir.path() + '/';
+        writeFile(cdir + "a.txt", "pes=dog=pes.png\n");
+        writeFile(cdir + "b.txt", "kocka=cat=kocka.png\n");
+        writeFile(cdir + "a/pes.png", "png");
+        const slovnik::Slovnik b = slovnik::nactislovnik(cdir + "/b.txt");
+        QVERIFY(slovnik::validnitest(cdir, "a.txt", b));
+        QVERIFY(!slovnik::validnitest(cdir, "b.txt", slovnik::nactislovnik(cdir + "/a.txt")));
+        QVERIFY(!slovnik::validnitest(cdir, "missing.txt", b));
     }
 
     void pictureCheckWithoutDictionary()

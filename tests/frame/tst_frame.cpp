@@ -3,6 +3,7 @@
 
 #include "langflagscombo.h"
 #include "makerserver.h"
+#include "permissionsbind.h"
 #include "stylemanager.h"
 #include "trainer.h"
 
@@ -190,6 +191,40 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Critical);
         QVERIFY(t.seams.boxes.at(0).text.contains("mopik.ini"));
+    }
+
+    // A program folder the user may not write into, with a "mopik.ini" he
+    // may write: the settings of the session are kept all the same.
+    void readOnlyProgramFolderKeepsTheSettings()
+    {
+        Trainer t;
+        writeFile(t.ini(), "[setup]\nnahodnechb=0\n");
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QTabBar *tabs = t.form->pc1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+            tabs->tabRect(t.form->pc1->indexOf(t.form->nstavenits)).center());
+        QTest::mouseClick(t.form->nahodnechb, Qt::LeftButton);
+        QVERIFY(t.form->nahodnechb->isChecked());
+
+        const QString folder = t.folder();
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(
+                folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        {
+            PermissionsBind bind;
+            QFile probe(folder + "probe");
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                QSKIP("permission bits do not bind this process, not even without its "
+                      "capabilities");
+            }
+            t.close();
+        }
+        QVERIFY(t.seams.boxes.isEmpty());
+        QVERIFY(readFile(t.ini()).contains("\r\nnahodnechb=1\r\n"));
     }
 
     void unreadableSettingsAreReportedAndLeftAlone()

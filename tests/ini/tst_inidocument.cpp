@@ -105,22 +105,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("readBack");
 
         QTest::newRow("pasted lines in a value")
-            << "setup" << "cfile" << "slovnik.txt\n[server]\nurl=http://example.invalid/"
+            << "setup"
+            << "cfile"
+            << "slovnik.txt\n[server]\nurl=http://example.invalid/"
             << crlf({ "[setup]", "cfile=slovnik.txt [server] url=http://example.invalid/",
                    "poznavackachb=1", "" })
             << "slovnik.txt [server] url=http://example.invalid/";
         QTest::newRow("CR LF is one break, a lone CR another")
-            << "setup" << "cfile" << "a\r\nb\rc\n\nd"
-            << crlf({ "[setup]", "cfile=a b c  d", "poznavackachb=1", "" }) << "a b c  d";
+            << "setup"
+            << "cfile"
+            << "a\r\nb\rc\n\nd" << crlf({ "[setup]", "cfile=a b c  d", "poznavackachb=1", "" })
+            << "a b c  d";
         QTest::newRow("break at the end")
-            << "setup" << "cfile" << "slovnik.txt\r\n"
+            << "setup"
+            << "cfile"
+            << "slovnik.txt\r\n"
             << crlf({ "[setup]", "cfile=slovnik.txt ", "poznavackachb=1", "" }) << "slovnik.txt";
         QTest::newRow("break in a name")
-            << "setup" << "klic\n[server]" << "1"
-            << crlf({ "[setup]", "klic [server]=1", "poznavackachb=1", "" }) << "1";
+            << "setup"
+            << "klic\n[server]"
+            << "1" << crlf({ "[setup]", "klic [server]=1", "poznavackachb=1", "" }) << "1";
         QTest::newRow("break in a section name")
-            << "setup\n[server]" << "k" << "v"
-            << crlf({ "[setup [server]]", "k=v", "", "[setup]", "poznavackachb=1", "" }) << "v";
+            << "setup\n[server]"
+            << "k"
+            << "v" << crlf({ "[setup [server]]", "k=v", "", "[setup]", "poznavackachb=1", "" })
+            << "v";
     }
 
     void writtenLineBreaksBecomeBlanks()

@@ -47,6 +47,30 @@ QByteArray fileBytes(const QString &form, const QString &text)
     return QStringEncoder(QStringConverter::System).encode(text);
 }
 
+// Writes the document with the file size limited to 4096 bytes, so that a
+// write beyond fails part-way as on a full disk.
+bool updateBreakingOff(TMemIniFile &ini)
+{
+    rlimit saved {};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return true;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = ini.UpdateFile();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return written;
+}
+
+// Adds far more than 4096 bytes to the document.
+void makeLarge(TMemIniFile &ini)
+{
+    for (int i = 0; i < 20000; ++i)
+        ini.WriteInteger("big", QString("key%1").arg(i), i);
+}
+
 const QString canonical = crlf({ "[Sekce]", "klíč=žluťoučký kůň", "", "[server]", "url=x", "" });
 
 } // namespace
@@ -273,23 +297,29 @@ private Q_SLOTS:
 
     // A read-only folder (a program folder the user may not write into)
     // allows no temporary file beside the settings: a writable file is then
-    // written in place, a read-only one is left whole and the failure told.
+    // written in place, a read-only one is left whole and the failure told,
+    // and a write in place that breaks off is told as well.
     void readOnlyFolder_data()
     {
         QTest::addColumn<bool>("fileWritable");
-        QTest::newRow("writable file is written in place") << true;
-        QTest::newRow("read-only file stays whole") << false;
+        QTest::addColumn<bool>("breaksOff");
+        QTest::newRow("writable file is written in place") << true << false;
+        QTest::newRow("read-only file stays whole") << false << false;
+        QTest::newRow("write in place that breaks off is reported") << true << true;
     }
 
     void readOnlyFolder()
     {
         QFETCH(bool, fileWritable);
+        QFETCH(bool, breaksOff);
         QTemporaryDir dir;
         const QString file = dir.filePath("mopik.ini");
         const QByteArray old("[setup]\nk=old\n");
         writeAll(file, old);
         TMemIniFile ini(file);
         ini.WriteString("setup", "k", "new");
+        if (breaksOff)
+            makeLarge(ini);
 
         const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         if (!fileWritable)
@@ -308,18 +338,18 @@ private Q_SLOTS:
                 QSKIP("permission bits do not bind this process, not even without its "
                       "capabilities");
             }
-            written = ini.UpdateFile();
+            written = breaksOff ? updateBreakingOff(ini) : ini.UpdateFile();
         }
 
-        QCOMPARE(written, fileWritable);
-        if (fileWritable) {
+        QCOMPARE(written, fileWritable && !breaksOff);
+        if (written)
             QCOMPARE(readAll(file), QByteArray("[setup]\r\nk=new\r\n\r\n"));
-        } else {
+        else
             QVERIFY2(ini.errorString().contains(file), qPrintable(ini.errorString()));
+        if (!fileWritable)
             QCOMPARE(readAll(file), old);
-        }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-            QStringList { "mopik.ini" });
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "mopik.ini" });
     }
 
     // A write that breaks off half-way (a full disk) must not cost the old
@@ -331,20 +361,8 @@ private Q_SLOTS:
         const QByteArray old("[setup]\nk=old\n");
         writeAll(file, old);
         TMemIniFile ini(file);
-        for (int i = 0; i < 20000; ++i)
-            ini.WriteInteger("big", QString("key%1").arg(i), i);
-
-        rlimit saved {};
-        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = ini.UpdateFile();
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-
-        QVERIFY(!written);
+        makeLarge(ini);
+        QVERIFY(!updateBreakingOff(ini));
         QVERIFY(ini.errorString().contains(file));
         QCOMPARE(readAll(file), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),

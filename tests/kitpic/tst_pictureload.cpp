@@ -20,9 +20,9 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     const QByteArray body = QByteArray(type, 4) + data;
     png += body;
     char crc[4];
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()),
-                                 uInt(body.size()))),
-                 crc);
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+        crc);
     png.append(crc, 4);
 }
 

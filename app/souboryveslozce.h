@@ -1,0 +1,48 @@
+#pragma once
+
+// The regular files directly in a folder, found by name after one listing
+// of the folder, so that a dictionary of many pictures does not ask the disk
+// once for each of them.
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace slovnik {
+
+class SouboryVeSlozce
+{
+public:
+    // Lists the folder; a folder that cannot be listed holds no files.
+    explicit SouboryVeSlozce(const QString &slozka);
+
+    // Whether a regular file (or a link that leads to one) whose name is
+    // exactly these bytes lies in the folder. A name with "/" never does: it
+    // names something below the folder.
+    bool obsahuje(std::string_view nazev) const;
+
+private:
+    // A slot of the table: the name's hash and where it starts in the block
+    // of names, counted from 1; 0 marks a free slot.
+    struct Misto
+    {
+        std::uint32_t hash = 0;
+        std::uint32_t zacatek = 0;
+    };
+
+    void umisti(const Misto &misto);
+    std::size_t najdi(std::uint32_t hash, std::string_view nazev) const;
+    void zvetsi();
+
+    // The names as the bytes the file system holds, each followed by a zero
+    // byte (which no name holds), in one block, found through a table of
+    // their hashes that is never more than half full.
+    std::string m_nazvy;
+    std::vector<Misto> m_tabulka;
+    std::size_t m_pocet = 0;
+};
+
+} // namespace slovnik

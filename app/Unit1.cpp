@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QGuiApplication>
@@ -111,7 +110,9 @@ void TForm1::FormCreate()
     nactisoubory(glob.cdir);
     vyberslovnik(glob.cfile);
 
+    // The test tab is on top from the start, as if the learner had chosen it.
     pc1->setCurrentWidget(testts);
+    testtsShow();
 }
 
 void TForm1::FormClose()
@@ -163,12 +164,16 @@ void TForm1::vyberslovnik(const QString &nazev)
     filescb->setCurrentIndex(index);
     if (index < 0)
         filescb->clearEditText();
+    // The chosen dictionary is what the box shows: the listed name in its own
+    // letter case, or nothing when the name is not listed, so a start never
+    // looks for a file the learner cannot see.
+    glob.cfile = filescb->currentText();
 }
 
 void TForm1::upravitslovnik()
 {
     glob.cfile = filescb->currentText();
-    const QString path = glob.cdir + QLatin1Char('/') + glob.cfile;
+    const QString path = slovnik::vslozce(glob.cdir, glob.cfile);
     if (QFileInfo(path).isFile() && startb->text() == lexikon(16))
         platform::seams().shellOpen(path, glob.cdir);
     nactisoubory(glob.cdir);
@@ -213,10 +218,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == Panel2 && type == QEvent::Resize) {
         const int height = Splitter2->sizeHint().height() < 41 ? 41 : Splitter2->sizeHint().height();
         Splitter2->setGeometry(0, Panel2->height() - height, Panel2->width(), height);
-    } else if (watched == testts && type == QEvent::Show) {
-        testtsShow();
-    } else if (watched == onlinetestyts && type == QEvent::Show) {
-        obsluha(this, [this] { onlinetestytsShow(); });
     } else if (tv1 && watched == tv1->viewport()
                && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
                && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
@@ -235,23 +236,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         // press of Enter, and its release then lands here once the test runs.
         if (!key->isAutoRepeat() && m_stisknuto.remove(key->key()))
             obsluha(this, [this, key] { prekladleKeyUp(key->key()); });
-    } else if (watched == oprogramuts && type == QEvent::Show) {
-        oprogramutsShow();
     } else if (watched == webl && type == QEvent::MouseButtonRelease) {
         weblMouseUp();
-    } else if (filescb && (watched == filescb || watched == filescb->lineEdit())) {
-        // Focus moving between controls counts; a window losing or getting
-        // the focus back (a message box, a popup) does not.
-        auto focusCounts = [event] {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        };
-        if (type == QEvent::FocusIn && watched == filescb->lineEdit() && focusCounts())
-            obsluha(this, [this] { filescbEnter(); });
-        else if (type == QEvent::FocusOut && watched == filescb->lineEdit() && focusCounts())
-            filescbExit();
-        else if (type == QEvent::MouseButtonDblClick)
-            obsluha(this, [this] { filescbDblClick(); });
+    } else if (filescb && (watched == filescb || watched == filescb->lineEdit())
+               && type == QEvent::MouseButtonDblClick) {
+        obsluha(this, [this] { filescbDblClick(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -31,7 +31,7 @@ void chybovezprava(QWidget *parent, const QString &text)
 
 QString TForm1::cestaslovniku() const
 {
-    return glob.cdir + QLatin1Char('/') + glob.cfile;
+    return slovnik::vslozce(glob.cdir, glob.cfile);
 }
 
 void TForm1::zobrazhodnoceni(int pozice, int pocetchyb, int celkem, int hodnoceni)

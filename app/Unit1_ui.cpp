@@ -1,6 +1,7 @@
 // The main window's controls: names, texts, places, sizes and fonts.
 
 #include "Unit1.h"
+#include "autosize.h"
 #include "checkbox.h"
 #include "chyba.h"
 #include "combobox.h"
@@ -47,7 +48,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 {
     auto *l = make<QLabel>(parent, name, text);
     l->move(x, y);
-    l->adjustSize();
+    platform::setAutoSize(l);
     return l;
 }
 
@@ -88,13 +89,25 @@ void TForm1::vytvorovladaciprvky()
     vytvornastaveni();
     vytvoronline();
     vytvoroprogramu();
+
+    // A tab's work runs when the learner switches to it: the tab widget's own
+    // signal, not the pages' show events, which a window restored from its
+    // minimised state sends again to the page on top.
+    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget *page = pc1->widget(index);
+        if (page == testts)
+            testtsShow();
+        else if (page == onlinetestyts)
+            obsluha(this, [this] { onlinetestytsShow(); });
+        else if (page == oprogramuts)
+            oprogramutsShow();
+    });
 }
 
 void TForm1::vytvortest()
 {
     testts = make<QWidget>(pc1, "testts");
     pc1->addTab(testts, QStringLiteral("test"));
-    testts->installEventFilter(this);
     auto *layout = new QVBoxLayout(testts);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -123,6 +136,9 @@ void TForm1::vytvortest()
         w->installEventFilter(this);
     }
     connect(combo, &platform::ComboBox::closeUp, this, &TForm1::filescbCloseUp);
+    connect(combo, &platform::ComboBox::exit, this, &TForm1::filescbExit);
+    connect(combo, &platform::ComboBox::enter, this,
+            [this] { obsluha(this, [this] { filescbEnter(); }); });
     connect(upravitslovnk1, &QAction::triggered, this, &TForm1::upravitslovnk1Click);
 
     Panel2 = make<QFrame>(Splitter1, "Panel2");
@@ -197,7 +213,7 @@ void TForm1::vytvornastaveni()
     for (const auto &b : boxes) {
         *b.box = make<platform::CheckBox>(nstavenits, b.name, QString::fromUtf8(b.text));
         (*b.box)->move(16, b.top);
-        (*b.box)->adjustSize();
+        platform::setAutoSize(*b.box);
     }
     connect(static_cast<platform::CheckBox *>(prohoditchb), &platform::CheckBox::mouseUp, this,
             &TForm1::prohoditchbMouseUp);
@@ -238,7 +254,6 @@ void TForm1::vytvoronline()
             [this] { obsluha(this, [this] { instalovatmiClick(); }); });
     zdrojesb = simpleStatusBar<TvStatusBar>(onlinetestyts, "zdrojesb");
     zdrojesb->SetSimplePanel(true);
-    onlinetestyts->installEventFilter(this);
     layout->addWidget(zdrojememo);
     layout->addWidget(tv1, 1);
     layout->addWidget(zdrojesb);
@@ -248,7 +263,6 @@ void TForm1::vytvoroprogramu()
 {
     oprogramuts = make<QWidget>(pc1, "oprogramuts");
     pc1->addTab(oprogramuts, QStringLiteral("o programu"));
-    oprogramuts->installEventFilter(this);
     Label1 = label(oprogramuts, "Label1", QStringLiteral("Aktuální verze:"), 3, 26);
     verzel = label(oprogramuts, "verzel", QStringLiteral("xxx"), 112, 26);
     Label2 = label(oprogramuts, "Label2", QStringLiteral("Dostupná verze:"), 3, 48);

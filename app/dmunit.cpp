@@ -2,6 +2,7 @@
 
 #include "designedlexicon.h"
 #include "langmanengine.h"
+#include "qttexts.h"
 
 Tdm *dm = nullptr;
 
@@ -72,4 +73,6 @@ Tdm::Tdm(QObject *parent)
     LangManEngine1->setTranslateLangMan(true);
     lexicon->setObjectName(QStringLiteral("lexicon"));
     lexicon->setItems(designTexts());
+    // Qt's own texts (dialog buttons, the file dialog) follow the language too.
+    new TQtTexts(LangManEngine1, this);
 }

@@ -5,10 +5,12 @@
 #include "langmanclient.h"
 #include "vImageZoom.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QShowEvent>
+#include <QWindow>
 
 Timagef *imagef = nullptr;
 
@@ -19,6 +21,9 @@ Timagef::Timagef(QWidget *parent) : QWidget(parent, Qt::Window)
     QFont font(QStringLiteral("Segoe UI"));
     font.setPixelSize(12);
     setFont(font);
+    // The learner answers in the main window while the picture shows, so
+    // showing the picture leaves the activation (and the typing) there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     jvi = LoadComponent(new TvImageZoom(this), [](TvImageZoom &zoom) {
         zoom.setObjectName(QStringLiteral("jvi"));
@@ -46,31 +51,81 @@ void Timagef::FormCreate()
 void Timagef::ukazobrazek(const QString &path)
 {
     jvi->Picture().LoadFromFile(path);
-    if (isHidden())
+    if (isHidden()) {
+        QWidget *active = QApplication::activeWindow();
         show();
+        // Where the platform activates every window it shows, whatever the
+        // window asks for, the activation goes back to the window the learner
+        // was typing in.
+        if (active && active != this)
+            active->activateWindow();
+    }
     jvi->Fit();
 }
 
 void Timagef::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (QWindow *window = windowHandle()) {
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+    }
     if (!event->spontaneous())
         FormShow();
+}
+
+bool Timagef::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        zkontrolujramecek();
+    return result;
+}
+
+bool Timagef::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window manager frames a window before it maps it: by the first
+    // exposure the real frame is known, even where the window itself has
+    // not moved.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        zkontrolujramecek();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Timagef::zkontrolujramecek()
+{
+    // Placed with a frame that turns out other than the real one: placed
+    // again, so the outer bounds are the intended ones from the first
+    // showing on.
+    if (m_umisteno && isVisible() && windowHandle()
+        && windowHandle()->frameMargins() != m_ramecek)
+        umisti();
 }
 
 void Timagef::FormShow()
 {
     // The main window moves to the left edge and the picture takes the rest
     // of the virtual screen to its right.
+    if (Form1)
+        Form1->move(0, Form1->frameGeometry().top());
+    umisti();
+}
+
+void Timagef::umisti()
+{
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen || !Form1)
         return;
     const QRect virt = screen->virtualGeometry();
     const QRect main = Form1->frameGeometry();
-    Form1->move(0, main.top());
-    // The places and sizes are the windows' outer bounds, frame included:
-    // move() places the frame, resize() sizes the inside.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    move(main.width() + 1, 0);
-    resize(virt.width() - main.width() - 1 - frame.width(), virt.height() - 30 - frame.height());
+    // Until the window manager has framed this window its frame reads as
+    // none; the main window's frame, from the same window manager, is the
+    // best guess until then.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    m_ramecek = frame;
+    m_umisteno = true;
+    if (frame.isNull() && Form1->windowHandle())
+        frame = Form1->windowHandle()->frameMargins();
+    const QRect outer(main.width() + 1, 0, virt.width() - main.width() - 1, virt.height() - 30);
+    setGeometry(outer.marginsRemoved(frame));
 }

@@ -3,6 +3,7 @@
 // The picture window of the picture quiz: created hidden at start-up, shown
 // beside the main window while a quiz picture is on screen.
 
+#include <QMargins>
 #include <QWidget>
 
 class TvImageZoom;
@@ -24,7 +25,17 @@ public:
     TvImageZoom *jvi = nullptr;
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Places the window by its outer bounds, with the frame the window
+    // manager gives it: its own once known, else the main window's.
+    void umisti();
+    void zkontrolujramecek();
+    QMargins m_ramecek;
+    bool m_umisteno = false;
 };
 
 extern Timagef *imagef;

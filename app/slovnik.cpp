@@ -251,14 +251,21 @@ bool spravnyformat(const QString &nazevsouboru)
     return wellFormed;
 }
 
+QString vslozce(const QString &slozka, const QString &nazev)
+{
+    if (slozka.isEmpty() || slozka.endsWith(QLatin1Char('/')))
+        return slozka + nazev;
+    return slozka + QLatin1Char('/') + nazev;
+}
+
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku)
 {
-    return cdir + QFileInfo(nazevslovniku).completeBaseName();
+    return vslozce(cdir, QFileInfo(nazevslovniku).completeBaseName());
 }
 
 bool validnitest(const QString &cdir, const QString &nazevslovniku)
 {
-    const QString path = cdir + nazevslovniku;
+    const QString path = vslozce(cdir, nazevslovniku);
     if (!QFileInfo(path).isFile())
         return false;
     // The lines are looked at as UTF-8, the encoding file names have here.
@@ -268,7 +275,7 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku)
 
 bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny)
 {
-    if (QDir::cleanPath(cdir + nazevslovniku) != QDir::cleanPath(nacteny.cesta)
+    if (QDir::cleanPath(vslozce(cdir, nazevslovniku)) != QDir::cleanPath(nacteny.cesta)
         || !vychozijakoutf8(nacteny.radky.data()))
         return validnitest(cdir, nazevslovniku);
     return obrazkyexistuji(slozkaobrazku(cdir, nazevslovniku) + QLatin1Char('/'), nacteny.radky);

@@ -86,12 +86,16 @@ QStringList seznamslovniku(const QString &slozka);
 // Throws Chyba when the file cannot be read.
 bool spravnyformat(const QString &nazevsouboru);
 
-// The picture folder of a dictionary: the dictionary folder (ending with
-// "/") joined with the combo box's name without folder and extension.
+// A name inside a folder: joined with one "/", whether or not the folder
+// ends with one (a folder edited by hand into the settings may not).
+QString vslozce(const QString &slozka, const QString &nazev);
+
+// The picture folder of a dictionary: the dictionary folder joined with the
+// combo box's name without folder and extension.
 QString slozkaobrazku(const QString &cdir, const QString &nazevslovniku);
 
 // Every picture the dictionary names exists. The dictionary is the file
-// cdir + nazevslovniku (joined directly, as the combo box text stands), read
+// nazevslovniku (the combo box's text as it stands) in the folder cdir, read
 // with the default decoding: a byte-order mark (UTF-8, UTF-16 either order)
 // decides, else the system encoding.
 bool validnitest(const QString &cdir, const QString &nazevslovniku);

@@ -1,29 +1,46 @@
 #pragma once
 
-#include <QAbstractItemView>
 #include <QComboBox>
 
 namespace platform {
 
-// A combo box that tells when its drop-down list closes, whether or not an
-// item was chosen (QComboBox only reports a choice).
+// A combo box that tells a window, by signals of its own, what QComboBox
+// does not tell as it stands:
+// - closeUp: the drop-down list has closed, with the item chosen from it (if
+//   any) already applied, so currentText() is the choice. QComboBox hides
+//   its list before it applies the clicked item.
+// - enter / exit: the focus moved into the box or out of it, from or to
+//   another control of the window. An editable box is the focus proxy of its
+//   line edit, so the line edit itself never sees these; the box's own list
+//   or popup menu opening and closing, or the window losing and regaining the
+//   activation, is no entering or leaving.
+// Its text stays one line: line breaks that are pasted or dropped into it are
+// dropped, so the text can always be stored as a single value.
 class ComboBox : public QComboBox
 {
     Q_OBJECT
 
 public:
-    using QComboBox::QComboBox;
+    explicit ComboBox(QWidget *parent = nullptr);
 
-    void hidePopup() override
-    {
-        const bool wasShown = view() && view()->isVisible();
-        QComboBox::hidePopup();
-        if (wasShown)
-            Q_EMIT closeUp();
-    }
+    void hidePopup() override;
 
 Q_SIGNALS:
     void closeUp();
+    void enter();
+    void exit();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void keepOneLine(const QString &text);
+    bool m_closeUpPending = false;
 };
+
+// The text without its line breaks (CR, LF and the other characters that end
+// a line), the rest joined as it stands.
+QString withoutLineBreaks(const QString &text);
 
 } // namespace platform

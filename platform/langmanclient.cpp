@@ -1,5 +1,6 @@
 #include "langmanclient.h"
 
+#include "autosize.h"
 #include "langmanengine.h"
 
 #include <QAbstractButton>
@@ -113,9 +114,13 @@ void TLangManClient::set(const Entry &entry, const QString &text)
         break;
     case Kind::LabelText:
         static_cast<QLabel *>(object)->setText(text);
+        if (platform::isAutoSize(object))
+            static_cast<QWidget *>(object)->adjustSize();
         break;
     case Kind::ButtonText:
         static_cast<QAbstractButton *>(object)->setText(text);
+        if (platform::isAutoSize(object))
+            static_cast<QWidget *>(object)->adjustSize();
         break;
     case Kind::GroupTitle:
         static_cast<QGroupBox *>(object)->setTitle(text);

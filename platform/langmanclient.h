@@ -9,6 +9,9 @@
 // texts, QGroupBox titles, QAction texts (menu items), tab captions of a QTabWidget
 // (keyed by the page widget) and widget tool tips.
 //
+// A label or button marked as auto-sized (platform::setAutoSize) takes its new text's
+// size at every switch.
+//
 // Texts that the program sets while it runs are left alone: only controls whose text is
 // not empty at Initialize are recorded, and a control's text is replaced only while it
 // still shows the text the client gave it last, so a value label, a button that the

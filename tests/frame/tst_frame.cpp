@@ -10,8 +10,55 @@
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
+
+namespace {
+
+// A maker's server on loopback that counts the requests for each path and
+// answers every one with "not found".
+class RequestCounter : public QObject
+{
+public:
+    RequestCounter()
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
+        setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->canReadLine())
+                        return;
+                    const QList<QByteArray> request = socket->readLine().split(' ');
+                    const QByteArray path = request.value(1);
+                    ++m_counts[QString::fromLatin1(path.mid(path.lastIndexOf('/') + 1))];
+                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
+                                  "Connection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    ~RequestCounter() override { setMakerBaseUrl(QString()); }
+
+    int count(const QString &name) const { return m_counts.value(name); }
+
+private:
+    QTcpServer m_server;
+    QHash<QString, int> m_counts;
+};
+
+void clickTab(TForm1 *form, QWidget *page)
+{
+    QTabBar *tabs = form->pc1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->pc1->indexOf(page)).center());
+    QCOMPARE(form->pc1->currentWidget(), page);
+}
+
+} // namespace
 
 class TestFrame : public QObject
 {
@@ -82,7 +129,7 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\ncfile=zVIRATA.TXT\n");
         t.start();
         QCOMPARE(t.form->filescb->currentText(), QString("Zvirata.txt"));
-        QCOMPARE(glob.cfile, QString("zVIRATA.TXT"));
+        QCOMPARE(glob.cfile, QString("Zvirata.txt"));
     }
 
     void storedNameThatIsGoneLeavesTheBoxEmpty()
@@ -194,57 +241,106 @@ private Q_SLOTS:
         QCOMPARE(readFile(t.ini()), broken);
     }
 
-    void typedNameIsTakenOnLeaving()
-    {
-        Trainer t;
-        t.start();
-        t.form->filescb->setEditText("neexistuje.txt");
-        t.form->filescbExit();
-        QCOMPARE(glob.cfile, QString("neexistuje.txt"));
-    }
-
-    void enteringTheBoxRelistsAndKeepsTheText()
-    {
-        Trainer t;
-        writeFile(t.folder() + "a.txt", "a=b\n");
-        t.start();
-        t.form->filescb->setEditText("psano.txt");
-        writeFile(t.folder() + "b.txt", "a=b\n");
-        t.form->filescbEnter();
-        QCOMPARE(t.form->filescb->count(), 2);
-        QCOMPARE(t.form->filescb->currentText(), QString("psano.txt"));
-    }
-
-    void editingOpensTheDictionaryAndRelists()
+    void editingFromThePopupMenu()
     {
         Trainer t;
         writeFile(t.folder() + "slova.txt", "a=b\n");
+        writeFile(t.ini(), "[setup]\ncfile=chybi.txt\n");
         t.start();
-        t.form->filescb->setCurrentIndex(0);
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QLineEdit *edit = t.form->filescb->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QTest::keyClicks(edit, "chybi.txt");
         writeFile(t.folder() + "nova.txt", "a=b\n");
-        t.form->upravitslovnk1Click();
-        QCOMPARE(t.seams.opened, QStringList{t.folder() + "/slova.txt"});
+        // A right click opens the box's menu; its one item edits the dictionary.
+        QTest::mouseClick(t.form->windowHandle(), Qt::RightButton, {},
+            edit->mapTo(t.form.get(), edit->rect().center()));
+        QTRY_VERIFY(t.form->slovnikpopup->isVisible());
+        QTest::mouseClick(t.form->slovnikpopup, Qt::LeftButton, {},
+            t.form->slovnikpopup->actionGeometry(t.form->upravitslovnk1).center());
+        // A name that is no file opens nothing; the list is read again and
+        // shows nothing chosen.
+        QVERIFY(t.seams.opened.isEmpty());
         QCOMPARE(t.form->filescb->count(), 2);
-        QCOMPARE(t.form->filescb->currentText(), QString("slova.txt"));
-
-        t.form->filescb->setEditText("chybi.txt");
-        t.form->upravitslovnk1Click();
-        QCOMPARE(t.seams.opened.size(), 1);
         QCOMPARE(t.form->filescb->currentText(), QString());
     }
 
-    void editingInAVanishedFolderShowsTheError()
+    void listingAVanishedFolderShowsTheError()
     {
         Trainer t;
         const QString sub = t.folder() + "slovniky/";
         writeFile(sub + "a.txt", "a=b\n");
-        writeFile(t.ini(), "[setup]\ncdir=" + sub.toUtf8() + "\n");
+        writeFile(t.ini(), "[setup]\ncdir=" + sub.toUtf8() + "\ncfile=a.txt\n");
         t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
         QCOMPARE(t.form->filescb->count(), 1);
         QDir(sub).removeRecursively();
-        t.form->upravitslovnk1Click();
-        QCOMPARE(t.seams.boxes.size(), 1);
-        QCOMPARE(t.form->filescb->count(), 1); // the list stays as it was
+        // Entering the box lists the folder again, and so does the editing
+        // that the double click asks for.
+        QLineEdit *edit = t.form->filescb->lineEdit();
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QVERIFY(!t.seams.boxes.isEmpty());
+        for (const RecordedBox &box : t.seams.boxes) {
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QVERIFY(box.text.contains("slovniky"));
+        }
+        QVERIFY(t.seams.opened.isEmpty());
+        // The list and the text stay as they were.
+        QCOMPARE(t.form->filescb->count(), 1);
+        QCOMPARE(t.form->filescb->currentText(), QString("a.txt"));
+    }
+
+    void tabWorkRunsWhenTheLearnerSwitchesTabs()
+    {
+        RequestCounter server;
+        Trainer t;
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        // The answer field has the focus from the start.
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle);
+        QCOMPARE(server.count("onlinetests.txt"), 0);
+        const int checks = server.count("mopik.php");
+
+        clickTab(t.form.get(), t.form->onlinetestyts);
+        QCOMPARE(server.count("onlinetests.txt"), 1);
+        clickTab(t.form.get(), t.form->oprogramuts);
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(server.count("mopik.php"), checks + 1);
+        t.form->prekladle->clearFocus();
+        clickTab(t.form.get(), t.form->testts);
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle);
+        QCOMPARE(server.count("onlinetests.txt"), 1);
+        QCOMPARE(server.count("mopik.php"), checks + 1);
+    }
+
+    void restoringTheMinimisedWindowRunsNothing_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("online tab") << "onlinetestyts";
+        QTest::newRow("about tab") << "oprogramuts";
+    }
+    void restoringTheMinimisedWindowRunsNothing()
+    {
+        QFETCH(QString, page);
+        RequestCounter server;
+        Trainer t;
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        clickTab(t.form.get(), t.form->findChild<QWidget *>(page));
+        QVERIFY(t.waitForChecks());
+        const int catalogues = server.count("onlinetests.txt");
+        const int checks = server.count("mopik.php");
+        QTreeWidgetItem *shown = t.form->tv1->topLevelItem(0);
+        for (int i = 0; i < 2; ++i) {
+            t.form->showMinimized();
+            QTest::qWait(50);
+            t.form->showNormal();
+            QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
+        }
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(server.count("onlinetests.txt"), catalogues);
+        QCOMPARE(server.count("mopik.php"), checks);
+        QCOMPARE(t.form->tv1->topLevelItem(0), shown);
     }
 
     void linkLabelOpensThePage()

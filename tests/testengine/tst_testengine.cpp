@@ -41,6 +41,8 @@ struct Run : Trainer
             writeFile(folder() + gif, tinyGif);
         start();
     }
+    // The learner's click on the start/stop button.
+    void pressStart() { QTest::mouseClick(form->startb, Qt::LeftButton); }
     void answer(const QString &text)
     {
         form->prekladle->setText(text);
@@ -106,7 +108,7 @@ private Q_SLOTS:
     {
         Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\n");
         t.seams.saveAnswer = t.folder() + "chyby.txt";
-        t.form->startbClick();
+        t.pressStart();
         QVERIFY(t.form->testbezi());
         QCOMPARE(t.form->startb->text(), QString("stop"));
         QVERIFY(!t.form->filescb->isEnabled());
@@ -148,7 +150,7 @@ private Q_SLOTS:
     {
         Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\nchybynakonecchb=1\n");
         t.seams.replies.push_back(QMessageBox::No);
-        t.form->startbClick();
+        t.pressStart();
         t.answer("dog");
         t.answer("x");
         QCOMPARE(t.form->celkemhl->text(), QString("4"));
@@ -166,7 +168,7 @@ private Q_SLOTS:
     void allRightEndsWithTheGoodAnimation()
     {
         Run t("pes=dog\n", "testzchybchb=1\n");
-        t.form->startbClick();
+        t.pressStart();
         t.answer("dog");
         QVERIFY(!t.form->testbezi());
         QCOMPARE(movieName(t.form.get()), QString("endyes.gif"));
@@ -177,7 +179,7 @@ private Q_SLOTS:
     void lineWithBlanksAroundTheSignNeverMatches()
     {
         Run t("dog = pes\n");
-        t.form->startbClick();
+        t.pressStart();
         t.answer("pes");
         QCOMPARE(t.form->pocetchybhl->text(), QString("1"));
         QCOMPARE(t.form->sb1->currentMessage(), QString("dog  =  pes"));
@@ -186,7 +188,7 @@ private Q_SLOTS:
     void swappedSides()
     {
         Run t("pes=dog\nkocka=cat\n", "prohoditchb=1\n");
-        t.form->startbClick();
+        t.pressStart();
         QCOMPARE(t.form->originall->text(), QString("dog"));
         t.answer("dog");
         QCOMPARE(t.form->sb1->currentMessage(), QString("pes = dog"));
@@ -198,7 +200,7 @@ private Q_SLOTS:
     void swappingDuringATestShowsTheOtherSide()
     {
         Run t("pes=dog\nkocka=cat\n");
-        t.form->startbClick();
+        t.pressStart();
         t.form->pc1->setCurrentWidget(t.form->nstavenits);
         QTest::mouseClick(t.form->prohoditchb, Qt::LeftButton);
         QVERIFY(t.form->prohoditchb->isChecked());
@@ -220,7 +222,7 @@ private Q_SLOTS:
         int seeds = 0;
         platform::seams().randomize = [&seeds] { ++seeds; };
         platform::seams().random = [](int bound) { return bound - 1; };
-        t.form->startbClick();
+        t.pressStart();
         QCOMPARE(seeds, 1);
         QCOMPARE(t.form->pozicehl->text(), QString("2"));
         for (int i = 0; i < 5; ++i)
@@ -244,7 +246,7 @@ private Q_SLOTS:
         Run t("pes=dog\nkocka=cat\n");
         t.answer("dog");
         QCOMPARE(t.form->pozicehl->text(), QString());
-        t.form->startbClick();
+        t.pressStart();
         t.form->prekladle->setText("dog");
         QTest::keyRelease(t.form->prekladle, Qt::Key_Tab);
         QTest::keyRelease(t.form->prekladle, Qt::Key_A);
@@ -256,7 +258,7 @@ private Q_SLOTS:
     void enterThatClosedAMessageBoxIsNoAnswer()
     {
         Run t("pes=dog=chybi.png\nkocka=cat\n", "poznavackachb=1\n");
-        t.form->startbClick();
+        t.pressStart();
         QCOMPARE(t.seams.boxes.size(), 1); // the missing picture's warning
         // Enter pressed in the box closed it; its release reaches the answer field.
         QTest::keyRelease(t.form->prekladle, Qt::Key_Return);
@@ -269,10 +271,10 @@ private Q_SLOTS:
     {
         Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\nchybynakonecchb=1\n");
         t.seams.saveAnswer = t.folder() + "znovu.txt";
-        t.form->startbClick();
+        t.pressStart();
         t.answer("a");
         t.answer("b");
-        t.form->startbClick();
+        t.pressStart();
         QVERIFY(!t.form->testbezi());
         QCOMPARE(t.values(), (QStringList{"0", "0", "0", "0"}));
         QCOMPARE(t.form->startb->text(), QString("start"));
@@ -286,7 +288,7 @@ private Q_SLOTS:
     {
         Run t("pes=dog\n", "testzchybchb=1\n");
         t.seams.saveAnswer.clear();
-        t.form->startbClick();
+        t.pressStart();
         t.answer("x");
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.saveDialogFolders.size(), 1);
@@ -305,10 +307,10 @@ private Q_SLOTS:
         Run t("pes=dog\nkocka=cat\n", "testzchybchb=1\n");
         QDir().mkpath(t.folder() + "slozka.txt");
         t.seams.saveAnswer = t.folder() + "slozka.txt"; // a folder: cannot be written
-        t.form->startbClick();
+        t.pressStart();
         t.answer("x");
         if (stopped)
-            t.form->startbClick();
+            t.pressStart();
         else
             t.answer("x");
         QCOMPARE(t.seams.boxes.size(), 2);
@@ -328,11 +330,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dictionaryName");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray("a=b\n") << "jiny.txt"
-                                 << QStringLiteral("Vybraný slovník nebyl nalezen v umístění: %1/jiny.txt");
+                                 << QStringLiteral("Vybraný slovník nebyl nalezen v umístění: %1jiny.txt");
         QTest::newRow("badly formed") << QByteArray("a=b\nab\n") << "slova.txt"
-                                      << QStringLiteral("%1/slova.txt- Vybraný slovník nemá správný formát.");
+                                      << QStringLiteral("%1slova.txt- Vybraný slovník nemá správný formát.");
         QTest::newRow("without lines") << QByteArray() << "slova.txt"
-                                       << QStringLiteral("%1/slova.txt- Vybraný slovník nemá správný formát.");
+                                       << QStringLiteral("%1slova.txt- Vybraný slovník nemá správný formát.");
     }
     void refusedStarts()
     {
@@ -342,7 +344,7 @@ private Q_SLOTS:
         Run t(dictionary);
         glob.cfile = dictionaryName;
         t.form->sb1->showMessage("old");
-        t.form->startbClick();
+        t.pressStart();
         QVERIFY(!t.form->testbezi());
         QCOMPARE(t.form->sb1->currentMessage(), QString());
         QCOMPARE(t.seams.boxes.size(), 1);
@@ -357,7 +359,7 @@ private Q_SLOTS:
         Run t("pes=dog\nkocka=cat\nkun=horse\n");
         QFile::remove(t.folder() + "no.gif");
         writeFile(t.folder() + "endno.gif", "not a picture");
-        t.form->startbClick();
+        t.pressStart();
         t.answer("dog");
         QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
         t.answer("x");
@@ -373,10 +375,10 @@ private Q_SLOTS:
         QDir().mkpath(t.folder() + "lng");
         QVERIFY(QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.lng", t.folder() + "lng/English.lng"));
         dm->LangManEngine1->refreshLanguages();
-        t.form->startbClick();
+        t.pressStart();
         QVERIFY(dm->LangManEngine1->setCurrentLanguage("English"));
         QCOMPARE(t.form->startb->text(), lexikon(17));
-        t.form->startbClick();
+        t.pressStart();
         QCOMPARE(t.form->startb->text(), lexikon(16));
         QVERIFY(dm->LangManEngine1->setCurrentLanguage("Czech"));
         QCOMPARE(t.form->startb->text(), QStringLiteral("start"));
@@ -388,7 +390,7 @@ private Q_SLOTS:
               "poznavackachb=1\n");
         QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
         QVERIFY(savePicture(t.folder() + "slova/mys.png", 10, 30));
-        t.form->startbClick();
+        t.pressStart();
         // One picture is missing: a warning, then the test runs.
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.boxes.at(0).text, QStringLiteral("Je zapnutá poznávačka ale některé soubory chybí, zkuste test opravit nebo přeinstalovat."));
@@ -425,9 +427,9 @@ private Q_SLOTS:
     {
         Run t("pes=dog=pes.png\n", "poznavackachb=1\n");
         QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
-        t.form->startbClick();
+        t.pressStart();
         QVERIFY(imagef->isVisible());
-        t.form->startbClick();
+        t.pressStart();
         QVERIFY(!imagef->isVisible());
         QVERIFY(t.seams.boxes.isEmpty());
     }
@@ -436,9 +438,10 @@ private Q_SLOTS:
     {
         Run t("pes=dog=pes.png\nkocka=cat\n", "poznavackachb=1\n");
         QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
-        t.form->startbClick();
-        t.form->prohoditchb->setChecked(true);
-        t.form->prohoditchbMouseUp();
+        t.pressStart();
+        t.form->pc1->setCurrentWidget(t.form->nstavenits);
+        QTest::mouseClick(t.form->prohoditchb, Qt::LeftButton);
+        QVERIFY(t.form->prohoditchb->isChecked());
         QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
         t.answer("pes");
         QCOMPARE(t.form->pocetchybhl->text(), QString("0"));
@@ -482,7 +485,7 @@ private Q_SLOTS:
     void closingDuringATestWritesSettingsWithoutAsking()
     {
         Run t("pes=dog\nkocka=cat\n", "testzchybchb=1\n");
-        t.form->startbClick();
+        t.pressStart();
         t.answer("x");
         t.close();
         QVERIFY(t.seams.boxes.isEmpty());

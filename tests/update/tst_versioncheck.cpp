@@ -105,8 +105,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addRow("no version answer, test tab")
             << int(Server::NoVersion) << false << "Not Found";
-        QTest::addRow("unreachable, test tab") << int(Server::Unreachable) << false << "refused";
-        QTest::addRow("unreachable, about tab") << int(Server::Unreachable) << true << "refused";
+        // Qt's own message, shown in the interface language.
+        QTest::addRow("unreachable, test tab")
+            << int(Server::Unreachable) << false << "Connection refused";
+        QTest::addRow("unreachable, about tab")
+            << int(Server::Unreachable) << true << "Connection refused";
         // Read on, it would fill the memory: it is cut off at its bound.
         QTest::addRow("endless version answer") << int(Server::Endless) << false << "larger than";
     }
@@ -147,6 +150,8 @@ private Q_SLOTS:
         }
         QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
         QCOMPARE(t.form->dostupnaverzel->text(), QString());
+        // Qt's texts come in the interface language; the others stay as they are.
+        message = QCoreApplication::translate("QHttp", message.toUtf8().constData());
         QVERIFY2(t.form->popism->toPlainText().contains(message),
             qPrintable(t.form->popism->toPlainText()));
         QVERIFY(t.form->aktualizovatb->isHidden());

@@ -1,0 +1,212 @@
+// Choosing a dictionary in the box of the test tab, by the learner's own
+// mouse clicks and keys on the shown window; the start button then shows
+// which dictionary the test runs.
+
+#include "trainer.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+struct Box : Trainer
+{
+    // Two dictionaries, the first one stored as chosen.
+    explicit Box(const QByteArray &setup = "cfile=a.txt\n")
+    {
+        writeFile(folder() + "a.txt", "auto=car\n");
+        writeFile(folder() + "b.txt", "pes=dog\n");
+        writeFile(ini(), "[setup]\npoznavackachb=0\n" + setup);
+        start();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QComboBox *combo() const { return form->filescb; }
+    QLineEdit *edit() const { return form->filescb->lineEdit(); }
+
+    void clickInto(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    // The question the start button brings up: the first line of the
+    // dictionary the test runs on, or nothing when it did not start.
+    QString startAndAsk()
+    {
+        clickInto(form->startb);
+        return form->originall->text();
+    }
+
+    // Opens the drop-down list with a click on the box's arrow.
+    QAbstractItemView *openList()
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(combo());
+        option.editable = true;
+        const QRect arrow = combo()->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo());
+        QTest::mouseClick(combo(), Qt::LeftButton, {}, arrow.center());
+        QAbstractItemView *view = combo()->view();
+        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+            return nullptr;
+        return view;
+    }
+};
+
+} // namespace
+
+class TestDictionaryBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void choosingFromTheListTakesEffect_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("click on the item") << true;
+        QTest::newRow("arrow key and Enter") << false;
+    }
+    void choosingFromTheListTakesEffect()
+    {
+        QFETCH(bool, byMouse);
+        Box t;
+        QCOMPARE(t.combo()->currentText(), QString("a.txt"));
+        QAbstractItemView *view = t.openList();
+        QVERIFY(view);
+        if (byMouse) {
+            const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+            // A release right after the list opened belongs to the opening click.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            QTest::mouseMove(view->viewport(), at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::keyClick(view, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(t.combo()->currentText(), QString("b.txt"));
+        // The choice counts as soon as the list closes, before the focus
+        // leaves the box.
+        QTRY_COMPARE(glob.cfile, QString("b.txt"));
+        QCOMPARE(t.startAndAsk(), QString("pes"));
+    }
+
+    void typedNameTakesEffectOnLeaving()
+    {
+        Box t;
+        t.clickInto(t.edit());
+        QTest::keyClick(t.edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.edit(), "b.txt");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!t.combo()->hasFocus());
+        QCOMPARE(t.startAndAsk(), QString("pes"));
+    }
+
+    void typedNameOfNoFileIsReportedWithItsPath()
+    {
+        Box t;
+        t.clickInto(t.edit());
+        QTest::keyClick(t.edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(t.edit(), "chybi.txt");
+        QCOMPARE(t.startAndAsk(), QString());
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).text,
+            QStringLiteral("Vybraný slovník nebyl nalezen v umístění: ") + t.folder()
+                + "chybi.txt");
+    }
+
+    void enteringTheBoxListsTheFolderAgain()
+    {
+        Box t;
+        QCOMPARE(t.combo()->count(), 2);
+        writeFile(t.folder() + "c.txt", "kocka=cat\n");
+        t.clickInto(t.edit());
+        QCOMPARE(t.combo()->count(), 3);
+        QCOMPARE(t.combo()->itemText(2), QString("c.txt"));
+        // The text stays as it was.
+        QCOMPARE(t.combo()->currentText(), QString("a.txt"));
+    }
+
+    void storedNameThatIsGoneChoosesNothing()
+    {
+        Box t("cfile=smazany.txt\n");
+        QCOMPARE(t.combo()->currentText(), QString());
+        QCOMPARE(t.startAndAsk(), QString());
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).text,
+            QStringLiteral("Vybraný slovník nebyl nalezen v umístění: ") + t.folder());
+    }
+
+    void storedNameInOtherCaseRunsTheListedFile()
+    {
+        Box t("cfile=B.TXT\n");
+        QCOMPARE(t.combo()->currentText(), QString("b.txt"));
+        QCOMPARE(t.startAndAsk(), QString("pes"));
+    }
+
+    void pastedLinesStayOneLine_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("settings lines") << "b.txt\n[server]\nurl=http://127.0.0.1:1\r\n"
+                                        << "b.txt[server]url=http://127.0.0.1:1";
+        QTest::newRow("name with a line end") << "b.txt\r\n"
+                                              << "b.txt";
+        QTest::newRow("other line breaks") << QStringLiteral("b\u2028.t\u0085xt\u2029") << "b.txt";
+    }
+    void pastedLinesStayOneLine()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, text);
+        Box t;
+        QApplication::clipboard()->setText(clipboard);
+        t.clickInto(t.edit());
+        QTest::keyClick(t.edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(t.edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t.combo()->currentText(), text);
+        t.close();
+        // The stored name is one line of the settings file, and no section
+        // came in with it.
+        const QByteArray settings = readFile(t.ini());
+        QVERIFY(settings.contains("\r\ncfile=" + text.toUtf8() + "\r\n"));
+        QVERIFY(!settings.contains("\n[server]"));
+        QVERIFY(!settings.contains("\nurl="));
+    }
+
+    void storedFolderWithOrWithoutItsSlash_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("with a slash") << "/";
+        QTest::newRow("edited by hand without one") << "";
+    }
+    void storedFolderWithOrWithoutItsSlash()
+    {
+        QFETCH(QString, ending);
+        Trainer t;
+        const QString folder = t.folder() + "slovniky";
+        writeFile(folder + "/zvirata.txt", "pes=dog=pes.png\n");
+        QDir().mkpath(folder + "/zvirata");
+        QVERIFY(QImage(40, 20, QImage::Format_RGB32).save(folder + "/zvirata/pes.png"));
+        writeFile(t.ini(), "[setup]\ncfile=zvirata.txt\ncdir=" + (folder + ending).toUtf8() + "\n");
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QTest::mouseClick(t.form->startb, Qt::LeftButton);
+        // The dictionary and its picture are found, with no warning.
+        QVERIFY(t.seams.boxes.isEmpty());
+        QVERIFY(imagef->isVisible());
+        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+    }
+
+    void doubleClickOpensTheDictionaryAndListsAgain()
+    {
+        Box t;
+        writeFile(t.folder() + "c.txt", "kocka=cat\n");
+        QTest::mouseDClick(t.edit(), Qt::LeftButton, {}, t.edit()->rect().center());
+        QCOMPARE(t.seams.opened, QStringList { t.folder() + "a.txt" });
+        QCOMPARE(t.combo()->count(), 3);
+        QCOMPARE(t.combo()->currentText(), QString("a.txt"));
+    }
+};
+
+QTEST_MAIN(TestDictionaryBox)
+#include "tst_dictionarybox.moc"

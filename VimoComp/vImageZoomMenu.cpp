@@ -64,6 +64,16 @@ QByteArray clipboardData(const TPicture &picture)
     return out;
 }
 
+// Puts the picture on the clipboard both as an ordinary image and in the
+// kit's own format, `own` (see clipboardData()).
+void putOnClipboard(const TPicture &picture, const QByteArray &own)
+{
+    auto *mime = new QMimeData;
+    mime->setImageData(picture.Graphic());
+    mime->setData(pictureMimeType, own);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
 // Fills the picture from the kit's clipboard format; false when the data is
 // not a picture.
 bool pictureFromClipboardData(TPicture &picture, const QByteArray &bytes)
@@ -261,10 +271,7 @@ bool TvImageZoom::CutImageToClipboard()
 {
     if (!CanModify())
         return false;
-    auto *mime = new QMimeData;
-    mime->setImageData(m_picture.Graphic());
-    mime->setData(pictureMimeType, clipboardData(m_picture));
-    QGuiApplication::clipboard()->setMimeData(mime);
+    putOnClipboard(m_picture, clipboardData(m_picture));
     ImgGraphicType = gtNone;
     m_picture.Clear();
     return true;
@@ -278,10 +285,7 @@ bool TvImageZoom::CopyImageToClipboard()
         const QByteArray own = clipboardData(m_picture);
         if (own.isEmpty())
             return false;
-        auto *mime = new QMimeData;
-        mime->setImageData(m_picture.Graphic());
-        mime->setData(pictureMimeType, own);
-        QGuiApplication::clipboard()->setMimeData(mime);
+        putOnClipboard(m_picture, own);
         return true;
     } catch (...) {
         return false;

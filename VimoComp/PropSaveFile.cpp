@@ -177,8 +177,12 @@ void TPropSaveFile::CreateIniFile(const QString &fileName, bool recreate)
     std::optional<QStringConverter::Encoding> encoding;
     if (OnGetIniFileEncoding)
         OnGetIniFileEncoding(encoding);
-    FIniFile = std::make_unique<TMemIniFileEx>(fileName, encoding);
-    if (!FCompressFile && FIniFile->loadError()) {
+    // A compressed file is read once, by SetCompress below: reading it as
+    // text first would only be thrown away.
+    FIniFile = std::make_unique<TMemIniFileEx>(FCompressFile ? QString() : fileName, encoding);
+    if (FCompressFile) {
+        FIniFile->Rename(fileName, false);
+    } else if (FIniFile->loadError()) {
         // The document starts empty, and the file is kept from being
         // written over (UpdateFile refuses it).
         showSimpleMessage(QStringLiteral("Soubor \"%1\" nelze otevřít.").arg(fileName));

@@ -312,11 +312,6 @@ TvHTMLLabel::TvHTMLLabel(QWidget *owner)
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
 }
 
-TvHTMLLabel::~TvHTMLLabel()
-{
-    clearAnchors();
-}
-
 void TvHTMLLabel::propertyChanged(bool adjust)
 {
     if (adjust)
@@ -443,11 +438,6 @@ void TvHTMLLabel::Loaded()
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentLoaded);
 }
 
-void TvHTMLLabel::clearAnchors()
-{
-    m_anchors.clear();
-}
-
 TColor TvHTMLLabel::labelTextColor() const
 {
     const TColor own = StyleLabelColor(FontColorOf());
@@ -511,7 +501,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
     TRect D = R;
     int widest = 0;
     int total = 0;
-    clearAnchors();
+    m_anchors.clear();
 
     // Paragraphs: every stretch between carriage returns, up to the first
     // empty one; a text of blanks alone has none.

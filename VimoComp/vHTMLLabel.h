@@ -140,7 +140,6 @@ class TvHTMLLabel : public TCustomLabel
     Q_OBJECT
 public:
     explicit TvHTMLLabel(QWidget *owner = nullptr);
-    ~TvHTMLLabel() override;
 
     // Multi-line text, used instead of Caption while it holds more than blanks.
     const QStringList &CaptionStrings() const { return m_captionStrings; }
@@ -227,7 +226,6 @@ private:
     void drawCloseButton(const TRect &r);
     bool isOverCloseButton(int x, int y) const;
     TColor labelTextColor() const;
-    void clearAnchors();
     void propertyChanged(bool adjust);
 
     QStringList m_captionStrings;

@@ -476,6 +476,7 @@ int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool word
         y += 8;
     }
 
+    const int screenRight = desktopRight();
     for (const QVariant &line : lines) {
         const int type = line.metaType().id();
         if (type == QMetaType::Int) {
@@ -514,8 +515,8 @@ int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool word
             label->SetCaption(caption);
         }
         y += label->Height() + 10;
-        if (label->Width() > desktopRight())
-            label->SetWidth(desktopRight() - x - 20);
+        if (label->Width() > screenRight)
+            label->SetWidth(screenRight - x - 20);
         if (clientWidth - x - 10 < label->Width())
             clientWidth = x + label->Width() + 10;
     }

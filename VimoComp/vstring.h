@@ -57,7 +57,7 @@ constexpr int sUnknownPictureExt = 64092; // name
 constexpr int sPictureCannotMake = 64093; // width, height
 constexpr int sClipboardName = 64094;
 constexpr int sTargetHasNoPixels = 64095;
-constexpr int sSourceHasNoPixels = 64160;
+constexpr int sSourceHasNoPixels = 64161;
 
 // The ids of the colour names, in the order of the colour table (black,
 // maroon, green, ... medium grey, custom), the English name first.

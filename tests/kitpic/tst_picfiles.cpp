@@ -4,6 +4,7 @@
 
 #include "kitdialogtexts.h"
 #include "testfiles.h"
+#include "testpicturedata.h"
 #include "testpictures.h"
 #include "testseams.h"
 
@@ -267,13 +268,23 @@ private Q_SLOTS:
         QVERIFY(dialogs.texts.isEmpty());
     }
 
-    void missingFileIsSilent()
+    void noFileIsSilent_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing") << "none.png" << false;
+        QTest::newRow("a folder named like a picture") << "x.png" << true;
+    }
+    void noFileIsSilent()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folder);
         TestSeams seams;
         KitDialogTexts dialogs;
+        if (folder)
+            QVERIFY(QDir(seams.folder()).mkdir(name));
         TPicture p = pictureOf(solid(4, 4, Qt::red));
-        QCOMPARE(
-            LoadPictureFromFile(p, seams.folder() + QStringLiteral("none.png"), true), gtError);
+        QCOMPARE(LoadPictureFromFile(p, seams.folder() + name, true), gtError);
         QVERIFY(dialogs.texts.isEmpty());
         QCOMPARE(p.Width(), 4);
     }
@@ -290,6 +301,15 @@ private Q_SLOTS:
         QTest::newRow("png data named jpg") << "c.jpg" << QByteArray() << true;
         QTest::newRow("unknown extension") << "d.xyz" << QByteArray() << true;
         QTest::newRow("metafile") << "e.emf" << QByteArray(64, '\1') << true;
+        // Data that break off inside the picture: Qt's readers fill in the rest.
+        const QImage picture = testpic::gradient(64, 48);
+        const QByteArray bmp = testpic::encodedBy(picture, "bmp");
+        const QByteArray jpeg = testpic::encodedBy(picture, "jpeg");
+        const QByteArray gif = testpic::greyGif(picture);
+        QTest::newRow("bmp cut at half") << "f.bmp" << bmp.left(bmp.size() / 2) << true;
+        QTest::newRow("jpeg cut at 70%") << "g.jpg" << jpeg.left(jpeg.size() * 7 / 10) << true;
+        QTest::newRow("gif cut at half") << "h.gif" << gif.left(gif.size() / 2) << true;
+        QTest::newRow("cut bmp, silent") << "i.bmp" << bmp.left(bmp.size() / 2) << false;
     }
     void badFilesFail()
     {

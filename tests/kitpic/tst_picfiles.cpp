@@ -271,18 +271,25 @@ private Q_SLOTS:
     void noFileIsSilent_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << "none.png" << false;
-        QTest::newRow("a folder named like a picture") << "x.png" << true;
+        QTest::addColumn<QString>("made");
+        QTest::newRow("missing") << "none.png"
+                                 << "";
+        QTest::newRow("a folder named like a picture") << "x.png"
+                                                       << "folder";
+        // Opening it would wait for a writer that never comes.
+        QTest::newRow("a pipe named like a picture") << "p.png"
+                                                     << "pipe";
     }
     void noFileIsSilent()
     {
         QFETCH(QString, name);
-        QFETCH(bool, folder);
+        QFETCH(QString, made);
         TestSeams seams;
         KitDialogTexts dialogs;
-        if (folder)
+        if (made == QLatin1String("folder"))
             QVERIFY(QDir(seams.folder()).mkdir(name));
+        if (made == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(seams.folder() + name).constData(), 0600), 0);
         TPicture p = pictureOf(solid(4, 4, Qt::red));
         QCOMPARE(LoadPictureFromFile(p, seams.folder() + name, true), gtError);
         QVERIFY(dialogs.texts.isEmpty());

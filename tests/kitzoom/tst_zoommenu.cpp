@@ -291,10 +291,9 @@ private Q_SLOTS:
         s.choose(QStringLiteral("Vyjmout"));
         QVERIFY(!s.zoom->Picture().HasGraphic());
         keepOnlyTheOwnFormat();
-        TvImageZoom to;
-        QVERIFY(to.PasteImageFromClipboard());
-        QCOMPARE(to.Picture().Graphic().size(), size);
-        QCOMPARE(to.Picture().Graphic().pixelColor(1, 1), colour);
+        s.choose(QStringLiteral("Vložit"));
+        QCOMPARE(s.zoom->Picture().Graphic().size(), size);
+        QCOMPARE(s.zoom->Picture().Graphic().pixelColor(1, 1), colour);
     }
 
     void cutKeepsAPictureTheClipboardDidNotTake()

@@ -327,9 +327,9 @@ void ResampleBilinear(TBitmap &source, TBitmap &destination)
     // Either bitmap without pixels is refused before anything is written; a
     // source without pixels would otherwise be read outside its rows.
     if (destination.Width() <= 0 || destination.Height() <= 0)
-        throw EResampleError("Cílový obrázek nemá žádné body.");
+        throw EResampleError(LoadKitStr(vstring::sTargetHasNoPixels).toStdString());
     if (source.Width() <= 0 || source.Height() <= 0)
-        throw EResampleError("Zdrojový obrázek nemá žádné body.");
+        throw EResampleError(LoadKitStr(vstring::sSourceHasNoPixels).toStdString());
     source.SetPixelFormat(TPixelFormat::pf24bit);
     destination.SetPixelFormat(TPixelFormat::pf24bit);
     const int sw = source.Width();

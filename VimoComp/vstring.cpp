@@ -29,7 +29,7 @@ const std::array<TColorNameIds, 21> ColorNameIds = { {
     { 64083, 64084 }, // custom
 } };
 
-const std::array<TKitText, 87> KitTexts = { {
+const std::array<TKitText, 89> KitTexts = { {
     { sParamError, "Chyba v zadaných parametrech." },
     { sNumberFormatError, "Chybný formát čísla." },
     { sPictureFormatError, "Chybný formát obrázku." },
@@ -118,6 +118,8 @@ const std::array<TKitText, 87> KitTexts = { {
     { sUnknownPictureExt, "Neznámá přípona souboru obrázku: %s" },
     { sPictureCannotMake, "Obrázek %s × %s bodů nelze vytvořit: nedostatek paměti." },
     { sClipboardName, "schránka" },
+    { sTargetHasNoPixels, "Cílový obrázek nemá žádné body." },
+    { sSourceHasNoPixels, "Zdrojový obrázek nemá žádné body." },
 } };
 
 } // namespace vstring

@@ -56,6 +56,8 @@ constexpr int sCannotCreateFile = 64091; // name, reason
 constexpr int sUnknownPictureExt = 64092; // name
 constexpr int sPictureCannotMake = 64093; // width, height
 constexpr int sClipboardName = 64094;
+constexpr int sTargetHasNoPixels = 64095;
+constexpr int sSourceHasNoPixels = 64161;
 
 // The ids of the colour names, in the order of the colour table (black,
 // maroon, green, ... medium grey, custom), the English name first.
@@ -72,7 +74,7 @@ struct TKitText
     const char *Text; // UTF-8
 };
 // Every text of the kit, once.
-extern const std::array<TKitText, 87> KitTexts;
+extern const std::array<TKitText, 89> KitTexts;
 
 } // namespace vstring
 

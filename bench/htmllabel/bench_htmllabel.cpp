@@ -150,6 +150,8 @@ void BM_TagLabelRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_TagLabelRepaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+MOPIK_BENCH_RATIO(BM_TagLabelMeasureAndPaint, BM_TextLayoutPlain, Cpu);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
-// The zoomable picture control's own popup menu and the picture operations
-// it calls: clipboard, files, resizing and the image editor.
+// The zoomable picture control's own popup menu and the operations it
+// calls, each the picture's own action (vpictureactions.h) under the
+// control's rules: read-only, the type it keeps, the cursor.
 
 #include "vImageZoom.h"
 
@@ -7,21 +8,14 @@
 #include "guarded.h"
 #include "vImageEdit.h"
 #include "vdlg.h"
+#include "vpictureactions.h"
 #include "vstring.h"
 #include "vtool.h"
 
 #include <QAction>
-#include <QBuffer>
-#include <QClipboard>
-#include <QDataStream>
-#include <QGuiApplication>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QMenu>
-#include <QMimeData>
 #include <QScopeGuard>
 
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -42,71 +36,6 @@ enum PopupTag {
     tagSaveInJpg = 31,
     tagInfo = 32,
 };
-
-// The kit's own clipboard format: the graphic's kind and its data (a JPEG's
-// own bytes, any other graphic as PNG, which keeps every pixel and alpha).
-const QString pictureMimeType = QStringLiteral("application/x-vimocomp-picture");
-
-QByteArray clipboardData(const TPicture &picture)
-{
-    QByteArray data;
-    if (picture.Kind() == TGraphicKind::Jpeg && !picture.EncodedData().isEmpty()) {
-        data = picture.EncodedData();
-    } else {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "png").write(picture.Graphic()))
-            return {};
-    }
-    QByteArray out;
-    QDataStream stream(&out, QIODevice::WriteOnly);
-    stream << quint8(picture.Kind()) << data;
-    return out;
-}
-
-// Puts the picture on the clipboard both as an ordinary image and in the
-// kit's own format, `own` (see clipboardData()).
-void putOnClipboard(const TPicture &picture, const QByteArray &own)
-{
-    auto *mime = new QMimeData;
-    mime->setImageData(picture.Graphic());
-    mime->setData(pictureMimeType, own);
-    QGuiApplication::clipboard()->setMimeData(mime);
-}
-
-// Fills the picture from the kit's clipboard format; false when the data is
-// not a picture.
-bool pictureFromClipboardData(TPicture &picture, const QByteArray &bytes)
-{
-    QDataStream stream(bytes);
-    quint8 kind = 0;
-    QByteArray data;
-    stream >> kind >> data;
-    if (stream.status() != QDataStream::Ok || kind == quint8(TGraphicKind::None)
-        || kind > quint8(TGraphicKind::Other))
-        return false;
-    // Decoded within the kit's picture-size bound, as a file would be: the
-    // data comes from outside the program.
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    try {
-        const QImage image = ReadPicture(reader, QStringLiteral("clipboard"));
-        picture.SetGraphic(image, TGraphicKind(kind), data);
-        return true;
-    } catch (const EInvalidGraphic &) {
-        return false;
-    }
-}
-
-// Trunc(size * ratio / 100) kept inside the int range.
-int scaledSide(int size, double ratio)
-{
-    const double v = std::trunc(size * ratio / 100);
-    if (!(v > INT_MIN))
-        return INT_MIN;
-    return v < INT_MAX ? int(v) : INT_MAX;
-}
 
 } // namespace
 
@@ -271,7 +200,7 @@ bool TvImageZoom::CutImageToClipboard()
 {
     if (!CanModify())
         return false;
-    putOnClipboard(m_picture, clipboardData(m_picture));
+    CopyPictureToClipboard(m_picture);
     ImgGraphicType = gtNone;
     m_picture.Clear();
     return true;
@@ -279,37 +208,12 @@ bool TvImageZoom::CutImageToClipboard()
 
 bool TvImageZoom::CopyImageToClipboard()
 {
-    try {
-        if (!m_picture.HasGraphic())
-            return false;
-        const QByteArray own = clipboardData(m_picture);
-        if (own.isEmpty())
-            return false;
-        putOnClipboard(m_picture, own);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return CopyPictureToClipboard(m_picture);
 }
 
 bool TvImageZoom::PasteImageFromClipboard()
 {
-    if (!CanModify())
-        return false;
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return false;
-    if (mime->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(mime->imageData());
-        if (!image.isNull()) {
-            m_picture.Assign(TBitmap(image.convertToFormat(
-                image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32)));
-            return true;
-        }
-    }
-    if (mime->hasFormat(pictureMimeType))
-        return pictureFromClipboardData(m_picture, mime->data(pictureMimeType));
-    return false;
+    return CanModify() && PastePictureFromClipboard(m_picture);
 }
 
 bool TvImageZoom::SaveAsFile(const QString &fileName)
@@ -318,16 +222,7 @@ bool TvImageZoom::SaveAsFile(const QString &fileName)
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
     if (ImgGraphicType == gtNone)
         ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
-    TvGraphicType saved;
-    if (fileName.isEmpty()) {
-        saved = SavePictureDialog(m_picture, QString(), ImgGraphicType);
-    } else {
-        // The name's extension chooses the format written.
-        TvGraphicType type = GraphicTypeOfFile(fileName);
-        if (type != gtJPG && type != gtPNG)
-            type = gtBMP;
-        saved = SavePictureToFile(m_picture, fileName, type);
-    }
+    const TvGraphicType saved = SavePictureAs(m_picture, fileName, ImgGraphicType);
     if (saved < gtBMP)
         return false;
     ImgGraphicType = saved;
@@ -343,9 +238,7 @@ bool TvImageZoom::LoadFromFile(const QString &fileName)
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
     if (ImgGraphicType == gtNone)
         ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
-    const TvGraphicType loaded = fileName.isEmpty()
-        ? LoadPictureDialog(m_picture, QString(), ImgGraphicType)
-        : LoadPictureFromFile(m_picture, fileName, true);
+    const TvGraphicType loaded = LoadPictureInto(m_picture, fileName, ImgGraphicType);
     if (loaded < gtBMP)
         return false;
     ImgGraphicType = loaded;
@@ -368,10 +261,7 @@ bool TvImageZoom::ResizePic(double ratio)
     }
     const TCursor before = CursorHourGlass();
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
-    TBitmap bitmap(m_picture.Graphic());
-    ResizeBitmapProportional(
-        bitmap, scaledSide(bitmap.Width(), ratio), scaledSide(bitmap.Height(), ratio), true);
-    m_picture.Assign(bitmap);
+    ResizePictureByRatio(m_picture, ratio);
     return true;
 }
 

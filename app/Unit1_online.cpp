@@ -139,6 +139,9 @@ bool TForm1::instalujtest(const QString &nazevtestu)
                 nainstalovan
                     = rozbaleno && QFileInfo::exists(slozka + nazevtestu + QStringLiteral(".txt"));
             }
+            // Installed or refused, the archive has served; only the
+            // catalogue stays for an offline start.
+            QFile::remove(archiv);
         } catch (const std::exception &) {
             nainstalovan = false;
         }

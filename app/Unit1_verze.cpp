@@ -119,8 +119,11 @@ void TForm1::aktualizovatbClick()
     }
     const QString kopie = slozka + aktualizace::kopie;
     if (!aktualizace::stahniovereny(
-            aktualizace::kopieNaServeru, kopie, nova.verzemopik, klic, true))
+            aktualizace::kopieNaServeru, kopie, nova.verzemopik, klic, true)) {
+        // Without a checked copy of the new program the update cannot go on.
+        m_popism->appendPlainText(lexikon(3));
         return;
+    }
     m_popism->appendPlainText(lexikon(8));
     spust(kopie, QString(), QString());
     close();

@@ -16,7 +16,8 @@ QStringList designTexts()
         QStringLiteral("chyba"),
         QStringLiteral("informace"),
         QStringLiteral("otázka"),
-        QString(),
+        QStringLiteral("Aktualizace nebyla dokončena: novou verzi programu se nepodařilo stáhnout "
+                       "a ověřit."),
         QString(),
         QString(),
         QString(),

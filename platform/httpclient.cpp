@@ -22,6 +22,22 @@ QByteArray encodeFormPart(const QString &text)
     return encoded;
 }
 
+// Whether `target` lies on the same server as `origin`: scheme, host and
+// port.
+bool sameServer(const QUrl &origin, const QUrl &target)
+{
+    const auto defaultPort
+        = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return origin.scheme() == target.scheme()
+        && origin.host().compare(target.host(), Qt::CaseInsensitive) == 0
+        && origin.port(defaultPort(origin)) == target.port(defaultPort(target));
+}
+
+// What the network layer may hold of an answer that the caller has not read
+// yet. Without a bound it takes in whatever arrives, however fast, while
+// the bounds above only count what was read.
+constexpr qint64 readBufferBytes = 256 * 1024;
+
 } // namespace
 
 QByteArray encodeForm(const QList<HttpClient::FormField> &fields)
@@ -37,7 +53,9 @@ QByteArray encodeForm(const QList<HttpClient::FormField> &fields)
 
 HttpClient::HttpClient()
 {
-    m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is checked in run(): only one within the server asked
+    // is followed.
+    m_manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;
@@ -124,6 +142,18 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
                 fail(m_lastError.isEmpty() ? QStringLiteral("Write error") : m_lastError);
         }
     };
+    reply->setReadBufferSize(readBufferBytes);
+    const QUrl origin = reply->request().url();
+    // A redirect is followed only within the server asked; the trainer
+    // speaks to one server, and an answer from another is not stored.
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl &target) {
+        const QUrl resolved = reply->url().resolved(target);
+        if (sameServer(origin, resolved))
+            Q_EMIT reply->redirectAllowed();
+        else
+            fail(QStringLiteral("Redirect to another server refused: %1")
+                     .arg(resolved.toDisplayString()));
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QIODevice::readyRead, &loop, take);
     // An answer that announces more than its bound is refused before it comes.

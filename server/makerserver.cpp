@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -91,10 +94,148 @@ std::size_t keepEscapes(void *, MHD_Connection *, char *text)
     return std::strlen(text);
 }
 
-// The mark of a connection accepted beyond the limit.
-char overLimit;
 // The state of a request without a body, answered once it is complete.
 char bodiless;
+
+// The client's address alone (no port): what connections per client are
+// counted by.
+QByteArray addressKey(const sockaddr *address)
+{
+    if (!address)
+        return {};
+    if (address->sa_family == AF_INET6) {
+        const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(address);
+        return QByteArray(reinterpret_cast<const char *>(&v6->sin6_addr), sizeof v6->sin6_addr);
+    }
+    const auto *v4 = reinterpret_cast<const sockaddr_in *>(address);
+    return QByteArray(reinterpret_cast<const char *>(&v4->sin_addr), sizeof v4->sin_addr);
+}
+
+std::int64_t steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// What the headers of a request say about its framing.
+struct HeadFacts
+{
+    int hosts = 0;
+    int lengths = 0;
+    bool lengthsDiffer = false;
+    QByteArray length;
+    bool transferEncoding = false;
+};
+
+MHD_Result noteHeader(void *cls, MHD_ValueKind, const char *name, const char *value)
+{
+    auto &facts = *static_cast<HeadFacts *>(cls);
+    if (strcasecmp(name, MHD_HTTP_HEADER_HOST) == 0) {
+        ++facts.hosts;
+    } else if (strcasecmp(name, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) {
+        const QByteArray length = QByteArray(value ? value : "").trimmed();
+        if (facts.lengths++ > 0 && length != facts.length)
+            facts.lengthsDiffer = true;
+        facts.length = length;
+    } else if (strcasecmp(name, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0) {
+        facts.transferEncoding = true;
+    }
+    return MHD_YES;
+}
+
+// Whether the request target held a raw NUL. The engine hands the target
+// over as a C string, which ends at such a byte, and would serve the file
+// named before it. It keeps the request line in its buffer, the version
+// after the target, with the target's end (and a "?" before a query) made
+// NUL: anything between the path's end and the version that is neither
+// that end nor the start of the query means a NUL came in the target.
+bool targetHeldNul(MHD_Connection *connection, const char *url, const char *version)
+{
+    const std::size_t pathLength = std::strlen(url);
+    if (!version || version <= url + pathLength || version - url > 64 * 1024)
+        return false; // not laid out as expected: nothing to tell
+    const char *afterPath = url + pathLength + 1;
+    if (afterPath >= version)
+        return false; // the path ran up to the version
+    // A query's arguments start right after the "?" that ended the path.
+    const char *firstArgument = nullptr;
+    MHD_get_connection_values(
+        connection, MHD_GET_ARGUMENT_KIND,
+        [](void *cls, MHD_ValueKind, const char *key, const char *) -> MHD_Result {
+            *static_cast<const char **>(cls) = key;
+            return MHD_NO;
+        },
+        &firstArgument);
+    if (firstArgument)
+        return firstArgument != afterPath;
+    // Without arguments only an empty query may follow the path.
+    return afterPath + 1 < version;
+}
+
+// The problem of a request whose head is malformed or whose framing is in
+// doubt, or nullptr. Such a request is answered 400 and its connection
+// closed, as the rest of what the client sent cannot be read reliably.
+const char *headProblem(
+    MHD_Connection *connection, const char *url, const char *method, const char *version)
+{
+    if (targetHeldNul(connection, url, version))
+        return "NUL in the request target\n";
+    HeadFacts facts;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &noteHeader, &facts);
+    if (facts.hosts > 1 || (facts.hosts == 0 && std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0))
+        return "One Host header required\n";
+    if (facts.lengthsDiffer)
+        return "Conflicting Content-Length\n";
+    if (facts.lengths > 0 && facts.transferEncoding)
+        return "Content-Length with Transfer-Encoding\n";
+    const bool hasBody
+        = facts.transferEncoding || (facts.lengths > 0 && facts.length.toULongLong() > 0);
+    if (hasBody
+        && (std::strcmp(method, MHD_HTTP_METHOD_GET) == 0
+            || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0))
+        return "No body allowed\n";
+    return nullptr;
+}
+
+// A file answer read by the server itself rather than sent with sendfile():
+// the engine retries sendfile() that sends nothing, so a file that shrank
+// under the answer would hold the connection until its timeout while the
+// worker spins. A read that comes short ends the connection at once.
+struct FileBody
+{
+    int fd;
+};
+
+ssize_t readFileBody(void *cls, std::uint64_t position, char *buffer, std::size_t size)
+{
+    const int fd = static_cast<FileBody *>(cls)->fd;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, size, off_t(position));
+        if (got > 0)
+            return got;
+        if (got < 0 && errno == EINTR)
+            continue;
+        // Less than the announced length, or unreadable.
+        return MHD_CONTENT_READER_END_WITH_ERROR;
+    }
+}
+
+void freeFileBody(void *cls)
+{
+    auto *body = static_cast<FileBody *>(cls);
+    ::close(body->fd);
+    delete body;
+}
+
+// How much of a file one read of the server takes into its buffer, and the
+// send queue of each connection in the kernel. A queue this small drains in
+// a few seconds even to a slow client, so every write that refills it
+// counts as activity; an unbounded queue grows to megabytes, which a slow
+// client needs longer than the idle timeout to take while the server cannot
+// write a byte, and its answer was cut off.
+constexpr std::size_t fileReadBytes = 256 * 1024;
+constexpr int sendQueueBytes = 256 * 1024;
 
 void setPort(sockaddr_storage &address, quint16 port)
 {
@@ -168,36 +309,62 @@ struct MakerServer::VersionCache
     }
 };
 
+// What the server keeps of each open connection.
+struct MakerServer::ConnectionState
+{
+    int fd = -1;
+    QByteArray address;
+    // Accepted beyond the limit: its request gets 503.
+    bool overLimit = false;
+    // When its current request head must have arrived (steady clock, in
+    // milliseconds); none while a request is answered.
+    std::atomic<std::int64_t> headDeadline { noDeadline };
+
+    static constexpr std::int64_t noDeadline = std::numeric_limits<std::int64_t>::max();
+};
+
 struct ServerCallbacks
 {
     static MHD_Result request(void *self, MHD_Connection *connection, const char *url,
-        const char *method, const char *, const char *upload, size_t *uploadSize, void **state)
+        const char *method, const char *version, const char *upload, size_t *uploadSize,
+        void **state)
     {
         return static_cast<MakerServer *>(self)->answerRequest(
-                   connection, url, method, upload, uploadSize, state)
+                   connection, url, method, version, upload, uploadSize, state)
             ? MHD_YES
             : MHD_NO;
     }
 
-    static void completed(void *, MHD_Connection *, void **state, MHD_RequestTerminationCode)
+    static void completed(
+        void *self, MHD_Connection *connection, void **state, MHD_RequestTerminationCode)
     {
         if (*state != &bodiless)
             delete static_cast<LogPost *>(*state);
         *state = nullptr;
+        // The next request's head is due from here.
+        const MHD_ConnectionInfo *info
+            = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        if (auto *open
+            = info ? static_cast<MakerServer::ConnectionState *>(info->socket_context) : nullptr) {
+            open->headDeadline = steadyMilliseconds()
+                + std::chrono::milliseconds(static_cast<MakerServer *>(self)->m_limits.headTimeout)
+                      .count();
+        }
     }
 
-    // Counts the open connections and marks each one accepted beyond the
-    // limit, so its request is refused while the others go on.
-    static void connection(
-        void *self, MHD_Connection *, void **socketState, MHD_ConnectionNotificationCode code)
+    static MHD_Result accept(void *self, const sockaddr *address, socklen_t)
+    {
+        return static_cast<MakerServer *>(self)->admits(addressKey(address)) ? MHD_YES : MHD_NO;
+    }
+
+    static void connection(void *self, MHD_Connection *connection, void **socketState,
+        MHD_ConnectionNotificationCode code)
     {
         auto *server = static_cast<MakerServer *>(self);
-        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-            if (++server->m_openConnections > server->m_limits.connections)
-                *socketState = &overLimit;
-        } else {
-            --server->m_openConnections;
-        }
+        if (code == MHD_CONNECTION_NOTIFY_STARTED)
+            server->opened(connection, socketState);
+        else
+            server->closed(socketState);
     }
 };
 
@@ -253,12 +420,12 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
     for (unsigned i = 0; i < threads; ++i) {
         MHD_Daemon *daemon = MHD_start_daemon(
             MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | family, bound,
-            nullptr, nullptr, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR, &storage,
-            MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_CONNECTION_LIMIT, engineConnections,
-            MHD_OPTION_CONNECTION_TIMEOUT, unsigned(m_limits.idleTimeout.count()),
-            MHD_OPTION_CONNECTION_MEMORY_LIMIT, m_limits.connectionMemory,
-            MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed, this,
-            MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
+            &ServerCallbacks::accept, this, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR,
+            &storage, MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_CONNECTION_LIMIT,
+            engineConnections, MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(m_limits.idleTimeout.count()), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+            m_limits.connectionMemory, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed,
+            this, MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
             MHD_OPTION_UNESCAPE_CALLBACK, &keepEscapes, nullptr, MHD_OPTION_END);
         if (!daemon) {
             close();
@@ -275,6 +442,9 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
             const int seconds = 1;
             ::setsockopt(
                 listening->listen_fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+            // Accepted connections inherit the bounded send queue.
+            ::setsockopt(listening->listen_fd, SOL_SOCKET, SO_SNDBUF, &sendQueueBytes,
+                sizeof sendQueueBytes);
         }
         if (i == 0) {
             const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -282,6 +452,8 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
             setPort(storage, bound);
         }
     }
+    m_watchStop = false;
+    m_headWatch = std::thread([this] { watchHeads(); });
     return bound;
 }
 
@@ -290,16 +462,105 @@ void MakerServer::close()
     for (MHD_Daemon *daemon : m_daemons)
         MHD_stop_daemon(daemon);
     m_daemons.clear();
+    stopWatchingHeads();
+}
+
+bool MakerServer::admits(const QByteArray &address)
+{
+    // Counted when the engine starts the connection, so a few connections
+    // accepted at the same moment by different workers may pass together.
+    const std::lock_guard lock(m_connectionsMutex);
+    return m_perAddress.value(address) < m_limits.connectionsPerAddress;
+}
+
+void MakerServer::opened(MHD_Connection *connection, void **socketState)
+{
+    auto *open = new ConnectionState;
+    if (const MHD_ConnectionInfo *info
+        = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD))
+        open->fd = info->connect_fd;
+    if (const MHD_ConnectionInfo *info
+        = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+        open->address = addressKey(info->client_addr);
+    open->overLimit = ++m_openConnections > m_limits.connections;
+    open->headDeadline
+        = steadyMilliseconds() + std::chrono::milliseconds(m_limits.headTimeout).count();
+    {
+        const std::lock_guard lock(m_connectionsMutex);
+        ++m_perAddress[open->address];
+        m_connections.insert(open);
+    }
+    *socketState = open;
+}
+
+void MakerServer::closed(void **socketState)
+{
+    --m_openConnections;
+    auto *open = static_cast<ConnectionState *>(*socketState);
+    if (!open)
+        return;
+    {
+        // The engine closes the socket after this, so the watch never
+        // touches a descriptor that another connection may have got.
+        const std::lock_guard lock(m_connectionsMutex);
+        m_connections.erase(open);
+        auto count = m_perAddress.find(open->address);
+        if (count != m_perAddress.end() && --count.value() == 0)
+            m_perAddress.erase(count);
+    }
+    delete open;
+    *socketState = nullptr;
+}
+
+void MakerServer::watchHeads()
+{
+    // The engine's own timeout restarts with every byte a client sends, so
+    // a client trickling its head would hold its connection for ever; the
+    // head as a whole is bounded here. A connection past its deadline is
+    // shut down, which its worker then sees and closes.
+    std::unique_lock lock(m_connectionsMutex);
+    while (!m_watchStop) {
+        m_watchWake.wait_for(lock, std::chrono::milliseconds(200));
+        const std::int64_t now = steadyMilliseconds();
+        for (ConnectionState *open : m_connections) {
+            if (open->headDeadline.load(std::memory_order_relaxed) < now && open->fd >= 0) {
+                open->headDeadline = ConnectionState::noDeadline;
+                ::shutdown(open->fd, SHUT_RDWR);
+            }
+        }
+    }
+}
+
+void MakerServer::stopWatchingHeads()
+{
+    if (!m_headWatch.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_connectionsMutex);
+        m_watchStop = true;
+    }
+    m_watchWake.notify_all();
+    m_headWatch.join();
 }
 
 bool MakerServer::answerRequest(MHD_Connection *connection, const char *url, const char *method,
-    const char *upload, std::size_t *uploadSize, void **state)
+    const char *version, const char *upload, std::size_t *uploadSize, void **state)
 {
     const MHD_ConnectionInfo *socketState
         = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-    if (socketState && socketState->socket_context == &overLimit) {
+    auto *open
+        = socketState ? static_cast<ConnectionState *>(socketState->socket_context) : nullptr;
+    if (open) {
+        // The head has arrived.
+        open->headDeadline.store(ConnectionState::noDeadline, std::memory_order_relaxed);
+    }
+    if (open && open->overLimit) {
         return queueText(
             connection, MHD_HTTP_SERVICE_UNAVAILABLE, "Too many connections\n", nullptr, true);
+    }
+    if (!*state) {
+        if (const char *problem = headProblem(connection, url, method, version))
+            return queueText(connection, MHD_HTTP_BAD_REQUEST, problem, nullptr, true);
     }
     if (*state && *state != &bodiless)
         return answerLog(connection, upload, uploadSize, state);
@@ -422,11 +683,13 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
         // stored length of their copy on a 304 all the same.
         response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     } else {
-        // The engine sends the file with sendfile(), straight from the page
-        // cache to the socket, and closes it when the answer is done.
-        response = MHD_create_response_from_fd64(std::uint64_t(info.st_size), fd);
+        auto *body = new FileBody { fd };
+        const std::size_t block
+            = std::size_t(std::clamp<off_t>(info.st_size, 1, off_t(fileReadBytes)));
+        response = MHD_create_response_from_callback(
+            std::uint64_t(info.st_size), block, &readFileBody, body, &freeFileBody);
         if (!response) {
-            ::close(fd);
+            freeFileBody(body);
             return false;
         }
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));

@@ -2,12 +2,17 @@
 
 #include "logfile.h"
 
+#include <QHash>
 #include <QString>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 struct MHD_Connection;
@@ -23,8 +28,16 @@ struct ServerLimits
     // Open connections served at once; a request on a connection beyond
     // them gets 503.
     unsigned connections = 1024;
-    // A connection that sends and receives nothing this long is closed.
+    // Open connections from one client address; more are closed as they
+    // come, so one address cannot take the connections of everyone else.
+    unsigned connectionsPerAddress = 128;
+    // A connection that sends and receives nothing this long is closed. An
+    // answer being sent counts as activity while the client takes its bytes.
     std::chrono::seconds idleTimeout { 15 };
+    // Time for a request's head (request line and headers), counted from the
+    // connection's start or the end of the previous answer: a client that
+    // trickles its head is closed at this bound, however often it sends.
+    std::chrono::seconds headTimeout { 15 };
     // Memory of one connection for its request line, its headers and the
     // answer's headers; a request whose headers do not fit gets 431.
     std::size_t connectionMemory = 32 * 1024;
@@ -59,23 +72,39 @@ public:
 
 private:
     struct VersionCache;
+    struct ConnectionState;
 
     friend struct ServerCallbacks;
 
     // Each returns false when the answer could not be queued; the engine
     // then closes the connection.
     bool answerRequest(MHD_Connection *connection, const char *url, const char *method,
-        const char *upload, std::size_t *uploadSize, void **state);
+        const char *version, const char *upload, std::size_t *uploadSize, void **state);
     bool answerVersion(MHD_Connection *connection);
     bool answerLog(
         MHD_Connection *connection, const char *upload, std::size_t *uploadSize, void **state);
     bool answerFile(MHD_Connection *connection, const QString &urlPath);
+
+    // Bookkeeping of open connections: the count per client address and
+    // the deadline of each connection's request head.
+    bool admits(const QByteArray &address);
+    void opened(MHD_Connection *connection, void **socketState);
+    void closed(void **socketState);
+    // Ends the connections whose head did not arrive in time.
+    void watchHeads();
+    void stopWatchingHeads();
 
     QString m_content;
     LogFile m_log;
     ServerLimits m_limits;
     std::vector<MHD_Daemon *> m_daemons;
     std::atomic<unsigned> m_openConnections { 0 };
+    std::mutex m_connectionsMutex;
+    std::unordered_set<ConnectionState *> m_connections;
+    QHash<QByteArray, unsigned> m_perAddress;
+    std::condition_variable m_watchWake;
+    bool m_watchStop = false;
+    std::thread m_headWatch;
     std::unique_ptr<VersionCache> m_version;
     QString m_error;
 };

@@ -6,13 +6,19 @@
 # ratio of at least 1 on every line. nginx serves mopik.php as the static file
 # of the same answer, as a maker's static mirror would.
 #
+# Each line is measured in ROUNDS rounds that alternate between the two
+# servers, and compares the medians, so a burst of load from elsewhere on
+# the machine cannot favour either side.
+#
 # Installs wrk, nginx and apache2-utils (ab) from Debian's packages when they
 # are missing. Settings: BUILD_DIR (default ./build), DURATION seconds of each
-# measurement (default 5), CONNECTIONS concurrent clients (default 32).
+# measurement (default 3), ROUNDS per line (default 5), CONNECTIONS concurrent
+# clients (default 32).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
-duration=${DURATION:-5}
+duration=${DURATION:-3}
+rounds=${ROUNDS:-5}
 connections=${CONNECTIONS:-32}
 
 bash "$root/scripts/install-deps.sh" wrk nginx apache2-utils
@@ -114,16 +120,29 @@ measure() {
   fi
 }
 
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
 printf '%-10s %-16s %14s %14s %7s\n' "what" "client" "mopik-server" "nginx" "ratio"
 for what in bench-1k.bin bench-5m.bin mopik.php; do
   for client in wrk ab; do
     ours_url=$base/$what
     theirs_url=http://127.0.0.1:$nginx_port/data/mopik/$what
-    # A short warm-up of both, then the measurements.
+    # A short warm-up of both, then the rounds, each server in turn.
     measure "$client" "$ours_url" 1 >/dev/null 2>&1 || true
     measure "$client" "$theirs_url" 1 >/dev/null 2>&1 || true
-    ours=$(measure "$client" "$ours_url" "$duration")
-    theirs=$(measure "$client" "$theirs_url" "$duration")
+    ours_all=()
+    theirs_all=()
+    for round in $(seq "$rounds"); do
+      if [ $((round % 2)) = 1 ]; then
+        ours_all+=("$(measure "$client" "$ours_url" "$duration")")
+        theirs_all+=("$(measure "$client" "$theirs_url" "$duration")")
+      else
+        theirs_all+=("$(measure "$client" "$theirs_url" "$duration")")
+        ours_all+=("$(measure "$client" "$ours_url" "$duration")")
+      fi
+    done
+    ours=$(printf '%s\n' "${ours_all[@]}" | median)
+    theirs=$(printf '%s\n' "${theirs_all[@]}" | median)
     label=$([ "$client" = wrk ] && echo "wrk HTTP/1.1 ka" || echo "ab HTTP/1.0")
     ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
     printf '%-10s %-16s %14s %14s %7s\n' "${what#bench-}" "$label" "$ours" "$theirs" "$ratio"

@@ -4,11 +4,20 @@
 #include "testfiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +83,97 @@ private:
     bool m_toFile;
     QUrl m_url;
     QString m_file;
+};
+
+// A loopback server of the test's own that answers "/small" with a short
+// body and anything else with a body that never ends, written as fast as
+// loopback takes it from a thread of its own, so nothing in the test paces
+// it. Each answer stops after 2 GB, and the server after two minutes.
+class FloodServer
+{
+public:
+    explicit FloodServer(QByteArray contentType)
+        : m_type(std::move(contentType))
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&address), size) != 0
+            || ::listen(m_listen, 8) != 0
+            || ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~FloodServer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listen);
+    }
+    QString url(const char *path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path));
+    }
+
+private:
+    void serve()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_stop && timer.elapsed() < 120000) {
+            pollfd ready { m_listen, POLLIN, 0 };
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
+            const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            const timeval wait { 5, 0 };
+            ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            QByteArray head;
+            char buffer[4096];
+            while (!head.contains("\r\n\r\n") && head.size() < 65536) {
+                const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0)
+                    break;
+                head.append(buffer, got);
+            }
+            if (head.startsWith("GET /small ")) {
+                write(
+                    client, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+            } else {
+                write(client,
+                    "HTTP/1.1 200 OK\r\nContent-Type: " + m_type + "\r\nConnection: close\r\n\r\n");
+                const QByteArray block(256 * 1024, 'x');
+                for (qint64 sent = 0; !m_stop && sent < (qint64(2) << 30); sent += block.size()) {
+                    if (!write(client, block))
+                        break;
+                }
+            }
+            ::close(client);
+        }
+    }
+    static bool write(int socket, const QByteArray &bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t put
+                = ::send(socket, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (put <= 0)
+                return false;
+            at += put;
+        }
+        return true;
+    }
+
+    QByteArray m_type;
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
 };
 
 } // namespace
@@ -256,6 +356,80 @@ private Q_SLOTS:
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
         // The endless answer was cut off soon after its bound, not read on.
         QVERIFY(server.sent < 200 * 1024 + 16 * 1024 * 1024);
+    }
+
+    void endlessDownloadKeepsMemorySmall_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addRow("archive") << QByteArray("application/zip");
+        QTest::addRow("text") << QByteArray("text/plain");
+    }
+    void endlessDownloadKeepsMemorySmall()
+    {
+        // Measured in a process of its own, so the peak is the download's.
+        QFETCH(QByteArray, type);
+        FloodServer server(type);
+        QTemporaryDir dir;
+        QProcess probe;
+        probe.start(QStringLiteral(DOWNLOAD_PROBE),
+            { server.url("/small"), server.url("/endless"), dir.path() + QStringLiteral("/f.zip"),
+                dir.path() + QStringLiteral("/cache") });
+        QVERIFY(probe.waitForFinished(200000));
+        QMap<QByteArray, QByteArray> report;
+        for (const QByteArray &line : probe.readAllStandardOutput().split('\n')) {
+            const qsizetype blank = line.indexOf(' ');
+            if (blank > 0)
+                report.insert(line.left(blank), line.mid(blank + 1));
+        }
+        QCOMPARE(report.value("ok"), QByteArray("0"));
+        QVERIFY2(report.value("error").contains("larger than"), report.value("error").constData());
+        const long grown = report.value("peak").toLong() - report.value("idle-peak").toLong();
+        const long kept
+            = report.value("resident").toLong() - report.value("idle-resident").toLong();
+        // A few MB of buffers, whatever the server sends; none kept after.
+        QVERIFY2(grown < 24 * 1024, QByteArray::number(qlonglong(grown)).constData());
+        QVERIFY2(kept < 8 * 1024, QByteArray::number(qlonglong(kept)).constData());
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/f.zip")));
+    }
+
+    void redirectsStayOnTheServer_data()
+    {
+        QTest::addColumn<QString>("location"); // %1: another port, %2: another host
+        QTest::addColumn<bool>("followed");
+        QTest::addRow("same server") << QStringLiteral("/moved") << true;
+        QTest::addRow("another port") << QStringLiteral("%1/moved") << false;
+        QTest::addRow("another host") << QStringLiteral("%2/moved") << false;
+    }
+    void redirectsStayOnTheServer()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        const auto moved = [](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { "moved here", Mode::Whole, 200, {} };
+        };
+        HostileServer otherPort(moved);
+        QVERIFY(otherPort.listen());
+        HostileServer otherHost(moved);
+        QVERIFY(otherHost.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+        const QByteArray target = location.arg(otherPort.baseUrl(), otherHost.baseUrl()).toUtf8();
+        HostileServer server([&](const QByteArray &path, const QByteArray &head) {
+            if (path == "/f")
+                return HostileServer::Answer { {}, Mode::Whole, 302,
+                    "Location: " + target + "\r\n" };
+            return moved(path, head);
+        });
+        QVERIFY(server.listen());
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/target");
+        writeTestFile(file, "old");
+        platform::HttpClient client;
+        const bool ok = client.getToFile(QUrl(server.baseUrl() + QStringLiteral("/f")), file);
+        QCOMPARE(ok, followed);
+        QCOMPARE(readTestFile(file), followed ? QByteArray("moved here") : QByteArray("old"));
+        if (!followed)
+            QVERIFY2(client.lastError().contains(QStringLiteral("edirect")),
+                qPrintable(client.lastError()));
+        QCOMPARE(otherPort.requests.size() + otherHost.requests.size(), 0);
     }
 
     void interruptedTransferFails_data()

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDataStream>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
@@ -85,6 +86,16 @@ struct Shown
 };
 
 const QString fitItem = QStringLiteral("Lupa - do okna");
+
+// A record of the kit's own clipboard format: the graphic's kind, then its
+// data with their length.
+QByteArray ownRecord(TGraphicKind kind, const QByteArray &data)
+{
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << quint8(kind) << data;
+    return record;
+}
 
 } // namespace
 
@@ -256,8 +267,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no picture") << QByteArray("\x02\x00\x00\x00\x03abc", 8);
-        QTest::newRow("unknown kind") << QByteArray("\x7f\x00\x00\x00\x00", 5);
+        QTest::newRow("no picture") << ownRecord(TGraphicKind::Jpeg, "abc");
+        QTest::newRow("cut short") << ownRecord(TGraphicKind::Jpeg, "abc").chopped(2);
+        QTest::newRow("unknown kind") << ownRecord(TGraphicKind(0x7f), {});
+        QTest::newRow("no kind") << ownRecord(TGraphicKind::None, "abc");
     }
     void damagedOwnFormatIsRefused()
     {

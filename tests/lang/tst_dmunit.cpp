@@ -77,7 +77,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("0") << 0 << QStringLiteral("chyba");
         QTest::newRow("2") << 2 << QStringLiteral("otázka");
-        QTest::newRow("3 unused") << 3 << QString();
+        QTest::newRow("3, an update not completed")
+            << 3
+            << QStringLiteral("Aktualizace nebyla dokončena: novou verzi programu se "
+                              "nepodařilo stáhnout a ověřit.");
         QTest::newRow("7 unused") << 7 << QString();
         QTest::newRow("11") << 11 << QStringLiteral("co je na obrázku?");
         QTest::newRow("14 keeps its blank")

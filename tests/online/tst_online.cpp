@@ -350,9 +350,11 @@ private Q_SLOTS:
         QCOMPARE(t.status(), stavNainstalovan);
         QCOMPARE(folderListing(t.folder()),
             (QStringList { "pes.txt=pes=dog\n", "pes/", "pes/obr.png=" + QString(40000, 'o') }));
-        // The archive stays in the temporary folder; the bar went to its end and back.
+        // The archive is gone from the download folder, the catalogue stays
+        // for an offline start; the bar went to its end and back.
         const QByteArray zip = readFile(t.content() + "testy/pes.zip");
-        QCOMPARE(readFile(t.tmp() + "pes.zip"), zip);
+        QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
+        QVERIFY(QFile::exists(t.tmp() + "onlinetests.txt"));
         QCOMPARE(t.form->pb1()->maximum(), zip.size());
         QVERIFY(positions.contains(zip.size()));
         QCOMPARE(positions.last(), 0);
@@ -463,6 +465,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(t.work.path() + "/venku.txt"));
         QVERIFY(!QFile::exists(t.folder() + "../" + programName + "-venku.txt"));
         QCOMPARE(t.form->pb1()->value(), 0);
+        // A refused archive does not stay in the download folder.
+        QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
     }
 
     void serverFailsAfterTheCatalogue_data()

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QMap>
 #include <QTcpSocket>
 
@@ -24,8 +25,11 @@ class RawConnection
 public:
     static constexpr int waitMs = 5000;
 
-    explicit RawConnection(quint16 port)
+    // `from`, when given, is the loopback address the client connects from.
+    explicit RawConnection(quint16 port, const QHostAddress &from = {})
     {
+        if (!from.isNull())
+            m_socket.bind(from);
         m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         m_connected = m_socket.waitForConnected(waitMs);
     }

@@ -11,8 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using makerserver::MakerServer;
@@ -314,6 +319,158 @@ private Q_SLOTS:
             QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);
     }
 
+    void slowReadersGetTheWholeFile()
+    {
+        // A reader taking about 800 KB a second, which needs several idle
+        // timeouts for what a large kernel send queue would hold.
+        ServerLimits limits = testLimits();
+        limits.idleTimeout = std::chrono::seconds(1);
+        const quint16 port = start(limits);
+        const QByteArray content = patterned(5 << 20);
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), content);
+        ReceivingSocket reader(port, 16 * 1024);
+        QVERIFY(reader.fd >= 0);
+        reader.send(
+            "GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+        const QByteArray received
+            = reader.readToEnd(8 * 1024, std::chrono::milliseconds(10), 30000);
+        const qsizetype headEnd = received.indexOf("\r\n\r\n");
+        QVERIFY(headEnd > 0);
+        QVERIFY(received.left(headEnd).contains("Content-Length: 5242880"));
+        QCOMPARE(received.size() - headEnd - 4, content.size());
+        QVERIFY(received.mid(headEnd + 4) == content);
+    }
+
+    void filesThatShrinkWhileSentEndTheConnection()
+    {
+        ServerLimits limits = testLimits();
+        limits.idleTimeout = std::chrono::seconds(10);
+        const quint16 port = start(limits);
+        const QString path = m_content + QStringLiteral("/testy/velky.zip");
+        writeTestFile(path, patterned(32 << 20));
+        ReceivingSocket reader(port, 16 * 1024);
+        QVERIFY(reader.fd >= 0);
+        reader.send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+        const QByteArray start = reader.readAtLeast(64 * 1024, 5000);
+        QVERIFY(start.size() >= 64 * 1024);
+        QVERIFY(QFile::resize(path, 1 << 20));
+        // Whatever was on its way still comes, then the connection ends at
+        // once rather than at the idle timeout.
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray rest = reader.readToEnd(256 * 1024, {}, 9000);
+        QVERIFY2(timer.elapsed() < 4000, QByteArray::number(timer.elapsed()).constData());
+        QVERIFY(reader.ended);
+        QVERIFY(start.size() + rest.size() < (32 << 20));
+    }
+
+    void oneAddressCannotTakeEveryConnection_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+
+        // A head sent a line at a time, never finished.
+        QTest::addRow("trickled heads")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\nX-A: 1\r\n");
+        // Connections kept open after their answer.
+        QTest::addRow("idle keep-alive")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    }
+
+    void oneAddressCannotTakeEveryConnection()
+    {
+        QFETCH(QByteArray, request);
+        ServerLimits limits = testLimits();
+        limits.connections = 64;
+        limits.connectionsPerAddress = 16;
+        const quint16 port = start(limits);
+        std::vector<std::unique_ptr<RawConnection>> attack;
+        for (int i = 0; i < 80; ++i) {
+            attack.push_back(std::make_unique<RawConnection>(port, QHostAddress::LocalHost));
+            attack.back()->send(request);
+        }
+        // A client at another address is served meanwhile.
+        for (int i = 0; i < 3; ++i) {
+            RawConnection other(port, QHostAddress(QStringLiteral("127.0.0.2")));
+            QVERIFY(other.connected());
+            other.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+            QCOMPARE(other.read().status, 200);
+        }
+        // The connections beyond the address's share are closed.
+        int closed = 0;
+        for (const auto &connection : attack)
+            closed += connection->closedWithin(50) ? 1 : 0;
+        QVERIFY2(closed >= 80 - 16 - int(limits.threads), QByteArray::number(closed).constData());
+    }
+
+    void headsMustArriveInTime()
+    {
+        ServerLimits limits = testLimits();
+        limits.headTimeout = std::chrono::seconds(1);
+        const quint16 port = start(limits);
+        // Each line restarts no clock: the head as a whole is bounded.
+        RawConnection trickling(port);
+        trickling.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\n");
+        QElapsedTimer timer;
+        timer.start();
+        bool closed = false;
+        for (int line = 0; !closed && timer.elapsed() < 8000; ++line) {
+            trickling.send("X-Line: " + QByteArray::number(line) + "\r\n");
+            closed = trickling.closedWithin(200);
+        }
+        QVERIFY(closed);
+        QVERIFY2(timer.elapsed() < 5000, QByteArray::number(timer.elapsed()).constData());
+
+        // The bound holds for each head, not for the connection: requests
+        // that come whole are served for longer than it.
+        RawConnection steady(port);
+        for (int i = 0; i < 4; ++i) {
+            steady.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+            QCOMPARE(steady.read().status, 200);
+            QTest::qSleep(400);
+        }
+    }
+
+    void malformedRequestsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+
+        QTest::addRow("raw NUL in target") << QByteArray("GET /data/mopik/onlinetests.txt") + '\0'
+                + QByteArray(".zip HTTP/1.1\r\nHost: h\r\n\r\n");
+        QTest::addRow("raw NUL before a query") << QByteArray("GET /data/mopik/onlinetests.txt")
+                + '\0' + QByteArray(".zip?a=b HTTP/1.1\r\nHost: h\r\n\r\n");
+        QTest::addRow("1.1 without Host")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\n\r\n");
+        QTest::addRow("two Hosts")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n");
+        const QByteArray post = "POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n";
+        QTest::addRow("two lengths")
+            << post + "Content-Length: 11\r\nContent-Length: 20\r\n\r\nklic=a&verze=1234567";
+        QTest::addRow("length and chunked") << post
+                + "Content-Length: 11\r\nTransfer-Encoding: chunked\r\n\r\n"
+                  "b\r\nklic=a&verz\r\n0\r\n\r\n";
+        QTest::addRow("GET with a body")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n"
+                          "Content-Length: 4\r\n\r\nabcd"
+                          "GET /data/mopik/mopika.exe HTTP/1.1\r\nHost: h\r\n\r\n");
+    }
+
+    void malformedRequestsAreRefused()
+    {
+        QFETCH(QByteArray, request);
+        const quint16 port = start();
+        RawConnection connection(port);
+        connection.send(request);
+        QCOMPARE(connection.read().status, 400);
+        QVERIFY(connection.closedWithin(RawConnection::waitMs));
+        QVERIFY(!QFile::exists(m_log));
+        // Well-formed neighbours of the same requests are served.
+        QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt?a=b").status, 200);
+        RawConnection old(port);
+        old.send("GET /data/mopik/onlinetests.txt HTTP/1.0\r\n\r\n");
+        QCOMPARE(old.read().status, 200);
+    }
+
     void logFieldsWithLineBreaksStayOnOneLine()
     {
         const quint16 port = start();
@@ -358,6 +515,78 @@ private Q_SLOTS:
     }
 
 private:
+    // A client socket of the test's own, with a receive buffer set before
+    // it connects, so the server sees a small window from the start.
+    struct ReceivingSocket
+    {
+        int fd = -1;
+        bool ended = false;
+
+        ReceivingSocket(quint16 port, int receiveBuffer)
+        {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+            const timeval wait { 1, 0 };
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+                ::close(fd);
+                fd = -1;
+            }
+        }
+        ~ReceivingSocket()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+
+        void send(const QByteArray &bytes) { ::send(fd, bytes.constData(), bytes.size(), 0); }
+
+        // Reads `chunk` bytes at a time with `pause` between reads, until
+        // the server ends the connection or `ms` milliseconds have passed.
+        QByteArray readToEnd(int chunk, std::chrono::milliseconds pause, int ms)
+        {
+            return readUntil(chunk, pause, ms, -1);
+        }
+        QByteArray readAtLeast(qsizetype bytes, int ms)
+        {
+            return readUntil(64 * 1024, {}, ms, bytes);
+        }
+
+    private:
+        QByteArray readUntil(int chunk, std::chrono::milliseconds pause, int ms, qsizetype enough)
+        {
+            QByteArray received;
+            QByteArray buffer(chunk, Qt::Uninitialized);
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < ms && (enough < 0 || received.size() < enough)) {
+                const ssize_t got = ::recv(fd, buffer.data(), size_t(chunk), 0);
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+                    ended = true;
+                    break;
+                }
+                if (got > 0)
+                    received.append(buffer.constData(), got);
+                if (pause.count())
+                    std::this_thread::sleep_for(pause);
+            }
+            return received;
+        }
+    };
+
+    // Content whose every block differs, so a byte out of place shows.
+    static QByteArray patterned(qsizetype size)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char((i * 7 + i / 4093) & 0xff);
+        return bytes;
+    }
+
     static ServerLimits testLimits()
     {
         ServerLimits limits;

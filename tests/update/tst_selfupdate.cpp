@@ -221,7 +221,8 @@ private Q_SLOTS:
 
         // The files before the copy stay replaced; nothing is run and the
         // program goes on.
-        QCOMPARE(memoLines(*t.form), QStringList { "Nová verze." } + updatedLines({ "a.lng" }));
+        QCOMPARE(memoLines(*t.form),
+            QStringList { "Nová verze." } + updatedLines({ "a.lng" }) + QStringList { lexikon(3) });
         QVERIFY(!QFileInfo::exists(t.folder() + "mopika"));
         QVERIFY(t.seams.started.isEmpty());
         QVERIFY(t.form->isVisible());
@@ -238,7 +239,9 @@ private Q_SLOTS:
         writeTestFile(t.ini(), "[setup]\n");
         offerSignedUpdate(scene, "2.00.00.03");
         pressUpdate(t);
-        QCOMPARE(memoLines(*t.form), QStringList { "Nová verze." });
+        // Nothing could be installed, and the memo says so.
+        QCOMPARE(memoLines(*t.form), (QStringList { "Nová verze.", lexikon(3) }));
+        QVERIFY(!lexikon(3).isEmpty());
         verifyNothingInstalled(t);
     }
 

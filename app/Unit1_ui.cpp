@@ -246,6 +246,9 @@ void TForm1::vytvoronline()
     m_zdrojememo->setReadOnly(true);
     m_zdrojememo->setFont(tahoma(13));
     barva(m_zdrojememo, gold);
+    // The help's four lines fit the memo's height only without the document's
+    // default margin of 4 pixels a side.
+    m_zdrojememo->document()->setDocumentMargin(1);
     m_tv1 = make<QTreeWidget>(m_onlinetestyts, "tv1");
     m_tv1->setHeaderHidden(true);
     m_tv1->setIndentation(19);

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(TQtTexts::languageCode(iso), code);
     }
 
-    void qtTextsSpeakTheInterfaceLanguage()
+    void qtTextsAndLocaleFollowTheInterfaceLanguage()
     {
         Languages t;
         auto yesText = [] {
@@ -152,11 +152,17 @@ private Q_SLOTS:
                 QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
             return box.button(QMessageBox::Yes)->text();
         };
+        // Dates, numbers and sizes follow the language as well.
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
+        QCOMPARE(QLocale().language(), QLocale::Czech);
         t.choose("English");
         QCOMPARE(yesText(), QStringLiteral("&Yes"));
+        QCOMPARE(QLocale().language(), QLocale::English);
         t.choose("Czech");
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
+        QCOMPARE(QLocale().language(), QLocale::Czech);
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat),
+            QStringLiteral("13.12.26"));
     }
 };
 

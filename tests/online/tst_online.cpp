@@ -12,6 +12,7 @@
 #include "trainer.h"
 
 #include <QDirIterator>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,7 +21,9 @@ Q_DECLARE_METATYPE(QList<ZipMember>)
 
 namespace {
 
-const QString stavAktualizovan = QStringLiteral("Seznam online testů byl aktualizován. 13 Dec 2026 09:05:03");
+// The date and time in the interface language's form.
+const QString stavAktualizovan
+    = QStringLiteral("Seznam online testů byl aktualizován. 13.12.26 9:05:03");
 const QString stavNestazen = QStringLiteral("Nepodařilo se stáhnout informace o testech.");
 const QString stavNainstalovan = QStringLiteral("Test byl nainstalován.");
 const QString stavNenainstalovan = QStringLiteral("Test se nepodařilo nainstalovat.");
@@ -176,6 +179,8 @@ private Q_SLOTS:
                 "test přepsán."));
         QCOMPARE(during, QStringLiteral("Aktualizuje se seznam dostupných testů."));
         QCOMPARE(t.status(), stavAktualizovan);
+        // The help's four lines need no scroll bar.
+        QVERIFY(!t.form->zdrojememo()->verticalScrollBar()->isVisible());
         QCOMPARE(t.tree(), QStringLiteral("Zvířata[pes Psi a kočky,kocka],Jídlo[ovoce Ovoce – deset druhů]"));
         QVERIFY(QFile::exists(t.tmp() + "onlinetests.txt"));
         QVERIFY(t.seams.boxes.isEmpty());

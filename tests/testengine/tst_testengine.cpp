@@ -11,6 +11,8 @@
 #include <QScreen>
 #include "trainer.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMovie>
 #include <QtTest>
 
@@ -449,6 +451,61 @@ private Q_SLOTS:
         QVERIFY(!t.form->chyby);
         QCOMPARE(t.values(), stopped ? (QStringList{"0", "0", "0", "0"})
                                      : (QStringList{"2", "2", "2", "0"}));
+    }
+
+    // Saving the error test over an existing dictionary asks first (the save
+    // dialog's own question): No keeps the file and the dialog open, Yes
+    // replaces the file.
+    void savingOverAFileAsksFirst_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addRow("No keeps the file") << false;
+        QTest::addRow("Yes replaces it") << true;
+    }
+    void savingOverAFileAsksFirst()
+    {
+        QFETCH(bool, replace);
+        const auto realSaveDialog = platform::seams().saveFileName;
+        Run t("pes=dog\n", "testzchybchb=1\n");
+        platform::seams().saveFileName = realSaveDialog;
+        const QString existing = t.folder() + "stary.txt";
+        writeFile(existing, "kun=horse\n");
+
+        QString question;
+        bool dialogStayed = false;
+        // The question box and the save dialog, answered as the learner does.
+        QTimer::singleShot(0, [&] {
+            QFileDialog *dialog = nullptr;
+            QVERIFY(QTest::qWaitFor([&dialog] {
+                dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                return dialog && dialog->isVisible();
+            }));
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            QTimer::singleShot(0, [&] {
+                QMessageBox *box = nullptr;
+                QVERIFY(QTest::qWaitFor([&box] {
+                    box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    return box && box->isVisible();
+                }));
+                question = box->text();
+                QTest::mouseClick(
+                    box->button(replace ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+            });
+            name->setFocus();
+            QTest::keyClicks(name, "stary.txt");
+            QTest::keyClick(name, Qt::Key_Return);
+            dialogStayed = dialog->isVisible();
+            if (dialogStayed)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        t.pressStart();
+        t.answer("x");
+        QVERIFY2(question.contains("stary.txt"), qPrintable(question));
+        QCOMPARE(dialogStayed, !replace);
+        QCOMPARE(readFile(existing),
+            replace ? QByteArray("\xEF\xBB\xBFpes=dog\r\n") : QByteArray("kun=horse\n"));
+        QVERIFY(!t.form->testbezi());
     }
 
     void refusedStarts_data()

@@ -107,7 +107,7 @@ THTMLTag MatchHTMLTag(const QString &s, bool simpleText)
 
 int HTMLTagLength(THTMLTag tag, bool simpleText)
 {
-    if (tag == htNone)
+    if (tag <= htNone || tag > htIndent)
         return 0;
     return simpleText ? 1 : int(HTMLTagList()[tag].size());
 }
@@ -125,8 +125,15 @@ QString TakeTagParam(QString &s, int tagLength)
 std::optional<TColor> TagColor(const QString &param)
 {
     if (param.startsWith(QLatin1Char('#'))) {
+        // Hexadecimal digits only: no blank, sign or "0x" before them.
+        const QString digits = param.mid(1, 6);
+        const bool hex
+            = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+                  return c.isDigit()
+                      || (c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F'));
+              });
         bool ok = false;
-        const uint v = param.mid(1, 6).toUInt(&ok, 16);
+        const uint v = hex ? digits.toUInt(&ok, 16) : 0;
         if (!ok)
             return clBlack;
         return RGBColor(int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF));
@@ -192,7 +199,7 @@ bool IsBreakChar(QChar c)
 TPieceBreak BreakPiece(const QString &piece, int room, bool atLineStart,
     const std::function<int(const QString &)> &width)
 {
-    if (width(piece) <= room)
+    if (piece.isEmpty() || width(piece) <= room)
         return { piece, QString() };
     // The first i whose first i characters are wider than the room; widths
     // grow with i, so a binary search finds it.
@@ -240,12 +247,13 @@ TPreparedText PrepareLabelText(const QStringList &captionStrings, const QString 
         const int close = PosFrom(varEnd, t, open + int(var.size()), false);
         if (close == 0)
             break;
-        // Inserted values hold no tag of their own: search on behind them.
-        from = open;
         const QString name = t.mid(open - 1 + var.size(), close - open - var.size());
-        // A value cannot start another substitution.
+        // A value cannot start another substitution: the search goes on
+        // behind it, so a value that rebuilds a tag once its own tags are
+        // gone shows that tag as text.
         const QString value = DeleteAll(varEnd, DeleteAll(var, parameter(name), false), false);
         t.replace(open - 1, close - open + varEnd.size(), value);
+        from = open + int(value.size());
     }
 
     const QString noWrap = QStringLiteral("<NOWORDWRAP>");
@@ -396,6 +404,8 @@ void TvHTMLLabel::SetLiteralText(const QString &text)
 {
     m_literal = true;
     FCaptionSimpleText = true;
+    // Every character as it stands: an ampersand marks no accelerator.
+    SetShowAccelChar(false);
     m_captionStrings.clear();
     SetCaption(text);
     propertyChanged(true);
@@ -423,10 +433,9 @@ QString TvHTMLLabel::GetLabelText()
     if (prepared.NoWordWrap && WordWrap()) {
         SetWordWrap(false);
         // The call that switches wrapping off draws its text through the
-        // tagged path once, as the label always has; a simple-text label
-        // would show the tag, so it is left out there.
-        if (!FCaptionSimpleText)
-            prepared.Text += QStringLiteral("<B>");
+        // tagged path once, as the label always has (a simple-text label
+        // shows the tag as text).
+        prepared.Text += QStringLiteral("<B>");
     }
     return prepared.Text;
 }
@@ -845,7 +854,11 @@ void TvHTMLLabel::drawCloseButton(const TRect &r)
     actCloseBtnRect = r;
     actCloseBtnRect.Left = r.Right - (size.Width() + 8);
     actCloseBtnRect.Bottom = r.Top + size.Height() + 2;
+    // Bold while hovered, else regular: the label's other styles stay off.
     c.Font.setBold(actCloseBtnSel);
+    c.Font.setItalic(false);
+    c.Font.setUnderline(false);
+    c.Font.setStrikeOut(false);
     TRect button = actCloseBtnRect;
     KitDrawText(c, cross, button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

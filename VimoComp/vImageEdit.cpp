@@ -17,13 +17,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolButton>
 
 #include <cmath>
-#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -137,47 +137,48 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     setMinimumSize(616, 281);
     resize(616, 425);
 
-    Img = new TvImageZoom(this);
-    Img->setObjectName(QStringLiteral("Img"));
-    Img->SetParentColor(false);
-    Img->SetBackgroundColor(clBtnFace);
-    Img->SetScrollBar(true);
-    Img->SetSaveInJPG(false);
-    Img->SetDragCursor(crSizeAll);
-    SetClientControl(Img);
+    FImg = new TvImageZoom(this);
+    FImg->setObjectName(QStringLiteral("Img"));
+    FImg->SetParentColor(false);
+    FImg->SetBackgroundColor(clBtnFace);
+    FImg->SetScrollBar(true);
+    FImg->SetSaveInJPG(false);
+    FImg->SetDragCursor(crSizeAll);
+    SetClientControl(FImg);
 
     // The editor keeps the glyphs the base form draws; its own description
     // stores none.
-    ImgDlgEna->SetStoreToDFM(false);
-    ImgZoomEna->SetStoreToDFM(false);
+    ImgDlgEna()->SetStoreToDFM(false);
+    ImgZoomEna()->SetStoreToDFM(false);
 
-    pBottom->setFixedHeight(103);
-    pBottomRight->setFixedWidth(107);
-    btOk->setGeometry(4, 20, 97, 25);
-    btCancel->setGeometry(4, 56, 97, 25);
-    btClose = GlyphButton(pBottomRight, "btClose", QStringLiteral("Zavřít"), ImgDlgEna, 2,
+    pBottom()->setFixedHeight(103);
+    pBottomRight()->setFixedWidth(107);
+    btOk()->setGeometry(4, 20, 97, 25);
+    btCancel()->setGeometry(4, 56, 97, 25);
+    FbtClose = GlyphButton(pBottomRight(), "btClose", QStringLiteral("Zavřít"), ImgDlgEna(), 2,
         QRect(4, 66, 97, 25), mrNone);
-    SetCancelButton(btClose);
-    connect(btClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
+    SetCancelButton(FbtClose);
+    connect(FbtClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
 
-    auto *bottom = static_cast<QHBoxLayout *>(pBottom->layout());
-    Panel5 = new QFrame(pBottom);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedWidth(265);
-    bottom->insertWidget(0, Panel5);
-    caption(Panel5, QStringLiteral("Lupa:"), 8, 4);
+    auto *bottom = static_cast<QHBoxLayout *>(pBottom()->layout());
+    FPanel5 = new QFrame(pBottom());
+    FPanel5->setObjectName(QStringLiteral("Panel5"));
+    FPanel5->setFixedWidth(265);
+    bottom->insertWidget(0, FPanel5);
+    caption(FPanel5, QStringLiteral("Lupa:"), 8, 4);
     auto zoomButton = [this](const char *name, const QString &text, int glyph, int top) {
-        return GlyphButton(Panel5, name, text, ImgZoomEna, glyph, QRect(8, top, 112, 25), mrNone);
+        return GlyphButton(
+            FPanel5, name, text, ImgZoomEna(), glyph, QRect(8, top, 112, 25), mrNone);
     };
-    btZoomIn = zoomButton("btZoomIn", QStringLiteral("Přiblížit"), 1, 20);
-    btZoomOut = zoomButton("btZoomOut", QStringLiteral("Oddálit"), 2, 44);
-    btZoomFit = zoomButton("btZoomFit", QStringLiteral("Do okna"), 0, 68);
-    connect(btZoomIn, &QPushButton::clicked, this, [this] { btZoomInClick(); });
-    connect(btZoomOut, &QPushButton::clicked, this, [this] { btZoomOutClick(); });
-    connect(btZoomFit, &QPushButton::clicked, this, [this] { btZoomFitClick(); });
+    FbtZoomIn = zoomButton("btZoomIn", QStringLiteral("Přiblížit"), 1, 20);
+    FbtZoomOut = zoomButton("btZoomOut", QStringLiteral("Oddálit"), 2, 44);
+    FbtZoomFit = zoomButton("btZoomFit", QStringLiteral("Do okna"), 0, 68);
+    connect(FbtZoomIn, &QPushButton::clicked, this, [this] { btZoomInClick(); });
+    connect(FbtZoomOut, &QPushButton::clicked, this, [this] { btZoomOutClick(); });
+    connect(FbtZoomFit, &QPushButton::clicked, this, [this] { btZoomFitClick(); });
 
     auto pageButton = [this](const char *name, const QString &text, int top) {
-        auto *b = new QToolButton(Panel5);
+        auto *b = new QToolButton(FPanel5);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setCheckable(true);
@@ -186,46 +187,46 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
         b->setGeometry(128, top, 132, 25);
         return b;
     };
-    bt1 = pageButton("bt1", QStringLiteral("Jas a kontrast"), 20);
-    bt2 = pageButton("bt2", QStringLiteral("Váha barev (RGB)"), 44);
-    bt1->setChecked(true);
-    connect(bt1, &QToolButton::clicked, this, [this] { bt1Click(); });
-    connect(bt2, &QToolButton::clicked, this, [this] { bt2Click(); });
+    Fbt1 = pageButton("bt1", QStringLiteral("Jas a kontrast"), 20);
+    Fbt2 = pageButton("bt2", QStringLiteral("Váha barev (RGB)"), 44);
+    Fbt1->setChecked(true);
+    connect(Fbt1, &QToolButton::clicked, this, [this] { bt1Click(); });
+    connect(Fbt2, &QToolButton::clicked, this, [this] { bt2Click(); });
 
-    btReload = LoadComponent(new TvURLLabel(Panel5), [this](TvURLLabel &link) {
+    FbtReload = LoadComponent(new TvURLLabel(FPanel5), [this](TvURLLabel &link) {
         link.setObjectName(QStringLiteral("btReload"));
         link.move(144, 76);
         link.SetCaption(QStringLiteral("Obnovit původní"));
         link.OnClick = [this](QObject *) { btReloadClick(); };
     });
 
-    pcEdit = new QStackedWidget(pBottom);
-    pcEdit->setObjectName(QStringLiteral("pcEdit"));
-    pcEdit->setFixedWidth(240);
-    bottom->insertWidget(1, pcEdit);
-    ts1 = new QWidget;
-    ts1->setObjectName(QStringLiteral("ts1"));
-    caption(ts1, QStringLiteral("Jas:"), 8, 0);
-    trBrAll = trackBar(ts1, "trBrAll", 0, 12, 233, 220, 20, 10);
-    caption(ts1, QStringLiteral("Kontrast:"), 8, 44);
-    trContr = trackBar(ts1, "trContr", 0, 56, 233, 100, 10, 5);
-    ts2 = new QWidget;
-    ts2->setObjectName(QStringLiteral("ts2"));
-    caption(ts2, QStringLiteral("R:"), 4, 4);
-    caption(ts2, QStringLiteral("G:"), 4, 32);
-    caption(ts2, QStringLiteral("B:"), 4, 60);
-    trBrR = trackBar(ts2, "trBrR", 20, 0, 213, 255, 20, 15);
-    trBrG = trackBar(ts2, "trBrG", 20, 28, 213, 255, 20, 15);
-    trBrB = trackBar(ts2, "trBrB", 20, 56, 213, 255, 20, 15);
-    pcEdit->addWidget(ts1);
-    pcEdit->addWidget(ts2);
-    pcEdit->setCurrentWidget(ts1);
-    for (QSlider *bar : { trBrAll, trContr, trBrR, trBrG, trBrB })
+    FpcEdit = new QStackedWidget(pBottom());
+    FpcEdit->setObjectName(QStringLiteral("pcEdit"));
+    FpcEdit->setFixedWidth(240);
+    bottom->insertWidget(1, FpcEdit);
+    Fts1 = new QWidget;
+    Fts1->setObjectName(QStringLiteral("ts1"));
+    caption(Fts1, QStringLiteral("Jas:"), 8, 0);
+    FtrBrAll = trackBar(Fts1, "trBrAll", 0, 12, 233, 220, 20, 10);
+    caption(Fts1, QStringLiteral("Kontrast:"), 8, 44);
+    FtrContr = trackBar(Fts1, "trContr", 0, 56, 233, 100, 10, 5);
+    Fts2 = new QWidget;
+    Fts2->setObjectName(QStringLiteral("ts2"));
+    caption(Fts2, QStringLiteral("R:"), 4, 4);
+    caption(Fts2, QStringLiteral("G:"), 4, 32);
+    caption(Fts2, QStringLiteral("B:"), 4, 60);
+    FtrBrR = trackBar(Fts2, "trBrR", 20, 0, 213, 255, 20, 15);
+    FtrBrG = trackBar(Fts2, "trBrG", 20, 28, 213, 255, 20, 15);
+    FtrBrB = trackBar(Fts2, "trBrB", 20, 56, 213, 255, 20, 15);
+    FpcEdit->addWidget(Fts1);
+    FpcEdit->addWidget(Fts2);
+    FpcEdit->setCurrentWidget(Fts1);
+    for (QSlider *bar : { FtrBrAll, FtrContr, FtrBrR, FtrBrG, FtrBrB })
         connect(bar, &QSlider::valueChanged, this,
             [this, bar] { platform::runGuarded(this, [&] { trBrAllChange(bar); }); });
 
-    pmImg = new QMenu(this);
-    pmImg->setObjectName(QStringLiteral("pmImg"));
+    FpmImg = new QMenu(this);
+    FpmImg->setObjectName(QStringLiteral("pmImg"));
     auto item = [this](const char *name, const QString &text, QKeyCombination key,
                     void (TvImageEditForm::*handler)()) {
         auto *a = new QAction(text, this);
@@ -234,24 +235,24 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         addAction(a);
-        pmImg->addAction(a);
+        FpmImg->addAction(a);
         return a;
     };
-    pmZoomIn = item("pmZoomIn", QStringLiteral("Přiblížit"), Qt::CTRL | Qt::Key_I,
+    FpmZoomIn = item("pmZoomIn", QStringLiteral("Přiblížit"), Qt::CTRL | Qt::Key_I,
         &TvImageEditForm::btZoomInClick);
-    pmZoomOut = item("pmZoomOut", QStringLiteral("Oddálit"), Qt::CTRL | Qt::Key_O,
+    FpmZoomOut = item("pmZoomOut", QStringLiteral("Oddálit"), Qt::CTRL | Qt::Key_O,
         &TvImageEditForm::btZoomOutClick);
-    pmZoomFit = item("pmZoomFit", QStringLiteral("Do okna"), Qt::CTRL | Qt::Key_F,
+    FpmZoomFit = item("pmZoomFit", QStringLiteral("Do okna"), Qt::CTRL | Qt::Key_F,
         &TvImageEditForm::btZoomFitClick);
-    N1 = pmImg->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    pmReload = item("pmReload", QStringLiteral("Obnovit původní"), Qt::CTRL | Qt::Key_Q,
+    FN1 = FpmImg->addSeparator();
+    FN1->setObjectName(QStringLiteral("N1"));
+    FpmReload = item("pmReload", QStringLiteral("Obnovit původní"), Qt::CTRL | Qt::Key_Q,
         &TvImageEditForm::btReloadClick);
 
     // The order of the tab key: the bar's buttons on the right, the zoom
     // buttons, then the track bars of the page shown.
-    QWidget *const chain[] = { btOk, btCancel, btClose, btZoomIn, btZoomOut, btZoomFit, trBrAll,
-        trContr, trBrR, trBrG, trBrB };
+    QWidget *const chain[] = { btOk(), btCancel(), FbtClose, FbtZoomIn, FbtZoomOut, FbtZoomFit,
+        FtrBrAll, FtrContr, FtrBrR, FtrBrG, FtrBrB };
     for (std::size_t i = 1; i < std::size(chain); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 
@@ -261,6 +262,9 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
 
 TvImageEditForm::~TvImageEditForm()
 {
+    // Hidden while all of the editor is there: a modal run ends and the
+    // form's state is saved before the editor's own parts go.
+    hide();
     DoDestroy();
 }
 
@@ -273,17 +277,17 @@ void TvImageEditForm::FormDestroy()
 void TvImageEditForm::FormCreate()
 {
     TvDlgBaseForm::FormCreate();
-    m_origBmp = TBitmap();
+    FOrigBmp = TBitmap();
     // The editor's own picture control offers no editor: editors do not nest.
-    Img->SetShowEditor(TImageShowEditor::ieNone);
+    FImg->SetShowEditor(TImageShowEditor::ieNone);
 }
 
 void TvImageEditForm::FormShow()
 {
     TvDlgBaseForm::FormShow();
-    m_origBmp.SetPixelFormat(TPixelFormat::pf24bit);
+    FOrigBmp.SetPixelFormat(TPixelFormat::pf24bit);
     ReloadOriginal();
-    Img->Fit();
+    FImg->Fit();
 }
 
 void TvImageEditForm::FormClose(TCloseAction &action)
@@ -297,17 +301,17 @@ void TvImageEditForm::FormClose(TCloseAction &action)
 
 void TvImageEditForm::contextMenuEvent(QContextMenuEvent *event)
 {
-    pmImg->popup(event->globalPos());
+    FpmImg->popup(event->globalPos());
     event->accept();
 }
 
 void TvImageEditForm::ReloadOriginal()
 {
-    Img->Picture().Assign(m_origBmp);
-    Changing = true;
-    for (QSlider *bar : { trBrAll, trContr, trBrR, trBrG, trBrB })
+    FImg->Picture().Assign(FOrigBmp);
+    FChanging = true;
+    for (QSlider *bar : { FtrBrAll, FtrContr, FtrBrR, FtrBrG, FtrBrB })
         bar->setValue(0);
-    Changing = false;
+    FChanging = false;
 }
 
 void TvImageEditForm::btCloseClick()
@@ -321,48 +325,48 @@ void TvImageEditForm::btCloseClick()
 void TvImageEditForm::btReloadClick()
 {
     ReloadOriginal();
-    Img->SetZoom(100);
+    FImg->SetZoom(100);
 }
 
 void TvImageEditForm::btZoomInClick()
 {
-    Img->ZoomIn(25, true);
+    FImg->ZoomIn(25, true);
 }
 
 void TvImageEditForm::btZoomOutClick()
 {
-    Img->ZoomOut(25, true);
+    FImg->ZoomOut(25, true);
 }
 
 void TvImageEditForm::btZoomFitClick()
 {
-    Img->Fit();
+    FImg->Fit();
 }
 
 void TvImageEditForm::bt1Click()
 {
-    pcEdit->setCurrentWidget(ts1);
+    FpcEdit->setCurrentWidget(Fts1);
 }
 
 void TvImageEditForm::bt2Click()
 {
-    pcEdit->setCurrentWidget(ts2);
+    FpcEdit->setCurrentWidget(Fts2);
 }
 
 void TvImageEditForm::trBrAllChange(QSlider *sender)
 {
-    if (Changing)
+    if (FChanging)
         return;
-    const auto done = qScopeGuard([this] { Changing = false; });
-    if (sender == trBrAll) {
-        Changing = true;
-        for (QSlider *bar : { trBrR, trBrG, trBrB })
-            bar->setValue(trBrAll->value());
+    const auto done = qScopeGuard([this] { FChanging = false; });
+    if (sender == FtrBrAll) {
+        FChanging = true;
+        for (QSlider *bar : { FtrBrR, FtrBrG, FtrBrB })
+            bar->setValue(FtrBrAll->value());
     }
     TBitmap adjusted;
     AdjustBitmapColors(
-        m_origBmp, adjusted, trBrR->value(), trBrG->value(), trBrB->value(), trContr->value());
-    Img->Picture().Assign(adjusted);
+        FOrigBmp, adjusted, FtrBrR->value(), FtrBrG->value(), FtrBrB->value(), FtrContr->value());
+    FImg->Picture().Assign(adjusted);
 }
 
 bool ShowImageEditor(
@@ -370,7 +374,7 @@ bool ShowImageEditor(
 {
     QWidget *owner = qobject_cast<QWidget *>(DlgOwnerForm());
     auto *form = new TvImageEditForm(owner);
-    form->DlgPropSave->SetPropSaveFile(settings);
+    form->DlgPropSave()->SetPropSaveFile(settings);
     if (LastEditorBounds.Right > 0 && LastEditorBounds.Bottom > 0)
         form->resize(LastEditorBounds.toQRect().size() - lastEditorFrame);
     if (bitmap)
@@ -379,19 +383,22 @@ bool ShowImageEditor(
         form->OrigBmp() = TBitmap(picture->Graphic());
     if (!modal)
         editable = false;
-    form->btOk->setVisible(editable);
-    form->btCancel->setVisible(editable);
-    form->btClose->setVisible(!editable);
+    form->btOk()->setVisible(editable);
+    form->btCancel()->setVisible(editable);
+    form->btClose()->setVisible(!editable);
 
     if (!modal) {
         form->show();
         return false;
     }
-    const std::unique_ptr<TvImageEditForm> owned(form);
-    if (form->ShowModal() != TvDlgBaseForm::mrOk)
+    // The form is the caller's to free, unless its owner freed it while it
+    // ran: then it is gone and nothing of it is touched.
+    const QPointer<TvImageEditForm> alive(form);
+    const auto free = qScopeGuard([&alive] { delete alive.data(); });
+    if (form->ShowModal() != mrOk || !alive)
         return false;
     try {
-        const TPicture &edited = form->Img->Picture();
+        const TPicture &edited = form->Img()->Picture();
         if (bitmap) {
             *bitmap = TBitmap(edited.Graphic());
         } else if (picture) {

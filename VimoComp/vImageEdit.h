@@ -30,32 +30,32 @@ public:
     explicit TvImageEditForm(QWidget *owner = nullptr);
     ~TvImageEditForm() override;
 
-    TvImageZoom *Img = nullptr;
-    QMenu *pmImg = nullptr;
-    QAction *pmZoomIn = nullptr;
-    QAction *pmZoomOut = nullptr;
-    QAction *pmZoomFit = nullptr;
-    QAction *N1 = nullptr;
-    QAction *pmReload = nullptr;
-    QFrame *Panel5 = nullptr;
-    QToolButton *bt1 = nullptr;
-    QToolButton *bt2 = nullptr;
-    TvURLLabel *btReload = nullptr;
-    TvButton *btZoomIn = nullptr;
-    TvButton *btZoomOut = nullptr;
-    TvButton *btZoomFit = nullptr;
-    QStackedWidget *pcEdit = nullptr;
-    QWidget *ts1 = nullptr;
-    QSlider *trBrAll = nullptr;
-    QSlider *trContr = nullptr;
-    QWidget *ts2 = nullptr;
-    QSlider *trBrR = nullptr;
-    QSlider *trBrG = nullptr;
-    QSlider *trBrB = nullptr;
-    TvButton *btClose = nullptr;
+    TvImageZoom *Img() const { return FImg; }
+    QMenu *pmImg() const { return FpmImg; }
+    QAction *pmZoomIn() const { return FpmZoomIn; }
+    QAction *pmZoomOut() const { return FpmZoomOut; }
+    QAction *pmZoomFit() const { return FpmZoomFit; }
+    QAction *N1() const { return FN1; }
+    QAction *pmReload() const { return FpmReload; }
+    QFrame *Panel5() const { return FPanel5; }
+    QToolButton *bt1() const { return Fbt1; }
+    QToolButton *bt2() const { return Fbt2; }
+    TvURLLabel *btReload() const { return FbtReload; }
+    TvButton *btZoomIn() const { return FbtZoomIn; }
+    TvButton *btZoomOut() const { return FbtZoomOut; }
+    TvButton *btZoomFit() const { return FbtZoomFit; }
+    QStackedWidget *pcEdit() const { return FpcEdit; }
+    QWidget *ts1() const { return Fts1; }
+    QSlider *trBrAll() const { return FtrBrAll; }
+    QSlider *trContr() const { return FtrContr; }
+    QWidget *ts2() const { return Fts2; }
+    QSlider *trBrR() const { return FtrBrR; }
+    QSlider *trBrG() const { return FtrBrG; }
+    QSlider *trBrB() const { return FtrBrB; }
+    TvButton *btClose() const { return FbtClose; }
 
     // The starting picture, kept unchanged; every adjustment starts from it.
-    TBitmap &OrigBmp() { return m_origBmp; }
+    TBitmap &OrigBmp() { return FOrigBmp; }
 
 protected:
     void FormCreate() override;
@@ -75,10 +75,34 @@ private:
     void bt2Click();
     void ReloadOriginal();
 
-    TBitmap m_origBmp;
+    TvImageZoom *FImg = nullptr;
+    QMenu *FpmImg = nullptr;
+    QAction *FpmZoomIn = nullptr;
+    QAction *FpmZoomOut = nullptr;
+    QAction *FpmZoomFit = nullptr;
+    QAction *FN1 = nullptr;
+    QAction *FpmReload = nullptr;
+    QFrame *FPanel5 = nullptr;
+    QToolButton *Fbt1 = nullptr;
+    QToolButton *Fbt2 = nullptr;
+    TvURLLabel *FbtReload = nullptr;
+    TvButton *FbtZoomIn = nullptr;
+    TvButton *FbtZoomOut = nullptr;
+    TvButton *FbtZoomFit = nullptr;
+    QStackedWidget *FpcEdit = nullptr;
+    QWidget *Fts1 = nullptr;
+    QSlider *FtrBrAll = nullptr;
+    QSlider *FtrContr = nullptr;
+    QWidget *Fts2 = nullptr;
+    QSlider *FtrBrR = nullptr;
+    QSlider *FtrBrG = nullptr;
+    QSlider *FtrBrB = nullptr;
+    TvButton *FbtClose = nullptr;
+
+    TBitmap FOrigBmp;
     // Set while the form moves track bars itself, so that their change
     // handler does nothing.
-    bool Changing = false;
+    bool FChanging = false;
 };
 
 // Opens an editor on the bitmap, or without one on the picture, keeping its

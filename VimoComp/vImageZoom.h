@@ -154,11 +154,12 @@ public:
     virtual void PopupItemClick(QAction *sender);
     // The first own item with the tag, or none.
     virtual QAction *FindPopupItem(int tag) const;
-    // Puts the picture on the clipboard and empties the control (only when
-    // it can be modified).
+    // Copies the picture (CopyImageToClipboard) and, once the clipboard holds
+    // it, empties the control; only when it can be modified.
     virtual bool CutImageToClipboard();
     // Puts the picture on the clipboard: as an image, and in the kit's own
-    // format that keeps any graphic (a JPEG with its data). Never throws.
+    // format that keeps any graphic (a JPEG with its data). False when the
+    // picture is empty or the clipboard did not take it; never throws.
     virtual bool CopyImageToClipboard();
     // Takes an image from the clipboard as a bitmap picture, else the kit's
     // own format with its graphic (only when the control can be modified).

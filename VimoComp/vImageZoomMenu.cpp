@@ -198,9 +198,9 @@ QString TvImageZoom::PictureInfo()
 
 bool TvImageZoom::CutImageToClipboard()
 {
-    if (!CanModify())
+    // The picture is emptied only once it is on the clipboard.
+    if (!CanModify() || !CopyImageToClipboard())
         return false;
-    CopyPictureToClipboard(m_picture);
     ImgGraphicType = gtNone;
     m_picture.Clear();
     return true;

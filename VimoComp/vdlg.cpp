@@ -15,11 +15,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <limits>
-#include <memory>
 
 // ---- pictures, drawn in code
 
@@ -189,35 +191,91 @@ TvDlgForm::TvDlgForm(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("vDlgForm"));
-    imgI = pictureLabel(this, informationPicture(), "imgI");
-    imgW = pictureLabel(this, warningPicture(), "imgW");
-    imgQ = pictureLabel(this, questionPicture(), "imgQ");
-    imgE = pictureLabel(this, errorPicture(), "imgE");
-    ImgDlgBtn = new TImageList(this);
-    ImgDlgBtn->setObjectName(QStringLiteral("ImgDlgBtn"));
-    ImgDlgBtn->SetColorDepth(TColorDepth::cd32Bit);
-    ImgDlgBtn->SetSize(24, 24);
+    FimgI = pictureLabel(this, informationPicture(), "imgI");
+    FimgW = pictureLabel(this, warningPicture(), "imgW");
+    FimgQ = pictureLabel(this, questionPicture(), "imgQ");
+    FimgE = pictureLabel(this, errorPicture(), "imgE");
+    FImgDlgBtn = new TImageList(this);
+    FImgDlgBtn->setObjectName(QStringLiteral("ImgDlgBtn"));
+    FImgDlgBtn->SetColorDepth(TColorDepth::cd32Bit);
+    FImgDlgBtn->SetSize(24, 24);
     for (const QImage &glyph : { tickGlyph(), crossGlyph(), noEntryGlyph() })
-        ImgDlgBtn->Add(TBitmap(glyph));
+        FImgDlgBtn->Add(TBitmap(glyph));
     resize(295, 89);
+}
+
+TvDlgForm::~TvDlgForm()
+{
+    hide();
 }
 
 void TvDlgForm::SetCloseButtonShown(bool shown)
 {
-    m_closable = shown;
+    FClosable = shown;
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (shown)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
 }
 
-QPushButton *TvDlgForm::AddButton(const QString &caption, int modalResult, int glyph)
+namespace {
+
+// A button whose caption may wrap at words onto more lines; its glyph sits
+// 4 pixels from the left edge and the caption is centred in the rest.
+class TDlgButton : public QPushButton
 {
-    auto *button = new QPushButton(caption, this);
+public:
+    TDlgButton(const QString &caption, bool wordWrap, QWidget *parent)
+        : QPushButton(caption, parent)
+        , m_wordWrap(wordWrap)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_wordWrap) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        option.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButtonBevel, option);
+        QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (!icon().isNull()) {
+            const QSize size = iconSize();
+            const QRect glyph(
+                QPoint(area.left() + 4, area.top() + (area.height() - size.height()) / 2), size);
+            icon().paint(&p, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            area.setLeft(glyph.right() + 1 + 4);
+        }
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    bool m_wordWrap;
+};
+
+} // namespace
+
+QPushButton *TvDlgForm::AddButton(const QString &caption, int modalResult, int glyph, bool wordWrap)
+{
+    auto *button = new TDlgButton(caption, wordWrap, this);
     button->setProperty("ModalResult", modalResult);
     if (glyph >= 0) {
-        button->setIcon(QIcon(ImgDlgBtn->Pixmap(glyph)));
-        button->setIconSize(QSize(ImgDlgBtn->Width(), ImgDlgBtn->Height()));
+        button->setIcon(QIcon(FImgDlgBtn->Pixmap(glyph)));
+        button->setIconSize(QSize(FImgDlgBtn->Width(), FImgDlgBtn->Height()));
     }
     connect(button, &QPushButton::clicked, this, [this, modalResult] { done(modalResult); });
     return button;
@@ -225,13 +283,13 @@ QPushButton *TvDlgForm::AddButton(const QString &caption, int modalResult, int g
 
 void TvDlgForm::reject()
 {
-    if (m_cancel)
-        m_cancel->click();
+    if (FCancel)
+        FCancel->click();
 }
 
 void TvDlgForm::closeEvent(QCloseEvent *event)
 {
-    if (!m_closable) {
+    if (!FClosable) {
         event->ignore();
         return;
     }
@@ -389,39 +447,53 @@ bool StrToIntChecked(const QString &text, int &value)
 
 namespace {
 
-// The form of one dialog call, owned by the call and freed when it returns.
-std::unique_ptr<TvDlgForm> newDlgForm()
+// The form of one dialog call, freed when the call returns, unless its
+// owner freed it while it ran: then it is gone and nothing of it is touched.
+class DlgForm
 {
-    auto *owner = qobject_cast<QWidget *>(DlgOwnerForm());
-    auto form = std::make_unique<TvDlgForm>(owner);
-    QFont font(GlobalCfg.vDBToolCfg.vDlg_DefaultFont);
-    if (GlobalCfg.vDBToolCfg.vDlg_DefaultSize > 0)
-        font.setPointSize(GlobalCfg.vDBToolCfg.vDlg_DefaultSize);
-    SetDlgFontHeight(font);
-    form->setFont(font);
-    return form;
-}
+public:
+    DlgForm()
+        : m_form(new TvDlgForm(qobject_cast<QWidget *>(DlgOwnerForm())))
+    {
+        QFont font(GlobalCfg.vDBToolCfg.vDlg_DefaultFont);
+        if (GlobalCfg.vDBToolCfg.vDlg_DefaultSize > 0)
+            font.setPointSize(GlobalCfg.vDBToolCfg.vDlg_DefaultSize);
+        SetDlgFontHeight(font);
+        m_form->setFont(font);
+    }
+    ~DlgForm() { delete m_form.data(); }
+    DlgForm(const DlgForm &) = delete;
+    DlgForm &operator=(const DlgForm &) = delete;
 
-int showModal(TvDlgForm &form, int clientWidth, int clientHeight)
-{
-    form.setFixedSize(clientWidth, clientHeight);
-    const TCursor old = CursorDefault();
-    const int result = platform::seams().execDialog(&form);
-    SetScreenCursor(old);
-    return result;
-}
+    TvDlgForm *get() const { return m_form.data(); }
+    TvDlgForm *operator->() const { return m_form.data(); }
+    TvDlgForm &operator*() const { return *m_form; }
+
+    // Runs the dialog modally; mrCancel when it was freed meanwhile.
+    int showModal(int clientWidth, int clientHeight)
+    {
+        m_form->setFixedSize(clientWidth, clientHeight);
+        const TCursor old = CursorDefault();
+        const int result = platform::seams().execDialog(m_form.data());
+        SetScreenCursor(old);
+        return m_form ? result : mrCancel;
+    }
+
+private:
+    QPointer<TvDlgForm> m_form;
+};
 
 QLabel *kindPicture(TvDlgForm &form, int kind)
 {
     switch (kind) {
     case dkInformation:
-        return form.imgI;
+        return form.imgI();
     case dkQuestion:
-        return form.imgQ;
+        return form.imgQ();
     case dkWarning:
-        return form.imgW;
+        return form.imgW();
     case dkError:
-        return form.imgE;
+        return form.imgE();
     default:
         return nullptr;
     }
@@ -456,7 +528,7 @@ int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool word
     if (buttonSet < 0 || buttonSet > 5)
         buttonSet = 0;
 
-    std::unique_ptr<TvDlgForm> form = newDlgForm();
+    DlgForm form;
     int clientWidth = ScaleByPPI(400);
     form->setWindowTitle(DlgCaptions[kind]);
 
@@ -465,7 +537,7 @@ int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool word
     const ButtonRoles &roles = buttonRoles[buttonSet];
     for (int i = 0; i < count; ++i)
         buttons.append(form->AddButton(
-            ButtonCaption[buttonSet][i], roles.results[i], ButtonImage[buttonSet][i]));
+            ButtonCaption[buttonSet][i], roles.results[i], ButtonImage[buttonSet][i], true));
 
     int x = 10;
     int y = 10;
@@ -480,7 +552,7 @@ int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool word
     for (const QVariant &line : lines) {
         const int type = line.metaType().id();
         if (type == QMetaType::Int) {
-            form->HelpContext = line.toInt();
+            form->SetHelpContext(line.toInt());
             continue;
         }
         const bool literal = type == qMetaTypeId<TDlgLiteral>();
@@ -533,7 +605,7 @@ int ShowMessageDlg(int kind, int buttonSet, const QVariantList &lines, bool word
     form->SetCloseButtonShown(roles.closable);
     if (!buttons.isEmpty())
         buttons.first()->setFocus();
-    return showModal(*form, clientWidth, y + 38 + 10);
+    return form.showModal(clientWidth, y + 38 + 10);
 }
 
 int ShowErrorText(const QString &text, bool wordWrap)
@@ -549,7 +621,7 @@ int ShowErrorTitled(const QString &title, const QString &detail, bool wordWrap)
 int InputDialog(const QString &caption, const QString &prompt, const QString &extraButton,
     QString &value, int clientWidth, QChar passwordChar, const QStringList *items, bool selectOnly)
 {
-    std::unique_ptr<TvDlgForm> form = newDlgForm();
+    DlgForm form;
     int width = ScaleByPPI(clientWidth);
     form->setWindowTitle(caption);
 
@@ -602,7 +674,7 @@ int InputDialog(const QString &caption, const QString &prompt, const QString &ex
     form->SetCloseButtonShown(true);
     field->setFocus();
 
-    const int result = showModal(*form, width, y + 38 + 10);
+    const int result = form.showModal(width, y + 38 + 10);
     if (result == mrOk) {
         if (edit)
             value = edit->text();

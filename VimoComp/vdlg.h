@@ -9,6 +9,8 @@
 // Dialogs run through platform::seams().execDialog, so tests answer them
 // without a user.
 
+#include "vmodalresult.h"
+
 #include <QDialog>
 #include <QMetaType>
 #include <QStringList>
@@ -31,14 +33,6 @@ enum TvDlgKind : int {
     dkError = 4,
 };
 
-// Modal results.
-constexpr int mrNone = 0;
-constexpr int mrOk = 1;
-constexpr int mrCancel = 2;
-constexpr int mrYes = 6;
-constexpr int mrNo = 7;
-constexpr int mrAll = 12;
-
 // The form every kit dialog is built on: four 48 x 48 pictures (information,
 // warning, question, error), hidden until a dialog places one, and the three
 // 24 x 24 button glyphs (0 tick, 1 cross, 2 no-entry sign).
@@ -47,32 +41,43 @@ class TvDlgForm : public QDialog
     Q_OBJECT
 public:
     explicit TvDlgForm(QWidget *owner = nullptr);
+    // Hidden first, which ends a modal run.
+    ~TvDlgForm() override;
 
-    QLabel *imgI;
-    QLabel *imgW;
-    QLabel *imgQ;
-    QLabel *imgE;
-    TImageList *ImgDlgBtn;
+    QLabel *imgI() const { return FimgI; }
+    QLabel *imgW() const { return FimgW; }
+    QLabel *imgQ() const { return FimgQ; }
+    QLabel *imgE() const { return FimgE; }
+    TImageList *ImgDlgBtn() const { return FImgDlgBtn; }
 
-    int HelpContext = 0;
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
 
     // The button Esc presses; none: Esc does nothing.
-    void SetCancelButton(QPushButton *button) { m_cancel = button; }
-    QPushButton *CancelButton() const { return m_cancel; }
+    void SetCancelButton(QPushButton *button) { FCancel = button; }
+    QPushButton *CancelButton() const { return FCancel; }
     // Whether the window has a close button; closing through it gives
     // mrCancel.
     void SetCloseButtonShown(bool shown);
-    bool CloseButtonShown() const { return m_closable; }
-    // A button that ends the dialog with the result.
-    QPushButton *AddButton(const QString &caption, int modalResult, int glyph);
+    bool CloseButtonShown() const { return FClosable; }
+    // A button that ends the dialog with the result; with word wrap its
+    // caption breaks at words onto more lines where it is too wide.
+    QPushButton *AddButton(
+        const QString &caption, int modalResult, int glyph, bool wordWrap = false);
 
 protected:
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QPushButton *m_cancel = nullptr;
-    bool m_closable = true;
+    QLabel *FimgI;
+    QLabel *FimgW;
+    QLabel *FimgQ;
+    QLabel *FimgE;
+    TImageList *FImgDlgBtn;
+    int FHelpContext = 0;
+    QPushButton *FCancel = nullptr;
+    bool FClosable = true;
 };
 
 // A message line shown exactly as it stands: no code, tag or parameter in it

@@ -6,7 +6,6 @@
 #include "vdlgglyphs.h"
 #include "vtool.h"
 
-#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,33 +42,33 @@ TvDlgBaseForm::TvDlgBaseForm(QWidget *owner, bool create)
     resize(413, 217);
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
-    ImgDlgEna = glyphList(this, "ImgDlgEna", DlgGlyphCount, DlgGlyph);
-    ImgZoomEna = glyphList(this, "ImgZoomEna", ZoomGlyphCount, ZoomGlyph);
+    FImgDlgEna = glyphList(this, "ImgDlgEna", DlgGlyphCount, DlgGlyph);
+    FImgZoomEna = glyphList(this, "ImgZoomEna", ZoomGlyphCount, ZoomGlyph);
 
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addStretch(1);
+    FLayout = new QVBoxLayout(this);
+    FLayout->setContentsMargins(0, 0, 0, 0);
+    FLayout->setSpacing(0);
+    FLayout->addStretch(1);
 
-    pBottom = new QFrame(this);
-    pBottom->setObjectName(QStringLiteral("pBottom"));
-    pBottom->setFixedHeight(41);
-    auto *bottom = new QHBoxLayout(pBottom);
+    FpBottom = new QFrame(this);
+    FpBottom->setObjectName(QStringLiteral("pBottom"));
+    FpBottom->setFixedHeight(41);
+    auto *bottom = new QHBoxLayout(FpBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
     bottom->addStretch(1);
-    pBottomRight = new QFrame(pBottom);
-    pBottomRight->setObjectName(QStringLiteral("pBottomRight"));
-    pBottomRight->setFixedWidth(217);
-    bottom->addWidget(pBottomRight);
-    m_layout->addWidget(pBottom);
+    FpBottomRight = new QFrame(FpBottom);
+    FpBottomRight->setObjectName(QStringLiteral("pBottomRight"));
+    FpBottomRight->setFixedWidth(217);
+    bottom->addWidget(FpBottomRight);
+    FLayout->addWidget(FpBottom);
 
-    btOk = GlyphButton(
-        pBottomRight, "btOk", QStringLiteral("Ok"), ImgDlgEna, 0, QRect(4, 8, 97, 25), mrOk);
-    btCancel = GlyphButton(pBottomRight, "btCancel", QStringLiteral("Storno"), ImgDlgEna, 1,
+    FbtOk = GlyphButton(
+        FpBottomRight, "btOk", QStringLiteral("Ok"), FImgDlgEna, 0, QRect(4, 8, 97, 25), mrOk);
+    FbtCancel = GlyphButton(FpBottomRight, "btCancel", QStringLiteral("Storno"), FImgDlgEna, 1,
         QRect(108, 8, 97, 25), mrCancel);
-    SetCancelButton(btCancel);
-    setTabOrder(btOk, btCancel);
+    SetCancelButton(FbtCancel);
+    setTabOrder(FbtOk, FbtCancel);
 
     OnCreate = [this](QObject *) { FormCreate(); };
     OnShow = [this](QObject *) { FormShow(); };
@@ -79,7 +78,7 @@ TvDlgBaseForm::TvDlgBaseForm(QWidget *owner, bool create)
     // The saver takes over the form's events once they are in place; the
     // form's state is read when it is shown and saved when it is hidden,
     // in the settings file a caller gives it (none: nothing is kept).
-    DlgPropSave = LoadComponent(new TPropSaveMain(this), [](TPropSaveMain &saver) {
+    FDlgPropSave = LoadComponent(new TPropSaveMain(this), [](TPropSaveMain &saver) {
         saver.setObjectName(QStringLiteral("DlgPropSave"));
         saver.PropSaveEvents = TPropSaveEvents::pseFormShowHide;
     });
@@ -88,10 +87,15 @@ TvDlgBaseForm::TvDlgBaseForm(QWidget *owner, bool create)
         DoCreate();
 }
 
+TvDlgBaseForm::~TvDlgBaseForm()
+{
+    hide();
+}
+
 void TvDlgBaseForm::SetClientControl(QWidget *control)
 {
-    delete m_layout->takeAt(0);
-    m_layout->insertWidget(0, control, 1);
+    delete FLayout->takeAt(0);
+    FLayout->insertWidget(0, control, 1);
 }
 
 TvButton *TvDlgBaseForm::GlyphButton(QWidget *parent, const char *name, const QString &caption,
@@ -114,7 +118,7 @@ TvButton *TvDlgBaseForm::GlyphButton(QWidget *parent, const char *name, const QS
 
 void TvDlgBaseForm::SetCancelButton(TvButton *button)
 {
-    m_cancelButtons.append(button);
+    FCancelButtons.append(button);
 }
 
 void TvDlgBaseForm::FormCreate()
@@ -144,43 +148,35 @@ void TvDlgBaseForm::FormClose(TCloseAction &)
 
 int TvDlgBaseForm::ShowModal()
 {
-    m_modalResult = mrNone;
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    activateWindow();
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<TvDlgBaseForm> alive(this);
-    loop.exec(QEventLoop::DialogExec);
+    setResult(mrNone);
+    FModalRunning = true;
+    // The form may be destroyed while it runs (its owner went away): its
+    // destructor hides it, which ends the run, and then nothing of it is
+    // touched again.
+    const QPointer<TvDlgBaseForm> alive(this);
+    const int modalResult = exec();
     if (!alive)
         return mrCancel;
-    m_loop = nullptr;
-    setWindowModality(Qt::NonModal);
-    return m_modalResult == mrNone ? mrCancel : m_modalResult;
+    FModalRunning = false;
+    return modalResult == mrNone ? mrCancel : modalResult;
 }
 
-void TvDlgBaseForm::SetModalResult(int result)
+void TvDlgBaseForm::SetModalResult(int modalResult)
 {
-    m_modalResult = result;
-    if (result != mrNone && m_loop && !close())
-        m_modalResult = mrNone; // the close was refused: the run goes on
+    setResult(modalResult);
+    // Closing asks the form (its OnClose); a refused close goes on running.
+    if (modalResult != mrNone && FModalRunning && !close())
+        setResult(mrNone);
 }
 
 void TvDlgBaseForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        for (TvButton *b : m_cancelButtons)
+        for (TvButton *b : FCancelButtons)
             if (b->isVisible() && b->isEnabled()) {
                 b->click();
                 return;
             }
     }
     TForm::keyPressEvent(event);
-}
-
-void TvDlgBaseForm::hideEvent(QHideEvent *event)
-{
-    TForm::hideEvent(event);
-    if (m_loop)
-        m_loop->quit();
 }

@@ -8,8 +8,8 @@
 // and closed (1009). It runs modal (ShowModal) or beside its caller.
 
 #include "vform.h"
+#include "vmodalresult.h"
 
-class QEventLoop;
 class QFrame;
 class QVBoxLayout;
 class TPropSaveMain;
@@ -21,27 +21,24 @@ class TvDlgBaseForm : public TForm
     Q_OBJECT
 public:
     explicit TvDlgBaseForm(QWidget *owner = nullptr);
+    // Hidden first: a modal run ends, and the form's state is saved while
+    // all of it is still there.
+    ~TvDlgBaseForm() override;
 
-    TvImageListEx *ImgDlgEna = nullptr;
-    TvImageListEx *ImgZoomEna = nullptr;
-    QFrame *pBottom = nullptr;
-    QFrame *pBottomRight = nullptr;
-    TvButton *btOk = nullptr;
-    TvButton *btCancel = nullptr;
-    TPropSaveMain *DlgPropSave = nullptr;
+    TvImageListEx *ImgDlgEna() const { return FImgDlgEna; }
+    TvImageListEx *ImgZoomEna() const { return FImgZoomEna; }
+    QFrame *pBottom() const { return FpBottom; }
+    QFrame *pBottomRight() const { return FpBottomRight; }
+    TvButton *btOk() const { return FbtOk; }
+    TvButton *btCancel() const { return FbtCancel; }
+    TPropSaveMain *DlgPropSave() const { return FDlgPropSave; }
 
-    // The modal results of the buttons.
-    static constexpr int mrNone = 0;
-    static constexpr int mrOk = 1;
-    static constexpr int mrCancel = 2;
-    static constexpr int mrAbort = 3;
-
-    // Shows the form modally and returns its modal result once it closes:
-    // the result of the button that ended it, mrCancel when it was closed
-    // otherwise.
+    // Shows the form modally (exec) and returns its modal result once it
+    // closes: the result of the button that ended it, mrCancel when it was
+    // closed otherwise or destroyed meanwhile (then nothing of it is touched).
     int ShowModal();
-    bool IsModalRunning() const { return m_loop != nullptr; }
-    int ModalResult() const { return m_modalResult; }
+    bool IsModalRunning() const { return FModalRunning; }
+    int ModalResult() const { return result(); }
     // A result other than mrNone ends a modal run (the form closes).
     void SetModalResult(int result);
 
@@ -65,11 +62,17 @@ protected:
         TvImageListEx *glyphs, int glyph, const QRect &bounds, int modalResult);
 
     void keyPressEvent(QKeyEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
-    QVBoxLayout *m_layout = nullptr;
-    QEventLoop *m_loop = nullptr;
-    int m_modalResult = mrNone;
-    QList<TvButton *> m_cancelButtons;
+    TvImageListEx *FImgDlgEna = nullptr;
+    TvImageListEx *FImgZoomEna = nullptr;
+    QFrame *FpBottom = nullptr;
+    QFrame *FpBottomRight = nullptr;
+    TvButton *FbtOk = nullptr;
+    TvButton *FbtCancel = nullptr;
+    TPropSaveMain *FDlgPropSave = nullptr;
+
+    QVBoxLayout *FLayout = nullptr;
+    bool FModalRunning = false;
+    QList<TvButton *> FCancelButtons;
 };

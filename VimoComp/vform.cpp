@@ -25,7 +25,7 @@ void SetControlBounds(QWidget *control, const TRect &bounds)
 }
 
 TForm::TForm(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QDialog(parent, Qt::Window)
 {
 }
 
@@ -144,6 +144,7 @@ void TForm::placeAtFirstShow()
 
 void TForm::showEvent(QShowEvent *event)
 {
+    // Not the dialog's own centring: Position decides.
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
@@ -158,9 +159,16 @@ void TForm::hideEvent(QHideEvent *event)
         fire(OnHide);
 }
 
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    // Not the dialog's own keys (Esc rejecting, Enter pressing a default
+    // button): a form's controls and buttons decide.
+    QWidget::keyPressEvent(event);
+}
+
 void TForm::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         fire(OnActivate);
 }

@@ -14,10 +14,14 @@
 // box, as every event handler's is.
 //
 // Bounds are the window's outer bounds, frame included, in screen pixels.
+//
+// A form is a QDialog so that any form can run modally through exec(); as
+// a window it behaves as a plain one: it is placed by its Position alone,
+// and Esc and Enter reach its controls, not the dialog's own handling.
 
 #include "vrect.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -38,7 +42,7 @@ enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TFormEvent = std::function<void(QObject *sender)>;
 using TCloseEvent = std::function<void(QObject *sender, TCloseAction &action)>;
 
-class TForm : public QWidget
+class TForm : public QDialog
 {
     Q_OBJECT
 public:
@@ -82,6 +86,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fire(const TFormEvent &event);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -87,8 +88,25 @@ int pixelsPerInch()
 
 } // namespace
 
-void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned flags)
+namespace {
+
+// Lines end at a carriage return, a line feed or the pair of both, as the
+// label's text separates its paragraphs with carriage returns.
+QString withLineFeeds(const QString &text)
 {
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+} // namespace
+
+void KitDrawText(TTextCanvas &canvas, const QString &givenText, TRect &r, unsigned flags)
+{
+    const QString text = withLineFeeds(givenText);
     if (flags & DT_CALCRECT) {
         const QSize size = measured(canvas.Font, text, r, flags);
         r.Right = r.Left + size.width();
@@ -154,11 +172,6 @@ int KitTextWidth(const QFont &font, const QString &text)
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
-int KitTextHeight(const QFont &font, const QString &)
-{
-    return QFontMetrics(font).height();
-}
-
 double FontSizePoints(const QFont &font)
 {
     if (font.pointSizeF() > 0)
@@ -168,13 +181,17 @@ double FontSizePoints(const QFont &font)
 
 void AddFontSizePoints(QFont &font, int points)
 {
+    // The size counts in whole points: a font sized in pixels is first
+    // taken to its points and back, so an 11 px font at 96 DPI (8 pt) two
+    // points larger is 10 pt, 13 px.
     if (font.pointSizeF() > 0) {
-        font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+        const int size = int(std::lround(font.pointSizeF()));
+        font.setPointSize(std::max(1, size + points));
         return;
     }
-    const int delta
-        = platform::roundHalfEven(static_cast<long double>(points) * pixelsPerInch() / 72);
-    font.setPixelSize(std::max(1, font.pixelSize() + delta));
+    const int ppi = pixelsPerInch();
+    const int size = platform::MulDiv(font.pixelSize(), 72, ppi);
+    font.setPixelSize(std::max(1, platform::MulDiv(size + points, ppi, 72)));
 }
 
 void CopyFontSize(QFont &to, const QFont &from)
@@ -283,9 +300,16 @@ void TCustomLabel::AdjustBounds()
     if (!m_autoSize || IsLoading() || m_adjusting)
         return;
     m_adjusting = true;
-    TRect r { 0, 0, width(), height() };
-    resetCanvas();
-    DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (m_wordWrap ? DT_WORDBREAK : 0));
+    TRect r;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool wrapped = m_wordWrap;
+        r = { 0, 0, width(), height() };
+        resetCanvas();
+        DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (wrapped ? DT_WORDBREAK : 0));
+        // The text switched wrapping off: measured again without it.
+        if (m_wordWrap == wrapped)
+            break;
+    }
     int left = x();
     if (m_alignment == TAlignment::taRightJustify)
         left += width() - r.Right;

@@ -43,7 +43,8 @@ struct TTextCanvas
 
 // Draws the text in r, or with DT_CALCRECT only measures it: r's right edge
 // becomes left + the text's width (for wrapped text, the widest line's) and
-// its bottom top + its height. Without DT_NOPREFIX an ampersand marks the
+// its bottom top + its height. A carriage return, a line feed or both in a
+// row end a line. Without DT_NOPREFIX an ampersand marks the
 // next character as the accelerator ("&&" shows one). Drawing is clipped to r
 // unless only measuring; DT_SINGLELINE with DT_VCENTER centres the line
 // vertically.
@@ -53,10 +54,9 @@ void KitDrawText(TTextCanvas &canvas, const QString &text, TRect &r, unsigned fl
 // is clipped.
 void KitDrawTextLine(const TTextCanvas &canvas, const QString &text, const TRect &r, int width,
     int height, int ascent);
-// The width and height of the text on one line in the font, as KitDrawText
-// measures it with DT_NOPREFIX.
+// The width of the text on one line in the font, as KitDrawText measures it
+// with DT_NOPREFIX.
 int KitTextWidth(const QFont &font, const QString &text);
-int KitTextHeight(const QFont &font, const QString &text);
 
 // The font's size in points, also for a font whose size was set in pixels.
 double FontSizePoints(const QFont &font);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -179,9 +180,9 @@ void ResampleBilinear(TBitmap &source, TBitmap &destination)
     // Either bitmap without pixels is refused before anything is written; a
     // source without pixels would otherwise be read outside its rows.
     if (destination.Width() <= 0 || destination.Height() <= 0)
-        throw EResampleError("Cílový obrázek nemá žádné body.");
+        throw EResampleError(LoadKitStr(vstring::sTargetHasNoPixels).toStdString());
     if (source.Width() <= 0 || source.Height() <= 0)
-        throw EResampleError("Zdrojový obrázek nemá žádné body.");
+        throw EResampleError(LoadKitStr(vstring::sSourceHasNoPixels).toStdString());
     source.SetPixelFormat(TPixelFormat::pf24bit);
     destination.SetPixelFormat(TPixelFormat::pf24bit);
     const int sw = source.Width();
@@ -240,26 +241,39 @@ void RotateDC(QImage &surface, int &width, int &height, double angle)
     const double c = std::cos(angle);
     const double w1 = width - 1;
     const double h1 = height - 1;
-    auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-    const int xs[4] = { 0, round(w1 * c), round(-h1 * s), round(w1 * c - h1 * s) };
-    const int ys[4] = { 0, round(w1 * s), round(h1 * c), round(w1 * s + h1 * c) };
-    const int minX = *std::min_element(xs, xs + 4);
-    const int maxX = *std::max_element(xs, xs + 4);
-    const int minY = *std::min_element(ys, ys + 4);
-    const int maxY = *std::max_element(ys, ys + 4);
-    const int nw = maxX - minX + 1;
-    const int nh = maxY - minY + 1;
+    const double xs[4]
+        = { 0, std::nearbyint(w1 * c), std::nearbyint(-h1 * s), std::nearbyint(w1 * c - h1 * s) };
+    const double ys[4]
+        = { 0, std::nearbyint(w1 * s), std::nearbyint(h1 * c), std::nearbyint(w1 * s + h1 * c) };
+    const double minX = *std::min_element(xs, xs + 4);
+    const double minY = *std::min_element(ys, ys + 4);
+    const double spanX = *std::max_element(xs, xs + 4) - minX + 1;
+    const double spanY = *std::max_element(ys, ys + 4) - minY + 1;
 
+    // The turned picture may not fit an image at all, or not in memory: the
+    // rotation fails then, before anything is written, and the surface stays.
     const QImage::Format format
         = surface.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    const QImage src = surface.convertToFormat(format);
+    auto cannotMake = [&] {
+        return EOutOfResources(FormatKitStr(vstring::sPictureCannotMake,
+            { QString::number(spanX, 'f', 0), QString::number(spanY, 'f', 0) })
+                                   .toStdString());
+    };
+    if (spanX > INT_MAX || spanY > INT_MAX)
+        throw cannotMake();
+    const int nw = int(spanX);
+    const int nh = int(spanY);
     QImage out(nw, nh, format);
+    const QImage src = surface.convertToFormat(format);
+    if (out.isNull() || src.isNull())
+        throw cannotMake();
     out.fill(QColor(Qt::white));
+    auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };
     for (int y = 0; y < nh; ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        const int Y = y + minY;
+        const int Y = y + int(minY);
         for (int x = 0; x < nw; ++x) {
-            const int X = x + minX;
+            const int X = x + int(minX);
             const int sx = round(X * c + Y * s);
             const int sy = round(Y * c - X * s);
             if (sx >= 0 && sx < width && sy >= 0 && sy < height)

@@ -67,9 +67,17 @@ void ResizeBitmapProportional(TBitmap &bitmap, int maxWidth, int maxHeight, bool
 // EResampleError, writing nothing, when either bitmap has no pixels.
 void ResampleBilinear(TBitmap &source, TBitmap &destination);
 
+// A picture that cannot be made: too large for an image or for memory.
+class EOutOfResources : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Turns the surface about its top-left pixel by angle radians (clockwise on
 // screen), nearest neighbour; the surface and the sizes become the turned
-// ones, areas outside the picture white.
+// ones, areas outside the picture white. Throws EOutOfResources, the
+// surface and sizes unchanged, when the turned picture cannot be made.
 void RotateDC(QImage &surface, int &width, int &height, double angle);
 void RotateBitmapTo(const TBitmap &source, TBitmap &destination, double degrees);
 void RotateBitmap(TBitmap &bitmap, double degrees);

@@ -73,7 +73,7 @@ QByteArray ownWriterFormat(TGraphicKind kind)
 QByteArray encodeAs(const TPicture &picture, TvGraphicType type, quint8 quality)
 {
     if (!picture.HasGraphic())
-        throw EPictureError(QStringLiteral("Obrázek je prázdný."));
+        throw EPictureError(LoadKitStr(vstring::sPictureIsEmpty));
     const QImage &image = picture.Graphic();
     switch (type) {
     case gtBMP:
@@ -87,8 +87,7 @@ QByteArray encodeAs(const TPicture &picture, TvGraphicType type, quint8 quality)
     case gtPNG:
         return encode(image, "png");
     case gtEMF:
-        throw EPictureError(
-            QStringLiteral("Obrázky typu metafile (.emf) nelze na tomto systému uložit."));
+        throw EPictureError(LoadKitStr(vstring::sPictureMetafileNotSaved));
     case gtOther: {
         if (picture.Kind() == TGraphicKind::Jpeg && !picture.EncodedData().isEmpty())
             return picture.EncodedData();
@@ -138,9 +137,9 @@ TvGraphicType SavePictureToFile(
     // Unbuffered: a buffered write that the disk cuts short would not be
     // seen by commit(), which would then put the cut file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(QStringLiteral("Soubor \"%1\" nelze vytvořit. %2")
-                                .arg(fileName, file.errorString())
-                                .toStdString());
+        throw EFCreateError(
+            FormatKitStr(vstring::sCannotCreateFile, { fileName, file.errorString() })
+                .toStdString());
     GlobalCfg.vDBToolCfg.vpictool_LastFileName = fileName;
     const TvGraphicType written = SavePictureToStream100(picture, file, type);
     if (written == gtNone) {
@@ -148,8 +147,8 @@ TvGraphicType SavePictureToFile(
         return gtNone;
     }
     if (!file.commit()) {
-        showError(EPictureError(
-            QStringLiteral("Soubor \"%1\" nelze uložit. %2").arg(fileName, file.errorString())));
+        showError(EPictureError(FormatKitStr(vstring::sErrorSavingFile, fileName) + QLatin1Char(' ')
+            + file.errorString()));
         return gtNone;
     }
     return written;
@@ -157,7 +156,8 @@ TvGraphicType SavePictureToFile(
 
 TvGraphicType LoadPictureFromFile(TPicture &picture, const QString &fileName, bool showErrors)
 {
-    if (!QFileInfo::exists(fileName))
+    // A name with no file behind it, a folder among them, fails silently.
+    if (!QFileInfo(fileName).isFile())
         return gtError;
     const TvGraphicType type = GraphicTypeOfFile(fileName);
     try {
@@ -174,8 +174,8 @@ TvGraphicType LoadPictureFromFile(TPicture &picture, const QString &fileName, bo
         case gtOther: {
             const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toUtf8();
             if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
-                throw EPictureError(QStringLiteral("Neznámá přípona souboru obrázku: %1")
-                                        .arg(QFileInfo(fileName).fileName()));
+                throw EPictureError(
+                    FormatKitStr(vstring::sUnknownPictureExt, QFileInfo(fileName).fileName()));
             picture.LoadFromFile(fileName);
             break;
         }

@@ -1,10 +1,14 @@
 #include "vpicture.h"
 
+#include "vpicturedata.h"
+#include "vstring.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <limits>
 
 EInvalidGraphic::EInvalidGraphic(const QString &message)
@@ -96,25 +100,19 @@ void TPicture::LoadFromFile(const QString &fileName, const QByteArray &format)
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
         throw EInvalidGraphic(
-            QStringLiteral("Obrázky typu metafile (%1) nelze na tomto systému zobrazit.")
-                .arg(QFileInfo(fileName).fileName()));
+            FormatKitStr(vstring::sPictureMetafileNotShown, QFileInfo(fileName).fileName()));
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInvalidGraphic(
-            QStringLiteral("Soubor %1 nelze otevřít: %2").arg(fileName, file.errorString()));
+        throw EInvalidGraphic(FormatKitStr(vstring::sCannotOpenFile, fileName) + QLatin1Char(' ')
+            + file.errorString());
     const QByteArray bytes = file.readAll();
     file.close();
 
     if (OnProgress)
         OnProgress(nullptr, TProgressStage::psStarting, 0, false, QRect(), QString());
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format.isEmpty());
-    const QByteArray readFormat = reader.format();
-    const QImage image = ReadPicture(reader, fileName);
+    QByteArray readFormat;
+    const QImage image = ReadPicture(bytes, format, fileName, &readFormat);
     if (OnProgress)
         OnProgress(nullptr, TProgressStage::psEnding, 100, false, QRect(), QString());
     SetGraphic(image, GraphicKindOfFormat(readFormat), bytes);
@@ -135,29 +133,15 @@ qint64 PictureBytes(const QSize &size, QImage::Format format)
 
 namespace {
 
-// The picture the reader describes is beyond the bound; its size is known
-// from the file's header, often before any pixel is decoded.
-bool tooLarge(const QImageReader &reader)
+QString shortName(const QString &name)
 {
-    return PictureBytes(reader.size(), reader.imageFormat()) > MaxPictureBytes;
-}
-
-EInvalidGraphic tooLargeError(const QImageReader &reader, const QString &fileName)
-{
-    const QSize size = reader.size();
-    return EInvalidGraphic(
-        QStringLiteral("Obrázek %1 je příliš velký: %2 × %3 bodů by v paměti zabralo %4 MB, "
-                       "nejvýše lze %5 MB.")
-            .arg(QFileInfo(fileName).fileName())
-            .arg(size.width())
-            .arg(size.height())
-            .arg(PictureBytes(size, reader.imageFormat()) >> 20)
-            .arg(MaxPictureBytes >> 20));
+    return QFileInfo(name).fileName();
 }
 
 } // namespace
 
-QImage ReadPicture(QImageReader &reader, const QString &fileName)
+QImage ReadPicture(
+    const QByteArray &data, const QByteArray &format, const QString &name, QByteArray *readFormat)
 {
     // Qt's own bound (128 MB unless set) would refuse a 36-megapixel photo;
     // the readers' allocations are held to the kit's bound instead, which
@@ -165,14 +149,47 @@ QImage ReadPicture(QImageReader &reader, const QString &fileName)
     constexpr int limitMegabytes = int(MaxPictureBytes >> 20);
     if (QImageReader::allocationLimit() != limitMegabytes)
         QImageReader::setAllocationLimit(limitMegabytes);
-    if (tooLarge(reader))
-        throw tooLargeError(reader, fileName);
+
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    const QByteArray kind = reader.format().toLower();
+    if (readFormat)
+        *readFormat = kind;
+    auto unreadable = [&] {
+        return EInvalidGraphic(
+            FormatKitStr(vstring::sPictureUnreadable, { shortName(name), reader.errorString() }));
+    };
+    if (kind.isEmpty())
+        throw unreadable();
+
+    // The size the decoder will fill: Qt's readers tell it for most formats,
+    // but not for a BMP beyond their own limit, and for a GIF they tell the
+    // first frame while decoding onto the whole screen (in 32 bits).
+    const QSize size = ClaimedPictureSize(data, kind).value_or(reader.size());
+    const QImage::Format pixels = kind == "gif" ? QImage::Format_ARGB32 : reader.imageFormat();
+    const bool vector = kind == "svg" || kind == "svgz";
+    const qint64 limit = vector
+        ? MaxPictureBytes
+        : std::min(MaxPictureBytes, qint64(data.size()) * MaxPictureBytesPerDataByte);
+    auto tooLarge = [&](const QSize &claimed, qint64 needed) {
+        return EInvalidGraphic(FormatKitStr(vstring::sPictureTooLarge,
+            { shortName(name), QString::number(claimed.width()), QString::number(claimed.height()),
+                QString::number(needed >> 20), QString::number(limit >> 20) }));
+    };
+    if (const qint64 needed = PictureBytes(size, pixels); needed > limit)
+        throw tooLarge(size, needed);
+    if (PictureDataEnd(data, kind) == TPictureDataEnd::EndsEarly)
+        throw EInvalidGraphic(FormatKitStr(vstring::sPictureEndsEarly, shortName(name)));
+
     QImage image;
-    if (reader.format().isEmpty() || !reader.read(&image) || image.isNull()) {
-        if (tooLarge(reader))
-            throw tooLargeError(reader, fileName);
-        throw EInvalidGraphic(QStringLiteral("Soubor %1 není čitelný obrázek: %2")
-                                  .arg(QFileInfo(fileName).fileName(), reader.errorString()));
+    if (!reader.read(&image) || image.isNull()) {
+        const qint64 needed = PictureBytes(reader.size(), reader.imageFormat());
+        if (needed > limit)
+            throw tooLarge(reader.size(), needed);
+        throw unreadable();
     }
     return image;
 }

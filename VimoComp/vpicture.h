@@ -14,7 +14,6 @@
 #include <functional>
 #include <stdexcept>
 
-class QImageReader;
 class QObject;
 
 enum class TGraphicKind { None, Bitmap, Jpeg, Png, Gif, Metafile, Icon, Other };
@@ -91,13 +90,22 @@ TGraphicKind GraphicKindOfFormat(const QByteArray &format);
 // 100 megapixels 400 MB), while a small file that claims a gigantic picture
 // (a decompression bomb) is refused before its pixels are allocated.
 inline constexpr qint64 MaxPictureBytes = qint64(1) << 30;
+// A second bound, for data that claim far more pixels than they can hold:
+// no compression of real pictures comes near a million bytes of pixels a
+// byte of data (deflate stops near a thousand, a one-bit picture adds
+// eight times four), while a GIF of 60 bytes can claim a screen of 1 GB.
+inline constexpr qint64 MaxPictureBytesPerDataByte = qint64(1) << 20;
 
 // The bytes the decoded pixels of a picture of that size and format take
 // (QImage::Format_Invalid counts as 32 bits a pixel).
 qint64 PictureBytes(const QSize &size, QImage::Format format);
 
-// Decodes the picture `reader` reads, within MaxPictureBytes; every kit
-// picture load goes through here. Throws EInvalidGraphic naming `fileName`:
-// one that says the picture is too large when that is the reason, else one
-// that says the file is no readable picture.
-QImage ReadPicture(QImageReader &reader, const QString &fileName);
+// Decodes the picture the data hold; every kit picture load goes through
+// here. `format` is the reader format ("bmp", "jpeg", "png") the data must
+// hold, or empty to take the one the content shows; `readFormat`, when
+// given, receives the format read. Throws EInvalidGraphic naming `name`:
+// "too large" for a picture beyond the bounds above (said before any pixel
+// is decoded), "damaged" for data that break off inside the picture, else
+// "not a readable picture".
+QImage ReadPicture(const QByteArray &data, const QByteArray &format, const QString &name,
+    QByteArray *readFormat = nullptr);

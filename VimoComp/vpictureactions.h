@@ -11,8 +11,9 @@
 #include <QByteArray>
 #include <QString>
 
-// The kit's own clipboard format: the graphic's kind and its data, so that
-// any picture the kit holds comes back as it was (a JPEG with its own bytes).
+// The kit's own clipboard format: the graphic's kind and its data (a JPEG's
+// own bytes, PNG, or the bare pixels of a picture PNG cannot hold), so that
+// any picture the kit holds comes back as it was.
 extern const QString PictureMimeType;
 
 // The picture as a record of the kit's own clipboard format; empty when the

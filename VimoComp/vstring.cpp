@@ -29,7 +29,7 @@ const std::array<TColorNameIds, 21> ColorNameIds = { {
     { 64083, 64084 }, // custom
 } };
 
-const std::array<TKitText, 77> KitTexts = { {
+const std::array<TKitText, 89> KitTexts = { {
     { sParamError, "Chyba v zadaných parametrech." },
     { sNumberFormatError, "Chybný formát čísla." },
     { sPictureFormatError, "Chybný formát obrázku." },
@@ -107,6 +107,19 @@ const std::array<TKitText, 77> KitTexts = { {
     { 64082, "Středně šedá" },
     { 64083, "Custom..." },
     { 64084, "Uživatelská..." },
+    { sPictureMetafileNotShown, "Obrázky typu metafile (%s) nelze na tomto systému zobrazit." },
+    { sPictureTooLarge,
+        "Obrázek %s je příliš velký: %s × %s bodů by v paměti zabralo %s MB, nejvýše lze %s MB." },
+    { sPictureUnreadable, "Soubor %s není čitelný obrázek: %s" },
+    { sPictureEndsEarly, "Soubor %s je poškozený: data obrázku končí předčasně." },
+    { sPictureIsEmpty, "Obrázek je prázdný." },
+    { sPictureMetafileNotSaved, "Obrázky typu metafile (.emf) nelze na tomto systému uložit." },
+    { sCannotCreateFile, "Soubor \"%s\" nelze vytvořit. %s" },
+    { sUnknownPictureExt, "Neznámá přípona souboru obrázku: %s" },
+    { sPictureCannotMake, "Obrázek %s × %s bodů nelze vytvořit: nedostatek paměti." },
+    { sClipboardName, "schránka" },
+    { sTargetHasNoPixels, "Cílový obrázek nemá žádné body." },
+    { sSourceHasNoPixels, "Zdrojový obrázek nemá žádné body." },
 } };
 
 } // namespace vstring

@@ -46,6 +46,18 @@ constexpr int sFilterPng = 64172;
 constexpr int sFilterPictures = 64173; // bmp and jpeg
 constexpr int sFilterPicturesPng = 64174; // bmp, jpeg and png
 constexpr int sErrorDescription = 64175; // "Popis chyby:"
+constexpr int sPictureMetafileNotShown = 64085; // metafile (%s) cannot be shown
+constexpr int sPictureTooLarge = 64086; // name, width, height, MB needed, MB allowed
+constexpr int sPictureUnreadable = 64087; // name, reason
+constexpr int sPictureEndsEarly = 64088; // name
+constexpr int sPictureIsEmpty = 64089;
+constexpr int sPictureMetafileNotSaved = 64090;
+constexpr int sCannotCreateFile = 64091; // name, reason
+constexpr int sUnknownPictureExt = 64092; // name
+constexpr int sPictureCannotMake = 64093; // width, height
+constexpr int sClipboardName = 64094;
+constexpr int sTargetHasNoPixels = 64095;
+constexpr int sSourceHasNoPixels = 64161;
 
 // The ids of the colour names, in the order of the colour table (black,
 // maroon, green, ... medium grey, custom), the English name first.
@@ -62,7 +74,7 @@ struct TKitText
     const char *Text; // UTF-8
 };
 // Every text of the kit, once.
-extern const std::array<TKitText, 77> KitTexts;
+extern const std::array<TKitText, 89> KitTexts;
 
 } // namespace vstring
 

@@ -5,9 +5,24 @@
 // the work acts on it (key presses, clicks, reading its controls).
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+
+// A window of its own, shown and active, to own the dialogs opened next;
+// null when it did not become active.
+inline QWidget *newActiveOwner()
+{
+    auto *owner = new QWidget;
+    owner->resize(300, 200);
+    owner->show();
+    owner->activateWindow();
+    if (QTest::qWaitForWindowActive(owner))
+        return owner;
+    delete owner;
+    return nullptr;
+}
 
 template <class Form> void whenModalFormOpens(std::function<void(Form &)> work)
 {

@@ -1,4 +1,5 @@
 #include "dialogdriver.h"
+#include "modalform.h"
 #include "testseams.h"
 #include "vHTMLLabel.h"
 #include "vdlg.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -273,18 +275,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
-        QTest::addColumn<int>("pointsMore");
-        QTest::addRow("bold larger") << "^B^LText" << false << "Text" << true << false << 2;
+        // The dialog font of 11 px at 96 DPI is 8 pt; sizes count in whole
+        // points: 10 pt are 13 px, 14 pt 19 px.
+        QTest::addColumn<int>("pixels");
+        QTest::addRow("bold larger") << "^B^LText" << false << "Text" << true << false << 13;
         QTest::addRow("lower-case code does nothing")
-            << "^bText" << false << "Text" << false << false << 0;
-        QTest::addRow("codes add up") << "^L^X^I a" << false << "a" << false << true << 6;
+            << "^bText" << false << "Text" << false << false << 11;
+        QTest::addRow("codes add up") << "^L^X^I a" << false << "a" << false << true << 19;
         QTest::addRow("code after a blank is text")
-            << " ^BText" << false << "^BText" << false << false << 0;
-        QTest::addRow("code after text is text") << "A^B" << false << "A^B" << false << false << 0;
-        QTest::addRow("button code skipped") << "@1^BAno" << true << "Ano" << true << false << 0;
-        QTest::addRow("caption code inside a run") << "^B^Cx" << false << "x" << true << false << 0;
+            << " ^BText" << false << "^BText" << false << false << 11;
+        QTest::addRow("code after text is text") << "A^B" << false << "A^B" << false << false << 11;
+        QTest::addRow("button code skipped") << "@1^BAno" << true << "Ano" << true << false << 11;
+        QTest::addRow("caption code inside a run")
+            << "^B^Cx" << false << "x" << true << false << 11;
         QTest::addRow("lone caret with the appended blanks")
-            << "^B^   " << false << "" << true << false << 0;
+            << "^B^   " << false << "" << true << false << 11;
     }
 
     void prefixCodes()
@@ -294,14 +299,15 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(bool, bold);
         QFETCH(bool, italic);
-        QFETCH(int, pointsMore);
+        QFETCH(int, pixels);
+        platform::SeamGuard guard;
+        platform::seams().screenPpi = [] { return 96; };
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(11);
-        const double before = FontSizePoints(font);
         QCOMPARE(ApplyDlgPrefixCodes(font, skip, text), shown);
         QCOMPARE(font.bold(), bold);
         QCOMPARE(font.italic(), italic);
-        QVERIFY(qAbs(FontSizePoints(font) - before - pointsMore) < 0.5);
+        QCOMPARE(font.pixelSize(), pixels);
     }
 
     void codeLinesSetCaptionAndButtons()
@@ -324,6 +330,49 @@ private Q_SLOTS:
         QVERIFY(firstBold);
         QCOMPARE(look.labels.size(), 1);
         QCOMPARE(result, mrNo);
+    }
+
+    void longButtonCaptionsWrap_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("lines");
+        QTest::addRow("short") << "Přepsat" << 1;
+        QTest::addRow("long") << "Přepsat všechny soubory v cílové složce novějšími" << 2;
+    }
+
+    void longButtonCaptionsWrap()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, lines);
+        DialogDriver driver;
+        QImage image;
+        driver.then([&](QDialog *d) { image = buttonsOf(d).first()->grab().toImage(); });
+        ShowMessageDlg(dkQuestion, 4,
+            { QStringLiteral("@1") + caption, QStringLiteral("@2Ne"), QStringLiteral("Otázka?") },
+            true);
+        QVERIFY(!image.isNull());
+        // Rows and columns of the caption's dark pixels inside the frame.
+        int bands = 0;
+        bool inBand = false;
+        int left = image.width();
+        int right = -1;
+        for (int y = 4; y < image.height() - 4; ++y) {
+            bool dark = false;
+            for (int x = 4; x < image.width() - 4; ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    dark = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            if (dark && !inBand)
+                ++bands;
+            inBand = dark;
+        }
+        QCOMPARE(bands, lines);
+        // Nothing is cut at either side.
+        QVERIFY2(left > 4 && right < image.width() - 5,
+            qPrintable(QStringLiteral("%1..%2 of %3").arg(left).arg(right).arg(image.width())));
     }
 
     void otherLineTypesAreSkipped()
@@ -540,6 +589,40 @@ private Q_SLOTS:
         QCOMPARE(value, QStringLiteral("tajne"));
     }
 
+    void ownerDestroyedWhileTheDialogRuns_data()
+    {
+        QTest::addColumn<bool>("input");
+        QTest::addRow("message dialog") << false;
+        QTest::addRow("input dialog") << true;
+    }
+
+    void ownerDestroyedWhileTheDialogRuns()
+    {
+        // The call returns as cancelled and nothing is freed twice.
+        QFETCH(bool, input);
+        QWidget *owner = newActiveOwner();
+        QVERIFY(owner);
+        QPointer<QWidget> ownerAlive(owner);
+        DialogDriver driver;
+        QWidget *dialogOwner = nullptr;
+        driver.then([&](QDialog *d) {
+            dialogOwner = d->parentWidget();
+            if (input)
+                typeInto(d, QStringLiteral("nove"));
+            delete owner;
+        });
+        QString value = QStringLiteral("staré");
+        const int result = input
+            ? InputDialog(QStringLiteral("Zadání"), QStringLiteral("Jméno:"), QString(), value, 240,
+                QChar(), nullptr, false)
+            : ShowMessageDlg(dkQuestion, 3, { QStringLiteral("Uložit?") }, true);
+        QCOMPARE(dialogOwner, owner);
+        QVERIFY(ownerAlive.isNull());
+        QCOMPARE(result, mrCancel);
+        QCOMPARE(value, QStringLiteral("staré"));
+        QCOMPARE(driver.leftOpen, 0);
+    }
+
     // ---- exception dialog
 
     void exceptionDialogShowsTheMessageAsPlainText()
@@ -566,6 +649,36 @@ private Q_SLOTS:
         QCOMPARE(look.labels.last().text,
             QStringLiteral("Popis chyby:\r/tmp/<B>a</B>.png: <A HREF=file:///etc/passwd>x</A>"));
         QCOMPARE(look.labels.last().anchors, 0);
+        // "Popis chyby:" on a line of its own above the message.
+        QVERIFY(look.labels.last().frame.height() >= 2 * look.labels.last().lineHeight);
+    }
+
+    void exceptionDialogShowsEveryCharacter()
+    {
+        // An ampersand in a file name marks no accelerator.
+        DialogDriver driver;
+        auto &s = platform::seams();
+        s.messageBeep = [] {};
+        s.applicationTerminated = [] { return false; };
+        QImage shown;
+        QImage expected;
+        driver.then([&](QDialog *d) {
+            TvHTMLLabel *line = labelsOf(d).last();
+            shown = line->grab().toImage();
+            // The same characters drawn with the ampersand doubled, which
+            // shows one: the look of the name as it stands.
+            TvHTMLLabel same(d);
+            same.SetWordWrap(true);
+            same.setGeometry(line->geometry());
+            same.SetCaption(QStringLiteral("Popis chyby:<BR>Tom && Jerry.png"));
+            same.SetAutoSize(false);
+            same.setGeometry(line->geometry());
+            same.show();
+            expected = same.grab().toImage();
+        });
+        ShowExceptionDlg(QString(), QStringLiteral("Tom & Jerry.png"));
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, expected);
     }
 
     void exceptionDialogWithoutTitle()
@@ -601,14 +714,14 @@ private Q_SLOTS:
     void pictureAndGlyphsAreDrawn()
     {
         TvDlgForm form;
-        for (QLabel *picture : { form.imgI, form.imgW, form.imgQ, form.imgE }) {
+        for (QLabel *picture : { form.imgI(), form.imgW(), form.imgQ(), form.imgE() }) {
             const QImage image = picture->pixmap().toImage();
             QCOMPARE(image.size(), QSize(48, 48));
             QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
             QVERIFY(qAlpha(image.pixel(24, 30)) > 0);
         }
-        QCOMPARE(form.ImgDlgBtn->Count(), 3);
-        QCOMPARE(form.ImgDlgBtn->Width(), 24);
+        QCOMPARE(form.ImgDlgBtn()->Count(), 3);
+        QCOMPARE(form.ImgDlgBtn()->Width(), 24);
     }
 };
 

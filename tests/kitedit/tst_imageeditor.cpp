@@ -53,7 +53,7 @@ void click(QWidget *w)
 
 QColor shown(TvImageEditForm &e)
 {
-    return e.Img->Picture().Graphic().pixelColor(0, 0);
+    return e.Img()->Picture().Graphic().pixelColor(0, 0);
 }
 
 struct Bars
@@ -64,8 +64,8 @@ struct Bars
 
 Bars bars(TvImageEditForm &e)
 {
-    return { e.trBrAll->value(), e.trContr->value(), e.trBrR->value(), e.trBrG->value(),
-        e.trBrB->value() };
+    return { e.trBrAll()->value(), e.trContr()->value(), e.trBrR()->value(), e.trBrG()->value(),
+        e.trBrB()->value() };
 }
 
 } // namespace
@@ -81,11 +81,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("Ok") << "ok" << int(TvDlgBaseForm::mrOk);
-        QTest::newRow("Enter on the focused Ok") << "enter" << int(TvDlgBaseForm::mrOk);
-        QTest::newRow("Storno") << "cancel" << int(TvDlgBaseForm::mrCancel);
-        QTest::newRow("Esc") << "esc" << int(TvDlgBaseForm::mrCancel);
-        QTest::newRow("window closed") << "close" << int(TvDlgBaseForm::mrCancel);
+        QTest::newRow("Ok") << "ok" << int(mrOk);
+        QTest::newRow("Enter on the focused Ok") << "enter" << int(mrOk);
+        QTest::newRow("Storno") << "cancel" << int(mrCancel);
+        QTest::newRow("Esc") << "esc" << int(mrCancel);
+        QTest::newRow("window closed") << "close" << int(mrCancel);
     }
     void baseFormEndsByItsButtons()
     {
@@ -95,13 +95,13 @@ private Q_SLOTS:
         QSize size;
         whenModalFormOpens<TvDlgBaseForm>([&](TvDlgBaseForm &f) {
             size = f.size();
-            f.btOk->setFocus();
+            f.btOk()->setFocus();
             if (how == QLatin1String("ok"))
-                click(f.btOk);
+                click(f.btOk());
             else if (how == QLatin1String("enter"))
                 key(Qt::Key_Return);
             else if (how == QLatin1String("cancel"))
-                click(f.btCancel);
+                click(f.btCancel());
             else if (how == QLatin1String("esc"))
                 key(Qt::Key_Escape);
             else
@@ -119,12 +119,12 @@ private Q_SLOTS:
         QPointer<TvImageEditForm> editor = openEditor();
         QVERIFY(editor);
         QVERIFY(!editor->isModal());
-        QVERIFY(editor->btClose->isVisible());
-        QVERIFY(!editor->btOk->isVisible() && !editor->btCancel->isVisible());
-        QCOMPARE(editor->Img->Picture().Width(), 20);
+        QVERIFY(editor->btClose()->isVisible());
+        QVERIFY(!editor->btOk()->isVisible() && !editor->btCancel()->isVisible());
+        QCOMPARE(editor->Img()->Picture().Width(), 20);
         QVERIFY(QTest::qWaitForWindowActive(editor));
         const QRect bounds = editor->frameGeometry();
-        click(editor->btClose);
+        click(editor->btClose());
         QTRY_VERIFY(editor.isNull());
         QCOMPARE(LastEditorBounds.toQRect(), bounds);
     }
@@ -144,13 +144,14 @@ private Q_SLOTS:
         TPicture picture;
         picture.SetGraphic(solid(20, 10, QColor(100, 100, 100)), TGraphicKind::Jpeg);
         whenEditorOpens([how](TvImageEditForm &e) {
-            QVERIFY(e.btOk->isVisible() && e.btCancel->isVisible() && !e.btClose->isVisible());
-            e.trBrAll->setFocus();
+            QVERIFY(
+                e.btOk()->isVisible() && e.btCancel()->isVisible() && !e.btClose()->isVisible());
+            e.trBrAll()->setFocus();
             key(Qt::Key_PageUp); // brightness +20
             if (how == QLatin1String("ok"))
-                click(e.btOk);
+                click(e.btOk());
             else if (how == QLatin1String("cancel"))
-                click(e.btCancel);
+                click(e.btCancel());
             else
                 key(Qt::Key_Escape);
         });
@@ -163,7 +164,7 @@ private Q_SLOTS:
     void okWithoutChangeGivesTheSamePictureToABitmap()
     {
         TBitmap bitmap(solid(5, 4, QColor(1, 2, 3)));
-        whenEditorOpens([](TvImageEditForm &e) { click(e.btOk); });
+        whenEditorOpens([](TvImageEditForm &e) { click(e.btOk()); });
         QVERIFY(ShowImageEditor(&bitmap, nullptr, nullptr, true, true));
         QCOMPARE(QSize(bitmap.Width(), bitmap.Height()), QSize(5, 4));
         QCOMPARE(bitmap.Image().pixelColor(4, 3), QColor(1, 2, 3));
@@ -181,8 +182,9 @@ private Q_SLOTS:
         TPicture picture;
         picture.SetGraphic(solid(20, 10, QColor(100, 100, 100)), TGraphicKind::Bitmap);
         whenEditorOpens([esc](TvImageEditForm &e) {
-            QVERIFY(!e.btOk->isVisible() && !e.btCancel->isVisible() && e.btClose->isVisible());
-            e.trBrAll->setFocus();
+            QVERIFY(
+                !e.btOk()->isVisible() && !e.btCancel()->isVisible() && e.btClose()->isVisible());
+            e.trBrAll()->setFocus();
             key(Qt::Key_PageUp);
             QCOMPARE(shown(e), QColor(120, 120, 120));
             // No button is the default one: Enter on a track bar ends nothing.
@@ -191,10 +193,49 @@ private Q_SLOTS:
             if (esc)
                 key(Qt::Key_Escape);
             else
-                click(e.btClose);
+                click(e.btClose());
         });
         QVERIFY(!ShowImageEditor(nullptr, &picture, nullptr, true, false));
         QCOMPARE(picture.Graphic().pixelColor(0, 0), QColor(100, 100, 100));
+    }
+
+    void ownerDestroyedWhileTheFormRunsModally_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("editing editor") << "edit" << 0;
+        QTest::newRow("viewing editor, 300 ms later") << "view" << 300;
+        QTest::newRow("base form") << "base" << 0;
+    }
+    void ownerDestroyedWhileTheFormRunsModally()
+    {
+        // The call returns as cancelled and nothing is freed twice (this
+        // test also runs clean under a memory checker).
+        QFETCH(QString, form);
+        QFETCH(int, delayMs);
+        QWidget *owner = newActiveOwner();
+        QVERIFY(owner);
+        QPointer<QWidget> ownerAlive(owner);
+        bool ran = false;
+        whenModalFormOpens<TvDlgBaseForm>([&ran, owner, delayMs](TvDlgBaseForm &) {
+            ran = true;
+            QTimer::singleShot(delayMs, [owner] { delete owner; });
+        });
+        TPicture picture;
+        picture.SetGraphic(solid(20, 10, QColor(100, 100, 100)), TGraphicKind::Bitmap);
+        if (form == QLatin1String("base")) {
+            auto *base = new TvDlgBaseForm(owner);
+            QPointer<TvDlgBaseForm> alive(base);
+            QCOMPARE(base->ShowModal(), mrCancel);
+            QVERIFY(alive.isNull());
+        } else {
+            QVERIFY(
+                !ShowImageEditor(nullptr, &picture, nullptr, true, form == QLatin1String("edit")));
+        }
+        QVERIFY(ran);
+        QVERIFY(ownerAlive.isNull());
+        QCOMPARE(picture.Graphic().pixelColor(0, 0), QColor(100, 100, 100));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void nextEditorTakesTheLastSize()
@@ -244,16 +285,16 @@ private Q_SLOTS:
         TPicture picture;
         picture.SetGraphic(solid(4, 4, QColor(100, 100, 100)), TGraphicKind::Bitmap);
         whenEditorOpens([](TvImageEditForm &e) {
-            e.trBrAll->setFocus();
+            e.trBrAll()->setFocus();
             key(Qt::Key_PageUp);
             key(Qt::Key_PageUp);
             QCOMPARE(bars(e), (Bars { 40, 0, 40, 40, 40 }));
             QCOMPARE(shown(e), QColor(140, 140, 140));
 
-            click(e.bt2);
-            QCOMPARE(e.pcEdit->currentWidget(), e.ts2);
-            QVERIFY(e.bt2->isChecked() && !e.bt1->isChecked());
-            e.trBrG->setFocus();
+            click(e.bt2());
+            QCOMPARE(e.pcEdit()->currentWidget(), e.ts2());
+            QVERIFY(e.bt2()->isChecked() && !e.bt1()->isChecked());
+            e.trBrG()->setFocus();
             for (int i = 0; i < 2; ++i)
                 key(Qt::Key_PageDown);
             for (int i = 0; i < 10; ++i)
@@ -262,17 +303,17 @@ private Q_SLOTS:
             // Computed from the original, never from the shown result.
             QCOMPARE(shown(e), QColor(140, 90, 140));
 
-            e.Img->SetZoom(300);
+            e.Img()->SetZoom(300);
             key(Qt::Key_Q, Qt::ControlModifier);
             QCOMPARE(bars(e), (Bars { 0, 0, 0, 0, 0 }));
             QCOMPARE(shown(e), QColor(100, 100, 100));
-            QCOMPARE(e.Img->Zoom(), 100);
+            QCOMPARE(e.Img()->Zoom(), 100);
 
-            click(e.bt1);
-            e.trContr->setFocus();
+            click(e.bt1());
+            e.trContr()->setFocus();
             key(Qt::Key_PageUp);
             QCOMPARE(bars(e), (Bars { 0, 10, 0, 0, 0 }));
-            click(e.btReload); // the link does the same
+            click(e.btReload()); // the link does the same
             QCOMPARE(bars(e), (Bars { 0, 0, 0, 0, 0 }));
             QCOMPARE(shown(e), QColor(100, 100, 100));
             key(Qt::Key_Escape);
@@ -286,7 +327,7 @@ private Q_SLOTS:
         picture.SetGraphic(solid(20, 10, Qt::red), TGraphicKind::Bitmap);
         QStringList order;
         whenEditorOpens([&order](TvImageEditForm &e) {
-            e.btClose->setFocus();
+            e.btClose()->setFocus();
             for (int i = 0; i < 6; ++i) {
                 order.append(QApplication::focusWidget()->objectName());
                 key(Qt::Key_Tab);
@@ -305,14 +346,14 @@ private Q_SLOTS:
         TPicture picture;
         picture.SetGraphic(solid(2000, 1000, Qt::red), TGraphicKind::Bitmap);
         whenEditorOpens([](TvImageEditForm &e) {
-            const long double fitted = e.Img->InternalZoom();
+            const long double fitted = e.Img()->InternalZoom();
             QVERIFY(fitted < 100);
-            click(e.btZoomIn);
-            QCOMPARE(e.Img->Zoom(), int(std::ceil(1.25L * fitted)));
+            click(e.btZoomIn());
+            QCOMPARE(e.Img()->Zoom(), int(std::ceil(1.25L * fitted)));
             key(Qt::Key_O, Qt::ControlModifier);
-            QVERIFY(e.Img->Zoom() < int(std::ceil(1.25L * fitted)));
+            QVERIFY(e.Img()->Zoom() < int(std::ceil(1.25L * fitted)));
             key(Qt::Key_F, Qt::ControlModifier);
-            QCOMPARE(e.Img->InternalZoom(), fitted);
+            QCOMPARE(e.Img()->InternalZoom(), fitted);
             key(Qt::Key_Escape);
         });
         ShowImageEditor(nullptr, &picture, nullptr, true, false);
@@ -323,18 +364,18 @@ private Q_SLOTS:
         TPicture picture;
         picture.SetGraphic(solid(200, 100, Qt::red), TGraphicKind::Bitmap);
         whenEditorOpens([](TvImageEditForm &e) {
-            QVERIFY(e.Img->PopupMenu());
+            QVERIFY(e.Img()->PopupMenu());
             // On the picture its own menu, without the editor item.
-            QTest::mouseClick(e.windowHandle(), Qt::RightButton, {}, e.Img->geometry().center());
-            QTRY_VERIFY(e.Img->PopupMenu()->isVisible());
-            QVERIFY(!e.Img->FindPopupItem(22)->isVisible());
-            QVERIFY(e.Img->FindPopupItem(21)->isEnabled()); // the editor's picture can change
-            e.Img->PopupMenu()->hide();
+            QTest::mouseClick(e.windowHandle(), Qt::RightButton, {}, e.Img()->geometry().center());
+            QTRY_VERIFY(e.Img()->PopupMenu()->isVisible());
+            QVERIFY(!e.Img()->FindPopupItem(22)->isVisible());
+            QVERIFY(e.Img()->FindPopupItem(21)->isEnabled()); // the editor's picture can change
+            e.Img()->PopupMenu()->hide();
             // Elsewhere the form's menu.
             QTest::mouseClick(
-                e.windowHandle(), Qt::RightButton, {}, e.Panel5->mapTo(&e, QPoint(200, 5)));
-            QTRY_VERIFY(e.pmImg->isVisible());
-            e.pmImg->hide();
+                e.windowHandle(), Qt::RightButton, {}, e.Panel5()->mapTo(&e, QPoint(200, 5)));
+            QTRY_VERIFY(e.pmImg()->isVisible());
+            e.pmImg()->hide();
             key(Qt::Key_Escape);
         });
         ShowImageEditor(nullptr, &picture, nullptr, true, false);
@@ -349,7 +390,7 @@ private Q_SLOTS:
                       events.append(id);
               };
         TPicture picture;
-        whenEditorOpens([](TvImageEditForm &e) { click(e.btClose); });
+        whenEditorOpens([](TvImageEditForm &e) { click(e.btClose()); });
         ShowImageEditor(nullptr, &picture, nullptr, true, false);
         GlobalCfg.Global_OnVimoCompGeneralEvent = nullptr;
         QCOMPARE(events, (QList<int> { VCGE_DialogShow, VCGE_DialogActivate, VCGE_DialogClose }));
@@ -361,14 +402,14 @@ private Q_SLOTS:
         TvImageEditForm e;
         QCOMPARE(e.font().family(), GlobalCfg.vDBToolCfg.vDlg_DefaultFont);
         QCOMPARE(e.font().pixelSize(), 11);
-        QCOMPARE(e.ImgDlgEna->Count(), 9);
-        QCOMPARE(e.ImgZoomEna->Count(), 4);
+        QCOMPARE(e.ImgDlgEna()->Count(), 9);
+        QCOMPARE(e.ImgZoomEna()->Count(), 4);
         for (int i = 0; i < 9; ++i)
-            QVERIFY(e.ImgDlgEna->ShownImage(i).pixelColor(8, 8).alpha() > 0
-                || e.ImgDlgEna->ShownImage(i).pixelColor(4, 4).alpha() > 0);
-        QCOMPARE(e.btZoomFit->ImageIndex(), 0);
-        QCOMPARE(e.btClose->ImageIndex(), 2);
-        QCOMPARE(e.Img->ShowEditor(), TImageShowEditor::ieNone);
+            QVERIFY(e.ImgDlgEna()->ShownImage(i).pixelColor(8, 8).alpha() > 0
+                || e.ImgDlgEna()->ShownImage(i).pixelColor(4, 4).alpha() > 0);
+        QCOMPARE(e.btZoomFit()->ImageIndex(), 0);
+        QCOMPARE(e.btClose()->ImageIndex(), 2);
+        QCOMPARE(e.Img()->ShowEditor(), TImageShowEditor::ieNone);
         QCOMPARE(e.windowTitle(), QStringLiteral("Úprava obrázku"));
     }
 };

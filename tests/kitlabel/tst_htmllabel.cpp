@@ -209,14 +209,106 @@ private Q_SLOTS:
         QCOMPARE(s.label->height(), fm.height() + 2);
     }
 
-    void noWordWrapSwitchesWrappingOff()
+    void plainTextBreaksAtEveryParagraph_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("literal");
+        QTest::addColumn<int>("count");
+        QTest::addRow("break tag") << QStringList() << "a<BR>b" << false << 2;
+        QTest::addRow("caption lines") << QStringList { "first", "second" } << "" << false << 2;
+        QTest::addRow("carriage return and line feed") << QStringList() << "a\r\nb" << false << 2;
+        QTest::addRow("lone carriage returns") << QStringList() << "a\rb\rc" << false << 3;
+        QTest::addRow("literal text") << QStringList() << "Popis chyby:\r\nx" << true << 2;
+        QTest::addRow("one line") << QStringList() << "a b" << false << 1;
+    }
+
+    void plainTextBreaksAtEveryParagraph()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, caption);
+        QFETCH(bool, literal);
+        QFETCH(int, count);
+        Shown<TvHTMLLabel> s;
+        if (literal)
+            s.label->SetLiteralText(caption);
+        else if (!lines.isEmpty())
+            s.label->SetCaptionStrings(lines);
+        else
+            s.label->SetCaption(caption);
+        QVERIFY(s.show());
+        const QFontMetrics fm(s.label->font());
+        QCOMPARE(s.label->height(), (count - 1) * fm.lineSpacing() + fm.height());
+    }
+
+    void literalTextShowsEveryCharacter()
     {
         Shown<TvHTMLLabel> s;
+        const QString name = QStringLiteral("Tom & Jerry <B>.png");
+        s.label->SetLiteralText(name);
+        QVERIFY(s.show());
+        QCOMPARE(s.label->width(), QFontMetrics(s.label->font()).horizontalAdvance(name));
+    }
+
+    void sizeTagsCountInWholePoints_data()
+    {
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("pixels");
+        // 11 px at 96 DPI are 8 pt: 10 pt are 13 px, 6 pt 8 px.
+        QTest::addRow("big, 96 dpi") << 96 << "<BIG>Mmmw" << 13;
+        QTest::addRow("small, 96 dpi") << 96 << "<SMALL>Mmmw" << 8;
+        QTest::addRow("twice big, 96 dpi") << 96 << "<BIG><BIG>Mmmw" << 16;
+        // 11 px at 120 DPI are 7 pt (6.6): 9 pt are 15 px.
+        QTest::addRow("big, 120 dpi") << 120 << "<BIG>Mmmw" << 15;
+    }
+
+    void sizeTagsCountInWholePoints()
+    {
+        QFETCH(int, ppi);
+        QFETCH(QString, caption);
+        QFETCH(int, pixels);
+        TestSeams seams;
+        platform::seams().screenPpi = [ppi] { return ppi; };
+        Shown<TvHTMLLabel> s;
+        QFont font = s.window.font();
+        font.setPixelSize(11);
+        s.label->setFont(font);
+        s.label->SetCaption(caption);
+        QVERIFY(s.show());
+        font.setPixelSize(pixels);
+        const QFontMetrics fm(font);
+        QCOMPARE(s.label->width(), fm.horizontalAdvance(QStringLiteral("Mmmw")) + 2);
+        QCOMPARE(s.label->height(), fm.height() + 2);
+    }
+
+    void noWordWrapSwitchesWrappingOff_data()
+    {
+        QTest::addColumn<bool>("simpleText");
+        QTest::addRow("tags") << false;
+        QTest::addRow("simple text") << true;
+    }
+
+    void noWordWrapSwitchesWrappingOff()
+    {
+        QFETCH(bool, simpleText);
+        Shown<TvHTMLLabel> s;
+        s.label->SetCaptionSimpleText(simpleText);
         s.label->SetWordWrap(true);
         s.label->SetWidth(40);
         s.label->SetCaption(QStringLiteral("jedna dvě tři<NOWORDWRAP>"));
         QVERIFY(!s.label->WordWrap());
         QVERIFY(s.label->width() > 40);
+
+        // Only the call that switches wrapping off appends a bold tag (which
+        // a simple-text label shows as text).
+        TvHTMLLabel label;
+        label.SetAutoSize(false);
+        label.SetCaptionSimpleText(simpleText);
+        label.SetWordWrap(true);
+        label.SetCaption(QStringLiteral("a<NOWORDWRAP>"));
+        QCOMPARE(label.GetLabelText(), QStringLiteral("a<B>"));
+        QCOMPARE(label.GetLabelText(), QStringLiteral("a"));
     }
 
     void manyParagraphsAreAllDrawn()
@@ -612,6 +704,30 @@ private Q_SLOTS:
         QTest::mouseClick(s.label, Qt::LeftButton, {}, QPoint(b.Left, b.Top));
         QCOMPARE(s.label->isVisible(), handler);
         QCOMPARE(events, (handler ? QStringList { "close", "click" } : QStringList { "click" }));
+    }
+
+    void closeButtonCrossIsBoldOrRegular()
+    {
+        // The cross takes neither the label's italic nor its underline.
+        Shown<TvHTMLLabel> s;
+        auto *styled = new TvHTMLLabel(&s.window);
+        styled->move(10, 100);
+        QFont font = s.label->font();
+        font.setItalic(true);
+        font.setUnderline(true);
+        font.setStrikeOut(true);
+        styled->setFont(font);
+        for (TvHTMLLabel *label : { s.label, styled }) {
+            label->SetShowCloseButton(true);
+            label->SetAutoSize(false);
+            label->resize(200, 40);
+            label->SetCaption(QStringLiteral("x"));
+        }
+        QVERIFY(s.show());
+        QTRY_VERIFY(styled->CloseButtonRect().Right == 200);
+        const QRect button = styled->CloseButtonRect().toQRect();
+        QCOMPARE(s.label->CloseButtonRect().toQRect(), button);
+        QCOMPARE(styled->grab(button).toImage(), s.label->grab(button).toImage());
     }
 
     // ---- automatic hint

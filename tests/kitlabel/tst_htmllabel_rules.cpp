@@ -81,6 +81,35 @@ private Q_SLOTS:
         QCOMPARE(prepared.NoWordWrap, noWordWrap);
     }
 
+    void parameterValueStartsNoSubstitution_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("calls");
+        QTest::addRow("value rebuilds the tag") << "<VAR>x</VAR>"
+                                                << "<VA<VAR>R>y</VA</VAR>R>"
+                                                << "<VAR>y</VAR>" << 1;
+        QTest::addRow("value rebuilds it before a second parameter")
+            << "<VAR>x</VAR>-<VAR>z</VAR>"
+            << "<VA<VAR>R>y</VA</VAR>R>"
+            << "<VAR>y</VAR>-<VAR>y</VAR>" << 2;
+    }
+
+    void parameterValueStartsNoSubstitution()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QFETCH(int, calls);
+        int asked = 0;
+        // Bounded, so that a label that substitutes again fails rather than hangs.
+        const auto parameter = [&](const QString &) { return ++asked > 10 ? QString() : value; };
+        const TPreparedText prepared = PrepareLabelText({}, caption, false, false, parameter);
+        QCOMPARE(prepared.Text, text);
+        QCOMPARE(asked, calls);
+    }
+
     void findTags_data()
     {
         QTest::addColumn<QString>("text");
@@ -147,6 +176,10 @@ private Q_SLOTS:
         QTest::addRow("only six digits count") << "#0000FF99" << true << RGBColor(0, 0, 255);
         QTest::addRow("not hexadecimal is black") << "#zz" << true << int(clBlack);
         QTest::addRow("hash alone is black") << "#" << true << int(clBlack);
+        QTest::addRow("blank before the digits is black") << "# F0" << true << int(clBlack);
+        QTest::addRow("0x before the digits is black") << "#0x10" << true << int(clBlack);
+        QTest::addRow("sign before the digits is black") << "#+F0" << true << int(clBlack);
+        QTest::addRow("digits then other characters are black") << "#F0 " << true << int(clBlack);
         QTest::addRow("named") << "red" << true << int(clRed);
         QTest::addRow("named in any case") << "MoneyGreen" << true << int(clMoneyGreen);
         QTest::addRow("system colour stays one") << "windowtext" << true << int(clWindowText);
@@ -297,6 +330,14 @@ private Q_SLOTS:
                                                                << "";
         QTest::addRow("no room after text") << "xyz" << 5 << false << ""
                                             << "xyz";
+        QTest::addRow("null piece, negative room") << QString() << -1 << true << ""
+                                                   << "";
+        QTest::addRow("empty piece, negative room after text") << "" << -5 << false << ""
+                                                               << "";
+        QTest::addRow("negative room at the start shows the piece") << "ab" << -5 << true << "ab"
+                                                                    << "";
+        QTest::addRow("negative room after text moves it on") << "ab" << -5 << false << ""
+                                                              << "ab";
     }
 
     void wrapping()

@@ -4,6 +4,7 @@
 
 #include "kitdialogtexts.h"
 #include "testfiles.h"
+#include "testpicturedata.h"
 #include "testpictures.h"
 #include "testseams.h"
 
@@ -267,13 +268,30 @@ private Q_SLOTS:
         QVERIFY(dialogs.texts.isEmpty());
     }
 
-    void missingFileIsSilent()
+    void noFileIsSilent_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("missing") << "none.png"
+                                 << "";
+        QTest::newRow("a folder named like a picture") << "x.png"
+                                                       << "folder";
+        // Opening it would wait for a writer that never comes.
+        QTest::newRow("a pipe named like a picture") << "p.png"
+                                                     << "pipe";
+    }
+    void noFileIsSilent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, made);
         TestSeams seams;
         KitDialogTexts dialogs;
+        if (made == QLatin1String("folder"))
+            QVERIFY(QDir(seams.folder()).mkdir(name));
+        if (made == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(seams.folder() + name).constData(), 0600), 0);
         TPicture p = pictureOf(solid(4, 4, Qt::red));
-        QCOMPARE(
-            LoadPictureFromFile(p, seams.folder() + QStringLiteral("none.png"), true), gtError);
+        QCOMPARE(LoadPictureFromFile(p, seams.folder() + name, true), gtError);
         QVERIFY(dialogs.texts.isEmpty());
         QCOMPARE(p.Width(), 4);
     }
@@ -290,6 +308,15 @@ private Q_SLOTS:
         QTest::newRow("png data named jpg") << "c.jpg" << QByteArray() << true;
         QTest::newRow("unknown extension") << "d.xyz" << QByteArray() << true;
         QTest::newRow("metafile") << "e.emf" << QByteArray(64, '\1') << true;
+        // Data that break off inside the picture: Qt's readers fill in the rest.
+        const QImage picture = testpic::gradient(64, 48);
+        const QByteArray bmp = testpic::encodedBy(picture, "bmp");
+        const QByteArray jpeg = testpic::encodedBy(picture, "jpeg");
+        const QByteArray gif = testpic::greyGif(picture);
+        QTest::newRow("bmp cut at half") << "f.bmp" << bmp.left(bmp.size() / 2) << true;
+        QTest::newRow("jpeg cut at 70%") << "g.jpg" << jpeg.left(jpeg.size() * 7 / 10) << true;
+        QTest::newRow("gif cut at half") << "h.gif" << gif.left(gif.size() / 2) << true;
+        QTest::newRow("cut bmp, silent") << "i.bmp" << bmp.left(bmp.size() / 2) << false;
     }
     void badFilesFail()
     {

@@ -4,6 +4,8 @@
 
 #include "vpicture.h"
 
+#include "testpicturedata.h"
+
 #include <QBuffer>
 #include <QtEndian>
 #include <QtTest>
@@ -126,6 +128,12 @@ private Q_SLOTS:
         QTest::newRow("just beyond the bound") << "edge.png" << blackPng(16385, 16384, 1);
         QTest::newRow("png bomb") << "bomb.png" << blackPng(100000, 100000, 1);
         QTest::newRow("jpeg bomb") << "bomb.jpg" << jpegClaiming(40000, 40000);
+        QTest::newRow("bmp header") << "huge.bmp" << testpic::bmpClaiming(60000, 60000);
+        QTest::newRow("gif screen")
+            << "huge.gif" << testpic::greyGif(testpic::gradient(1, 1), QSize(60000, 60000));
+        // A screen of 16000 x 16000 is within the bound, but not for 60 bytes.
+        QTest::newRow("gif screen for a tiny file")
+            << "bomb.gif" << testpic::greyGif(testpic::gradient(1, 1), QSize(16000, 16000));
     }
 
     void picturesBeyondTheBoundAreRefusedAsTooLarge()
@@ -149,6 +157,64 @@ private Q_SLOTS:
         }
         QCOMPARE(picture.Width(), 40);
         QCOMPARE(picture.Kind(), TGraphicKind::Bitmap);
+    }
+
+    void cutPicturesAreDamaged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        const QImage picture = testpic::gradient(64, 48);
+        const QByteArray bmp = testpic::encodedBy(picture, "bmp");
+        const QByteArray jpeg = testpic::encodedBy(picture, "jpeg");
+        const QByteArray gif = testpic::greyGif(picture);
+        QTest::newRow("bmp cut at half") << "a.bmp" << bmp.left(bmp.size() / 2);
+        QTest::newRow("jpeg cut at 70%") << "b.jpg" << jpeg.left(jpeg.size() * 7 / 10);
+        QTest::newRow("jpeg without its end") << "c.jpg" << jpeg.chopped(2);
+        QTest::newRow("gif cut at half") << "d.gif" << gif.left(gif.size() / 2);
+    }
+    void cutPicturesAreDamaged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        const QString path = m_dir.filePath(name);
+        write(path, content);
+        TPicture picture;
+        picture.SetGraphic(testpic::gradient(40, 30), TGraphicKind::Bitmap);
+        try {
+            picture.LoadFromFile(path);
+            QFAIL("the picture was loaded");
+        } catch (const EInvalidGraphic &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("poškozený")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(name), qPrintable(e.message()));
+        }
+        QCOMPARE(picture.Width(), 40);
+    }
+
+    void wholePicturesLoad_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("size");
+        const QImage picture = testpic::gradient(64, 48);
+        QTest::newRow("bmp") << "a.bmp" << testpic::encodedBy(picture, "bmp") << QSize(64, 48);
+        QTest::newRow("jpeg") << "b.jpg" << testpic::encodedBy(picture, "jpeg") << QSize(64, 48);
+        QTest::newRow("gif") << "c.gif" << testpic::greyGif(picture) << QSize(64, 48);
+        QTest::newRow("gif on a larger screen")
+            << "d.gif" << testpic::greyGif(picture, QSize(100, 80)) << QSize(100, 80);
+        QTest::newRow("bmp rle8") << "e.bmp"
+                                  << testpic::rle8Bmp(300, 20, testpic::rle8Rows(300, 20))
+                                  << QSize(300, 20);
+    }
+    void wholePicturesLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, size);
+        const QString path = m_dir.filePath(name);
+        write(path, content);
+        TPicture picture;
+        picture.LoadFromFile(path);
+        QCOMPARE(picture.Graphic().size(), size);
     }
 
     void damagedPictureIsNotCalledTooLarge()

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <numbers>
+
 namespace {
 
 // A grey 24-bit bitmap, row by row.
@@ -53,6 +55,21 @@ class TestVPicTool : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void rotationThatCannotBeMadeFails()
+    {
+        // A line of 300,000 pixels turned by 45 degrees would need a picture
+        // of 212,132 x 212,132 pixels: 180 GB.
+        QImage surface(1, 300000, QImage::Format_RGB32);
+        surface.fill(Qt::red);
+        int width = 1;
+        int height = 300000;
+        QVERIFY_THROWS_EXCEPTION(
+            EOutOfResources, RotateDC(surface, width, height, std::numbers::pi / 4));
+        QCOMPARE(width, 1);
+        QCOMPARE(height, 300000);
+        QCOMPARE(surface.size(), QSize(1, 300000));
+    }
+
     void typeNames()
     {
         QCOMPARE(QString::fromLatin1(GraphicTypeNames[gtJPG]), QStringLiteral("JPG"));

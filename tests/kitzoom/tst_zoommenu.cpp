@@ -28,9 +28,10 @@ void setPicture(TvImageZoom &z, const QImage &img, TGraphicKind kind)
 // A control with the picture window's settings in a shown, active window.
 struct Shown
 {
-    explicit Shown(bool readOnly, QSize size = QSize(464, 361))
+    explicit Shown(bool readOnly, QSize size = QSize(464, 361), TvImageZoom *control = nullptr)
     {
-        zoom = new TvImageZoom(&window);
+        zoom = control ? control : new TvImageZoom;
+        zoom->setParent(&window);
         zoom->setObjectName(QStringLiteral("jvi"));
         zoom->setGeometry(QRect(QPoint(0, 0), size));
         zoom->SetBackgroundColor(clBlack);
@@ -86,6 +87,34 @@ struct Shown
 };
 
 const QString fitItem = QStringLiteral("Lupa - do okna");
+
+// Pixels as the own format carries a picture PNG cannot hold: a mark, the
+// size, no alpha, then the pixels.
+QByteArray rawPixels(qint32 width, qint32 height, const QByteArray &pixels)
+{
+    QByteArray data("VIMOCOMP-RAW-1");
+    QDataStream out(&data, QIODevice::Append);
+    out << width << height << quint8(0);
+    return data + pixels;
+}
+
+// Leaves only the kit's own format of what the clipboard holds.
+void keepOnlyTheOwnFormat()
+{
+    auto *mime = new QMimeData;
+    const QMimeData *held = QGuiApplication::clipboard()->mimeData();
+    for (const QString &f : held->formats())
+        if (f.startsWith(QStringLiteral("application/x-vimocomp")))
+            mime->setData(f, held->data(f));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+// A control whose copy fails, as when the clipboard cannot take the picture.
+class CopyFails : public TvImageZoom
+{
+public:
+    bool CopyImageToClipboard() override { return false; }
+};
 
 // A record of the kit's own clipboard format: the graphic's kind, then its
 // data with their length.
@@ -241,6 +270,43 @@ private Q_SLOTS:
         QCOMPARE(s.zoom->Picture().Graphic().pixelColor(5, 5), QColor(Qt::blue));
     }
 
+    void ownFormatCarriesEveryPicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("colour");
+        // libpng takes no side beyond a million pixels.
+        QTest::newRow("taller than PNG allows") << QSize(2, 1000001) << QColor(Qt::blue);
+        QTest::newRow("wider than PNG allows, with alpha")
+            << QSize(1000001, 2) << QColor(10, 20, 30, 100);
+        QTest::newRow("small, with alpha") << QSize(30, 20) << QColor(10, 20, 30, 100);
+    }
+    void ownFormatCarriesEveryPicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, colour);
+        Shown s(false);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        setPicture(*s.zoom, image, TGraphicKind::Bitmap);
+        s.choose(QStringLiteral("Vyjmout"));
+        QVERIFY(!s.zoom->Picture().HasGraphic());
+        keepOnlyTheOwnFormat();
+        s.choose(QStringLiteral("Vložit"));
+        QCOMPARE(s.zoom->Picture().Graphic().size(), size);
+        QCOMPARE(s.zoom->Picture().Graphic().pixelColor(1, 1), colour);
+    }
+
+    void cutKeepsAPictureTheClipboardDidNotTake()
+    {
+        Shown s(false, QSize(464, 361), new CopyFails);
+        setPicture(*s.zoom, solid(30, 20, Qt::blue), TGraphicKind::Bitmap);
+        s.choose(QStringLiteral("Vyjmout"));
+        QCOMPARE(s.zoom->Picture().Width(), 30);
+        QVERIFY(!s.zoom->CutImageToClipboard());
+        QVERIFY(s.open());
+        QVERIFY(s.firstItem().startsWith(QStringLiteral("BMP: 30 x 20")));
+    }
+
     void ownFormatKeepsTheGraphic()
     {
         TvImageZoom from;
@@ -271,6 +337,10 @@ private Q_SLOTS:
         QTest::newRow("cut short") << ownRecord(TGraphicKind::Jpeg, "abc").chopped(2);
         QTest::newRow("unknown kind") << ownRecord(TGraphicKind(0x7f), {});
         QTest::newRow("no kind") << ownRecord(TGraphicKind::None, "abc");
+        QTest::newRow("pixels short of one byte")
+            << ownRecord(TGraphicKind::Bitmap, rawPixels(2, 2, QByteArray(15, '\x7f')));
+        QTest::newRow("pixels beyond the bound")
+            << ownRecord(TGraphicKind::Bitmap, rawPixels(100000, 100000, QByteArray(4, '\x7f')));
     }
     void damagedOwnFormatIsRefused()
     {

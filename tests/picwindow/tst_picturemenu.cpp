@@ -113,9 +113,9 @@ private Q_SLOTS:
         QImage down;
         QImage up;
         whenModalFormOpens<TvImageEditForm>([&](TvImageEditForm &editor) {
-            down = editor.bt1->grab().toImage();
-            up = editor.bt2->grab().toImage();
-            QTest::keyClick(editor.trBrAll, Qt::Key_Escape);
+            down = editor.bt1()->grab().toImage();
+            up = editor.bt2()->grab().toImage();
+            QTest::keyClick(editor.trBrAll(), Qt::Key_Escape);
         });
         w.choose(w.window().jvi->FindPopupItem(22));
         QVERIFY(!down.isNull());
@@ -132,10 +132,10 @@ private Q_SLOTS:
         bool opened = false;
         whenModalFormOpens<TvImageEditForm>([&](TvImageEditForm &editor) {
             opened = true;
-            viewingOnly = editor.btClose->isVisible() && !editor.btOk->isVisible();
-            editor.trBrAll->setFocus();
-            QTest::keyClick(editor.trBrAll, Qt::Key_PageUp);
-            QTest::keyClick(editor.trBrAll, Qt::Key_Escape);
+            viewingOnly = editor.btClose()->isVisible() && !editor.btOk()->isVisible();
+            editor.trBrAll()->setFocus();
+            QTest::keyClick(editor.trBrAll(), Qt::Key_PageUp);
+            QTest::keyClick(editor.trBrAll(), Qt::Key_Escape);
         });
         w.choose(w.window().jvi->FindPopupItem(22));
         QVERIFY(opened);

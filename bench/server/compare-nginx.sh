@@ -13,12 +13,15 @@
 # Installs wrk, nginx and apache2-utils (ab) from Debian's packages when they
 # are missing. Settings: BUILD_DIR (default ./build), DURATION seconds of each
 # measurement (default 3), ROUNDS per line (default 5), CONNECTIONS concurrent
-# clients (default 32).
+# clients (default 32), FILES and CLIENTS to measure only some lines (default
+# "bench-1k.bin bench-5m.bin mopik.php" and "wrk ab").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
 duration=${DURATION:-3}
 rounds=${ROUNDS:-5}
+files=${FILES:-bench-1k.bin bench-5m.bin mopik.php}
+clients=${CLIENTS:-wrk ab}
 connections=${CONNECTIONS:-32}
 
 bash "$root/scripts/install-deps.sh" wrk nginx apache2-utils
@@ -123,8 +126,8 @@ measure() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 printf '%-10s %-16s %14s %14s %7s\n' "what" "client" "mopik-server" "nginx" "ratio"
-for what in bench-1k.bin bench-5m.bin mopik.php; do
-  for client in wrk ab; do
+for what in $files; do
+  for client in $clients; do
     ours_url=$base/$what
     theirs_url=http://127.0.0.1:$nginx_port/data/mopik/$what
     # A short warm-up of both, then the rounds, each server in turn.

@@ -386,6 +386,7 @@ private Q_SLOTS:
         const long grown = report.value("peak").toLong() - report.value("idle-peak").toLong();
         const long kept
             = report.value("resident").toLong() - report.value("idle-resident").toLong();
+        qInfo("peak grew by %ld kB, %ld kB kept after the failure", grown, kept);
         // A few MB of buffers, whatever the server sends; none kept after.
         QVERIFY2(grown < 24 * 1024, QByteArray::number(qlonglong(grown)).constData());
         QVERIFY2(kept < 8 * 1024, QByteArray::number(qlonglong(kept)).constData());

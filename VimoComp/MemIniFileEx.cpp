@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringConverter>
 
+#include <optional>
+
 namespace {
 
 QString decodeSystem(const QByteArray &bytes)
@@ -46,6 +48,9 @@ QString TMemIniFileEx::DecompressText(const QByteArray &packed)
                 QStringLiteral("The content is larger than %1 bytes.").arg(MaxInflatedSize));
         plain.append(chunk.constData(), got);
     }
+    // The compressed form is exactly one zlib stream.
+    if (!source.atEnd())
+        throw EZDecompressionError(QStringLiteral("Data follows the compressed stream."));
     return decodeSystem(plain);
 }
 
@@ -57,6 +62,10 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
     const QString name = FileName();
     if (name.isEmpty() || !QFileInfo::exists(name))
         return true;
+    m_readName = name;
+    // The file's bytes are read once: inflated, or else read as the plain
+    // file is, so a compressed file that holds plain text keeps its settings.
+    std::optional<QByteArray> bytes;
     try {
         QFile file(name);
         // A folder or a device in the file's place is refused before reading.
@@ -66,22 +75,26 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
         // larger than the bound would inflate past it.
         if (file.size() > MaxInflatedSize)
             throw EZDecompressionError(name);
-        const QByteArray packed = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            bytes.reset();
             throw EZFileError(name);
-        SetContentAsString(DecompressText(packed));
+        }
+        SetContentAsString(DecompressText(*bytes));
         m_reading = Reading::CompressedOk;
+        return true;
     } catch (const std::exception &) {
-        m_reading = Reading::CompressedFailed;
-        m_readName = name;
+        // The plain reading holds the file's content when it is text that
+        // gives settings (or nothing at all): saving then loses nothing of it.
+        // Anything else is not written over.
+        const bool keptAsText = bytes && parseBytes(*bytes) && (bytes->isEmpty() || !isEmpty());
+        m_reading = keptAsText ? Reading::CompressedAsText : Reading::CompressedFailed;
         if (showErr) {
             platform::messageBox(nullptr, QMessageBox::NoIcon, QCoreApplication::applicationName(),
                 QStringLiteral("Soubor \"%1\" nelze otevřít.").arg(name));
         }
         return false;
     }
-    m_readName = name;
-    return true;
 }
 
 bool TMemIniFileEx::FileUnreadable() const
@@ -92,6 +105,7 @@ bool TMemIniFileEx::FileUnreadable() const
     case Reading::Plain:
         return loadError();
     case Reading::CompressedOk:
+    case Reading::CompressedAsText:
         return false;
     case Reading::CompressedFailed:
         return true;
@@ -110,5 +124,11 @@ bool TMemIniFileEx::UpdateFile()
         return TMemIniFile::UpdateFile();
     if (FileName().isEmpty())
         return true;
-    return saveBytes(CompressText(GetContentAsString()));
+    const QByteArray plain = QStringEncoder(QStringConverter::System).encode(GetContentAsString());
+    // What could not be read back is not written.
+    if (plain.size() > MaxInflatedSize) {
+        setErrorString(QStringLiteral("The content is larger than %1 bytes.").arg(MaxInflatedSize));
+        return false;
+    }
+    return saveBytes(ZStreamInMemory(plain, CompressStreamZ));
 }

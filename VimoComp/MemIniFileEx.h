@@ -23,17 +23,22 @@ public:
     bool UseCompress = false;
 
     // Sets UseCompress; turning it on replaces the document by the content
-    // of the compressed file FileName, when that exists. A file that cannot
-    // be read, is damaged, truncated or inflates beyond MaxInflatedSize
-    // leaves the document as it was and, with showErr, is reported in the
-    // simple message box ("Soubor "%s" nelze otevřít."). Returns false then.
+    // of the compressed file FileName, when that exists. A file that is not
+    // exactly one zlib stream (damaged, truncated, followed by other bytes)
+    // or inflates beyond MaxInflatedSize is reported, with showErr, in the
+    // simple message box ("Soubor "%s" nelze otevřít.") and returns false;
+    // its bytes are then read as the plain file is, so plain settings text
+    // is kept. A file that gives no settings that way keeps the document as
+    // it was and is not written over.
     bool SetCompress(bool compress, bool showErr);
 
     // Writes the compressed form when UseCompress is set, else the text
     // file, through a temporary file renamed over the old one. A file that
     // this document could not read is not written over (false), so damaged
-    // settings are never replaced by an empty document unnoticed. With an
-    // empty FileName a compressed document writes nothing and succeeds.
+    // settings are never replaced by an empty document unnoticed; nor is a
+    // compressed form whose content exceeds MaxInflatedSize, which could not
+    // be read back. With an empty FileName a compressed document writes
+    // nothing and succeeds.
     bool UpdateFile() override;
 
     // The text form as one string, and a document parsed from one.
@@ -52,7 +57,7 @@ public:
 private:
     // Which reading of FileName decided whether the file is unreadable:
     // the plain one at creation, unless a compressed reading came after.
-    enum class Reading { Plain, CompressedOk, CompressedFailed };
+    enum class Reading { Plain, CompressedOk, CompressedAsText, CompressedFailed };
     Reading m_reading = Reading::Plain;
     QString m_readName = FileName();
 };

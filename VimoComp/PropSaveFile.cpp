@@ -360,47 +360,53 @@ void TPropSaveFile::SetStrings(const QStringList &List)
     FIniFile->SetStrings(List);
 }
 
-QStringList TPropSaveFile::sectionsMatching(const QStringList &masks, bool matching) const
+namespace {
+
+std::function<bool(const QString &)> matchingAny(const QStringList &masks, bool matching)
 {
-    QStringList sections;
-    doc().ReadSections(sections);
-    QStringList chosen;
-    for (qsizetype i = sections.size() - 1; i >= 0; --i) {
-        const bool matches = std::any_of(masks.begin(), masks.end(),
-            [&](const QString &mask) { return platform::MatchesMask(sections.at(i), mask); });
-        if (matches == matching)
-            chosen.append(sections.at(i));
-    }
-    return chosen;
+    QList<platform::TMask> compiled;
+    for (const QString &mask : masks)
+        compiled.append(platform::TMask(mask));
+    return [compiled, matching](const QString &name) {
+        return std::any_of(compiled.begin(), compiled.end(), [&](const platform::TMask &mask) {
+            return mask.Matches(name);
+        }) == matching;
+    };
 }
+
+} // namespace
 
 void TPropSaveFile::EraseSectionWithMasks(const QStringList &SectionMasks)
 {
-    for (const QString &section : sectionsMatching(SectionMasks, true))
-        doc().EraseSection(section);
+    doc().EraseSections(matchingAny(SectionMasks, true));
 }
 
 void TPropSaveFile::EraseSectionExceptMasks(const QStringList &SectionMasks)
 {
-    for (const QString &section : sectionsMatching(SectionMasks, false))
-        doc().EraseSection(section);
+    doc().EraseSections(matchingAny(SectionMasks, false));
 }
 
 void TPropSaveFile::DeleteKeyWithMask(const QStringList &SectionMasks, const QString &Ident)
 {
-    for (const QString &section : sectionsMatching(SectionMasks, true))
-        doc().DeleteKey(section, Ident);
+    QStringList sections;
+    doc().ReadSections(sections);
+    const auto matching = matchingAny(SectionMasks, true);
+    for (qsizetype i = sections.size() - 1; i >= 0; --i) {
+        if (matching(sections.at(i)))
+            doc().DeleteKey(sections.at(i), Ident);
+    }
 }
 
 QString TPropSaveFile::GetSectionFromLine(const QString &Line) const
 {
     QStringList sections;
     doc().ReadSections(sections);
+    const platform::TMask mask(Line);
     QStringList lines;
     for (const QString &section : sections) {
         doc().ReadSectionValues(section, lines);
         for (const QString &text : lines) {
-            if (platform::MatchesMask(text, Line))
+            if (mask.Matches(text))
                 return section;
         }
     }
@@ -562,11 +568,10 @@ void TPropSaveFile::DeleteIndexedKeys(const QString &Section, const QString &Pre
         return;
     // Only keys the section holds can be deleted, so a huge count costs no
     // more than the section's lines.
-    QStringList lines;
-    doc().ReadSectionValues(Section, lines);
+    QStringList names;
+    doc().ReadSection(Section, names);
     qint64 last = -1;
-    for (const QString &line : lines) {
-        const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
+    for (const QString &name : names) {
         if (name.size() <= Prefix.size() || !name.startsWith(Prefix, Qt::CaseInsensitive))
             continue;
         bool ok = false;
@@ -574,8 +579,11 @@ void TPropSaveFile::DeleteIndexedKeys(const QString &Section, const QString &Pre
         if (ok && index >= 0 && index < Count)
             last = qMax(last, index);
     }
+    QStringList idents;
+    idents.reserve(last + 1);
     for (qint64 i = last; i >= 0; --i)
-        DeleteKey(Section, Prefix + QString::number(i));
+        idents.append(Prefix + QString::number(i));
+    doc().DeleteKeys(Section, idents);
 }
 
 void TPropSaveFile::DeleteStrings(const QString &Key)

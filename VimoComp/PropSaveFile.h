@@ -168,7 +168,6 @@ private:
     void CreateIniFile(const QString &fileName, bool recreate);
     TMemIniFileEx &doc() const;
     bool saveFile(const QString &AFileName, bool showMessage);
-    QStringList sectionsMatching(const QStringList &masks, bool matching) const;
 
     std::unique_ptr<TMemIniFileEx> FIniFile;
     QString FFileName;

@@ -16,7 +16,9 @@ QChar fold(QChar c)
     return c.toCaseFolded();
 }
 
-struct Token
+} // namespace
+
+struct TMask::Token
 {
     enum Kind { Literal, AnyChar, AnyRun, Set };
     explicit Token(Kind k, QChar ch = QChar())
@@ -52,6 +54,10 @@ struct Token
         return inside != negated;
     }
 };
+
+namespace {
+
+using Token = TMask::Token;
 
 QList<Token> compile(QStringView mask)
 {
@@ -97,9 +103,18 @@ QList<Token> compile(QStringView mask)
 
 } // namespace
 
-bool MatchesMask(QStringView name, QStringView mask)
+TMask::TMask(QStringView mask)
+    : m_tokens(compile(mask))
 {
-    const QList<Token> tokens = compile(mask);
+}
+
+TMask::~TMask() = default;
+TMask::TMask(const TMask &) = default;
+TMask &TMask::operator=(const TMask &) = default;
+
+bool TMask::Matches(QStringView name) const
+{
+    const QList<Token> &tokens = m_tokens;
     // Greedy matching that backs up to the last "*" on a mismatch; linear
     // in practice, never exponential.
     qsizetype t = 0, n = 0;
@@ -121,6 +136,11 @@ bool MatchesMask(QStringView name, QStringView mask)
     while (t < tokens.size() && tokens[t].kind == Token::AnyRun)
         ++t;
     return t == tokens.size();
+}
+
+bool MatchesMask(QStringView name, QStringView mask)
+{
+    return TMask(mask).Matches(name);
 }
 
 } // namespace platform

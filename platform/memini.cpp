@@ -93,21 +93,15 @@ public:
             header(platform::trimControl(text.mid(1, text.size() - 2)).toString());
             return;
         }
-        if (m_current < 0)
+        if (!m_current)
             return; // before the first header, or in a repeated section's block
-        Section &section = m_document.m_sections[m_current];
         const qsizetype equals = text.indexOf(QLatin1Char('='));
-        Line line;
         if (equals < 0) {
-            line = Line { text.toString(), QString(), false };
+            m_current->add(Line { text.toString(), QString(), false });
         } else {
-            line = Line { platform::trimControlRight(text.left(equals)).toString(),
-                platform::trimControlLeft(text.mid(equals + 1)).toString(), true };
+            m_current->add(Line { platform::trimControlRight(text.left(equals)).toString(),
+                platform::trimControlLeft(text.mid(equals + 1)).toString(), true });
         }
-        const QString key = fold(line.name);
-        if (!section.index.contains(key))
-            section.index.insert(key, section.lines.size());
-        section.lines.append(std::move(line));
     }
 
 private:
@@ -116,16 +110,14 @@ private:
         const QString key = fold(name);
         if (m_document.m_sectionIndex.contains(key)) {
             // A repeated header: the first block stands, this one is dropped.
-            m_current = -1;
+            m_current = nullptr;
             return;
         }
-        m_current = m_document.m_sections.size();
-        m_document.m_sectionIndex.insert(key, m_current);
-        m_document.m_sections.append(Section { name, {}, {} });
+        m_current = &m_document.addSection(name, key);
     }
 
     TMemIniFile &m_document;
-    qsizetype m_current = -1;
+    Section *m_current = nullptr;
 };
 
 QString TMemIniFile::Line::text() const
@@ -136,17 +128,35 @@ QString TMemIniFile::Line::text() const
 const TMemIniFile::Line *TMemIniFile::Section::find(const QString &ident) const
 {
     const auto it = index.constFind(fold(ident));
-    return it == index.constEnd() ? nullptr : &lines.at(it.value());
+    return it == index.constEnd() ? nullptr : &*it.value();
 }
 
-void TMemIniFile::Section::reindex()
+void TMemIniFile::Section::add(Line line)
 {
-    index.clear();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString key = fold(lines.at(i).name);
-        if (!index.contains(key))
-            index.insert(key, i);
+    const QString key = fold(line.name);
+    lines.push_back(std::move(line));
+    const auto added = std::prev(lines.end());
+    if (!index.contains(key))
+        index.insert(key, added);
+    else
+        repeats[key].append(added);
+}
+
+void TMemIniFile::Section::remove(const QString &key)
+{
+    const auto it = index.find(key);
+    if (it == index.end())
+        return;
+    lines.erase(it.value());
+    const auto later = repeats.find(key);
+    if (later == repeats.end()) {
+        index.erase(it);
+        return;
     }
+    // A later line of the same name becomes the one found.
+    it.value() = later->takeFirst();
+    if (later->isEmpty())
+        repeats.erase(later);
 }
 
 TMemIniFile::TMemIniFile(
@@ -162,13 +172,20 @@ TMemIniFile::~TMemIniFile() = default;
 const TMemIniFile::Section *TMemIniFile::findSection(const QString &name) const
 {
     const auto it = m_sectionIndex.constFind(fold(name));
-    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections.at(it.value());
+    return it == m_sectionIndex.constEnd() ? nullptr : &*it.value();
 }
 
 TMemIniFile::Section *TMemIniFile::findSection(const QString &name)
 {
     const auto it = m_sectionIndex.constFind(fold(name));
-    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
+    return it == m_sectionIndex.constEnd() ? nullptr : &*it.value();
+}
+
+TMemIniFile::Section &TMemIniFile::addSection(const QString &name, const QString &key)
+{
+    m_sections.emplace_back(name, key);
+    m_sectionIndex.insert(key, std::prev(m_sections.end()));
+    return m_sections.back();
 }
 
 QString TMemIniFile::ReadString(
@@ -182,21 +199,16 @@ QString TMemIniFile::ReadString(
 void TMemIniFile::WriteString(const QString &section, const QString &ident, const QString &value)
 {
     Section *s = findSection(section);
-    if (!s) {
-        m_sectionIndex.insert(fold(section), m_sections.size());
-        m_sections.append(Section { oneLine(section), {}, {} });
-        s = &m_sections.last();
-    }
-    const QString key = fold(ident);
-    const auto it = s->index.constFind(key);
+    if (!s)
+        s = &addSection(oneLine(section), fold(section));
+    const auto it = s->index.constFind(fold(ident));
     if (it != s->index.constEnd()) {
-        Line &line = s->lines[it.value()];
+        Line &line = *it.value();
         line.value = oneLine(value);
         line.hasValue = true;
         return;
     }
-    s->index.insert(key, s->lines.size());
-    s->lines.append(Line { oneLine(ident), oneLine(value), true });
+    s->add(Line { oneLine(ident), oneLine(value), true });
 }
 
 int TMemIniFile::ReadInteger(const QString &section, const QString &ident, int defaultValue) const
@@ -261,6 +273,15 @@ void TMemIniFile::ReadSections(QStringList &strings) const
         strings.append(s.name);
 }
 
+void TMemIniFile::ReadSection(const QString &section, QStringList &strings) const
+{
+    strings.clear();
+    if (const Section *s = findSection(section)) {
+        for (const Line &line : s->lines)
+            strings.append(line.name);
+    }
+}
+
 void TMemIniFile::ReadSectionValues(const QString &section, QStringList &strings) const
 {
     strings.clear();
@@ -275,27 +296,33 @@ void TMemIniFile::EraseSection(const QString &section)
     const auto it = m_sectionIndex.find(fold(section));
     if (it == m_sectionIndex.end())
         return;
-    const qsizetype removed = it.value();
-    m_sections.removeAt(removed);
+    m_sections.erase(it.value());
     m_sectionIndex.erase(it);
-    // Only the sections after the removed one move; no name is folded again.
-    for (qsizetype &index : m_sectionIndex) {
-        if (index > removed)
-            --index;
+}
+
+void TMemIniFile::EraseSections(const std::function<bool(const QString &name)> &erase)
+{
+    for (auto it = m_sections.end(); it != m_sections.begin();) {
+        --it;
+        if (!erase(it->name))
+            continue;
+        m_sectionIndex.remove(it->key);
+        it = m_sections.erase(it);
     }
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &ident)
 {
-    Section *s = findSection(section);
-    if (!s)
-        return;
-    const auto it = s->index.constFind(fold(ident));
-    if (it == s->index.constEnd())
-        return;
-    s->lines.removeAt(it.value());
-    // A later line of the same name, if any, becomes the one found.
-    s->reindex();
+    if (Section *s = findSection(section))
+        s->remove(fold(ident));
+}
+
+void TMemIniFile::DeleteKeys(const QString &section, const QStringList &idents)
+{
+    if (Section *s = findSection(section)) {
+        for (const QString &ident : idents)
+            s->remove(fold(ident));
+    }
 }
 
 void TMemIniFile::Clear()
@@ -383,15 +410,21 @@ void TMemIniFile::loadFile()
         fail(file.errorString());
         return;
     }
-    const auto decoded = platform::decodeText(bytes, m_encoding);
-    if (!decoded) {
+    if (!parseBytes(bytes)) {
         const auto expected = m_encoding ? m_encoding : platform::encodingFromBom(bytes);
         fail(QStringLiteral("Its content is not valid text in %1.")
                  .arg(platform::encodingName(expected)));
-        return;
     }
+}
+
+bool TMemIniFile::parseBytes(const QByteArray &bytes)
+{
+    const auto decoded = platform::decodeText(bytes, m_encoding);
+    if (!decoded)
+        return false;
     m_encoding = decoded->encoding;
     parseText(decoded->text);
+    return true;
 }
 
 bool TMemIniFile::UpdateFile()

@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+#include <list>
 #include <optional>
 
 class TMemIniFile
@@ -62,11 +64,19 @@ public:
     bool ValueExists(const QString &section, const QString &ident) const;
     // Fills `strings` with the section names in order (it is emptied first).
     void ReadSections(QStringList &strings) const;
+    // Fills `strings` with the names of the section's lines in order (a line
+    // without a value by its whole text); it is emptied first.
+    void ReadSection(const QString &section, QStringList &strings) const;
     // Fills `strings` with the section's lines as "name=value" (or the bare
     // line); it is emptied first.
     void ReadSectionValues(const QString &section, QStringList &strings) const;
     void EraseSection(const QString &section);
+    // Erases every section whose name `erase` accepts, from the last to the
+    // first, in one pass over the document.
+    void EraseSections(const std::function<bool(const QString &name)> &erase);
     void DeleteKey(const QString &section, const QString &ident);
+    // Deletes each name's line in turn, as DeleteKey does.
+    void DeleteKeys(const QString &section, const QStringList &idents);
     void Clear();
 
     // Appends the text form's lines, without line ends.
@@ -86,6 +96,9 @@ public:
     // in place instead. False on failure, with errorString() telling why.
     virtual bool UpdateFile();
 
+    // Whether the document has no section.
+    bool isEmpty() const { return m_sections.empty(); }
+
     // Whether the last reading of an existing file failed.
     bool loadError() const { return m_loadError; }
     // The last failure (reading or writing), as a sentence naming the file.
@@ -94,6 +107,11 @@ public:
 protected:
     // Replaces the document by the lines of `text` (CR LF, CR or LF breaks).
     void parseText(QStringView text);
+    // Replaces the document by the lines of a file's bytes, read as the
+    // plain file is: in the document's encoding, else the one a byte-order
+    // mark shows (which the document then keeps), else the system encoding.
+    // False, with the document left as it was, when they are not valid text.
+    bool parseBytes(const QByteArray &bytes);
     // Writes `bytes` as the whole of FileName through a temporary file.
     bool saveBytes(const QByteArray &bytes);
     void setErrorString(const QString &message) { m_errorString = message; }
@@ -106,25 +124,41 @@ private:
         bool hasValue;
         QString text() const;
     };
+    // Sections and lines are linked lists with an index by folded name,
+    // so erasing a section or deleting a key costs the same however many
+    // there are: bulk erasing and deleting stay linear.
+    using Lines = std::list<Line>;
     struct Section
     {
+        Section(const QString &sectionName, const QString &foldedName)
+            : name(sectionName)
+            , key(foldedName)
+        {
+        }
         QString name;
-        QList<Line> lines;
-        // Case-folded name -> index of its first line.
-        QHash<QString, qsizetype> index;
+        QString key; // the name as the index finds it
+        Lines lines;
+        // Case-folded name -> its first line.
+        QHash<QString, Lines::iterator> index;
+        // Only a read file repeats a name in a section: the later lines of
+        // each repeated name, in order, so deleting the first finds the next.
+        QHash<QString, QList<Lines::iterator>> repeats;
         const Line *find(const QString &ident) const;
-        void reindex();
+        void add(Line line);
+        void remove(const QString &key);
     };
+    using Sections = std::list<Section>;
     class Parser;
 
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
+    Section &addSection(const QString &name, const QString &key);
     void loadFile();
 
     QString m_fileName;
     std::optional<QStringConverter::Encoding> m_encoding;
-    QList<Section> m_sections;
-    QHash<QString, qsizetype> m_sectionIndex;
+    Sections m_sections;
+    QHash<QString, Sections::iterator> m_sectionIndex;
     bool m_loadError = false;
     QString m_errorString;
 };

@@ -229,6 +229,42 @@ private Q_SLOTS:
         QCOMPARE(sections, QStringList({ "b", "c", "a" }));
     }
 
+    void eraseSectionsByNameInOnePass()
+    {
+        TMemIniFile ini;
+        parseInto(ini, QStringLiteral("[S1]\nk=1\n[T]\nk=2\n[s2]\nk=3\n[U]\nk=4"));
+        QStringList asked;
+        ini.EraseSections([&](const QString &name) {
+            asked.append(name);
+            return name.startsWith(QLatin1Char('s'), Qt::CaseInsensitive);
+        });
+        QCOMPARE(asked, QStringList({ "U", "s2", "T", "S1" })); // last to first
+        QCOMPARE(ini.textForm(), crlf({ "[T]", "k=2", "", "[U]", "k=4", "" }));
+        QVERIFY(!ini.SectionExists("S1"));
+        ini.WriteString("s2", "k", "new");
+        QStringList sections;
+        ini.ReadSections(sections);
+        QCOMPARE(sections, QStringList({ "T", "U", "s2" }));
+    }
+
+    // Deleting many names finds each first line in turn: a repeated name
+    // loses one line a call, the next of its lines then being the one found.
+    void deleteKeysOneLineEach()
+    {
+        TMemIniFile ini;
+        parseInto(ini, QStringLiteral("[S]\nk=1\na=x\nK=2\nk=3\nb=y"));
+        ini.DeleteKeys("s", { "k", "missing", "A", "k" });
+        QCOMPARE(ini.ReadString("S", "k", "d"), QStringLiteral("3"));
+        QCOMPARE(ini.textForm(), crlf({ "[S]", "k=3", "b=y", "" }));
+        ini.DeleteKeys("none", { "b" });
+        ini.DeleteKey("S", "k");
+        ini.WriteString("S", "k", "4"); // a new line at the end
+        QCOMPARE(ini.textForm(), crlf({ "[S]", "b=y", "k=4", "" }));
+        QStringList names { "stale" };
+        ini.ReadSection("s", names);
+        QCOMPARE(names, QStringList({ "b", "k" }));
+    }
+
     void listsSectionsAndValues()
     {
         TMemIniFile ini;

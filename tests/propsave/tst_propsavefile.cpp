@@ -278,6 +278,9 @@ private Q_SLOTS:
                                     << "[L]\r\nx=1\r\n\r\n";
         QTest::newRow("no count") << "[L]\nItem0=a"
                                   << "[L]\r\nItem0=a\r\n\r\n";
+        QTest::newRow("repeated item: its first line")
+            << "[L]\nItemsCount=2\nItem0=a\nItem1=b\nitem1=B"
+            << "[L]\r\nitem1=B\r\n\r\n";
     }
 
     void deleteStringsRemovesTheCountedItems()
@@ -667,6 +670,57 @@ private Q_SLOTS:
         QCOMPARE(back.ReadInteger("s", "k", 0), 1);
         file.DoCompressFile(seams.folder() + "missing.ini", orig, true); // nothing happens
         QVERIFY(QFile::exists(orig));
+    }
+
+    // A compressed document larger than a settings file may be once read
+    // is refused: the old file stays, and the next start can read it.
+    void saveBeyondTheReadingBoundKeepsTheOldFile()
+    {
+        TestSeams seams;
+        const QString path = seams.folder() + "s.ini.compress";
+        TPropSaveFile file;
+        file.SetCompressFile(true);
+        file.LoadFile(path);
+        file.WriteString("s", "k", "old");
+        QVERIFY(file.SaveFile());
+        const QByteArray old = readTestFile(path);
+
+        file.WriteString("s", "big", QString(TMemIniFileEx::MaxInflatedSize, QLatin1Char('x')));
+        QVERIFY(!file.SaveFile());
+        QCOMPARE(readTestFile(path), old);
+        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(
+            seams.boxes[0].text, QStringLiteral("Chyba při ukládání souboru \"%1\".").arg(path));
+
+        file.DeleteKey("s", "big");
+        QVERIFY(file.SaveFile());
+        TPropSaveFile back;
+        back.SetCompressFile(true);
+        back.LoadFile(path);
+        QCOMPARE(back.ReadString("s", "k", ""), QStringLiteral("old"));
+        QCOMPARE(seams.boxes.size(), 1);
+    }
+
+    // A compressed settings file that holds plain text (a plain file renamed,
+    // or compression switched on for it) is reported as not compressed, but
+    // its settings are read as text and kept: the next save compresses them.
+    void plainTextInACompressedFileIsKept()
+    {
+        TestSeams seams;
+        const QString path = seams.folder() + "s.ini.compress";
+        writeTestFile(path, "[s]\r\nk=plain\r\n;note\r\n");
+        TPropSaveFile file;
+        file.SetCompressFile(true);
+        file.LoadFile(path);
+        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(seams.boxes[0].text, QStringLiteral("Soubor \"%1\" nelze otevřít.").arg(path));
+        QCOMPARE(file.ReadString("s", "k", ""), QStringLiteral("plain"));
+
+        file.WriteString("s", "j", "2");
+        QVERIFY(file.SaveFile());
+        QCOMPARE(readTestFile(path),
+            TMemIniFileEx::CompressText(QStringLiteral("[s]\r\nk=plain\r\nj=2\r\n\r\n")));
+        QCOMPARE(seams.boxes.size(), 1);
     }
 
     void streamsCarryTheTextForm_data()

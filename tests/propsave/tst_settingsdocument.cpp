@@ -89,7 +89,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray good = referenceCompress(sample.toUtf8());
         QTest::newRow("truncated") << good.left(good.size() / 2);
-        QTest::newRow("not zlib") << QByteArray("[a]\r\nk=plain\r\n");
+        QTest::newRow("bytes after the stream") << good + QByteArray("\x78");
+        QTest::newRow("a second stream after it") << good + referenceCompress("[b]\r\n");
         QTest::newRow("gzip wrapper")
             << QByteArray::fromHex("1f8b0800000000000003030000000000000000");
         QByteArray latin(200, '\xe9'); // not UTF-8 once inflated
@@ -119,6 +120,36 @@ private Q_SLOTS:
         // Under another name the document is written as usual.
         ini.Rename(seams.folder() + "other.ini.compress", false);
         QVERIFY(ini.UpdateFile());
+    }
+
+    // The bytes of the file are read once: when they do not inflate, they
+    // are read as the plain file would be, and kept.
+    void plainTextIsKeptWhenItDoesNotInflate_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("content");
+        QTest::newRow("plain settings")
+            << QByteArray("[a]\r\nk=plain\r\n") << QStringLiteral("[a]\r\nk=plain\r\n\r\n");
+        QTest::newRow("UTF-8 with its mark")
+            << QByteArray("\xef\xbb\xbf[a]\nk=\xc5\xbe\n") << QStringLiteral("[a]\r\nk=ž\r\n\r\n");
+        QTest::newRow("empty file") << QByteArray() << QString();
+    }
+
+    void plainTextIsKeptWhenItDoesNotInflate()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, content);
+        TestSeams seams;
+        const QString path = seams.folder() + "s.ini.compress";
+        writeTestFile(path, bytes);
+        TMemIniFileEx ini;
+        ini.Rename(path, false);
+        QVERIFY(!ini.SetCompress(true, true));
+        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(ini.GetContentAsString(), content);
+        QVERIFY(!ini.FileUnreadable());
+        QVERIFY(ini.UpdateFile());
+        QCOMPARE(readTestFile(path), referenceCompress(content.toUtf8()));
     }
 
     void silentReadingShowsNothing()

@@ -4,6 +4,7 @@
 #include "seams.h"
 #include "trim.h"
 #include "vHTMLLabel.h"
+#include "vdlgglyphs.h"
 #include "vimagelist.h"
 #include "vstring.h"
 #include "vtool.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -23,155 +23,7 @@
 
 #include <limits>
 
-// ---- pictures, drawn in code
-
 namespace {
-
-QImage canvasImage(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QPen roundPen(const QColor &colour, qreal width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-// A disc with a darker rim and a lighter top, the base of the round signs.
-void drawDisc(QPainter &p, const QRectF &r, const QColor &colour)
-{
-    QRadialGradient fill(r.center().x(), r.top() + r.height() * 0.3, r.width() * 0.75);
-    fill.setColorAt(0, colour.lighter(135));
-    fill.setColorAt(1, colour);
-    p.setPen(QPen(colour.darker(140), 1.5));
-    p.setBrush(fill);
-    p.drawEllipse(r);
-}
-
-QImage informationPicture()
-{
-    QImage image = canvasImage(48);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawDisc(p, QRectF(3, 3, 42, 42), QColor(0x1E, 0x64, 0xC8));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(21, 10, 6, 6));
-    p.drawRoundedRect(QRectF(21, 19, 6, 19), 2, 2);
-    return image;
-}
-
-QImage warningPicture()
-{
-    QImage image = canvasImage(48);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath triangle;
-    triangle.moveTo(24, 4);
-    triangle.lineTo(45, 42);
-    triangle.lineTo(3, 42);
-    triangle.closeSubpath();
-    QLinearGradient fill(0, 4, 0, 42);
-    fill.setColorAt(0, QColor(0xFF, 0xE0, 0x50));
-    fill.setColorAt(1, QColor(0xF2, 0xB8, 0x00));
-    p.setPen(roundPen(QColor(0xA8, 0x7A, 0x00), 2));
-    p.setBrush(fill);
-    p.drawPath(triangle);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawRoundedRect(QRectF(21.5, 15, 5, 15), 2, 2);
-    p.drawEllipse(QRectF(21.5, 33, 5, 5));
-    return image;
-}
-
-QImage questionPicture()
-{
-    QImage image = canvasImage(48);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor blue(0x1E, 0x64, 0xC8);
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(3, 4, 42, 32), 10, 10);
-    QPainterPath tail;
-    tail.moveTo(12, 33);
-    tail.lineTo(10, 45);
-    tail.lineTo(24, 34);
-    tail.closeSubpath();
-    bubble = bubble.united(tail);
-    QLinearGradient fill(0, 4, 0, 40);
-    fill.setColorAt(0, blue.lighter(135));
-    fill.setColorAt(1, blue);
-    p.setPen(roundPen(blue.darker(140), 1.5));
-    p.setBrush(fill);
-    p.drawPath(bubble);
-    QPainterPath mark;
-    mark.moveTo(18.5, 15);
-    mark.cubicTo(18.5, 8.5, 30, 8.5, 30, 15);
-    mark.cubicTo(30, 19.5, 24, 19.5, 24, 24.5);
-    p.setPen(roundPen(Qt::white, 4.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(mark);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(21.5, 27.5, 5, 5));
-    return image;
-}
-
-QImage errorPicture()
-{
-    QImage image = canvasImage(48);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawDisc(p, QRectF(3, 3, 42, 42), QColor(0xD0, 0x20, 0x20));
-    p.setPen(roundPen(Qt::white, 5));
-    p.drawLine(QPointF(16, 16), QPointF(32, 32));
-    p.drawLine(QPointF(32, 16), QPointF(16, 32));
-    return image;
-}
-
-QImage tickGlyph()
-{
-    QImage image = canvasImage(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath tick;
-    tick.moveTo(4, 12.5);
-    tick.lineTo(9.5, 18);
-    tick.lineTo(20, 6);
-    p.setPen(roundPen(QColor(0x1B, 0x7A, 0x1B), 4.5));
-    p.drawPath(tick);
-    p.setPen(roundPen(QColor(0x3C, 0xC0, 0x3C), 2.5));
-    p.drawPath(tick);
-    return image;
-}
-
-QImage crossGlyph()
-{
-    QImage image = canvasImage(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const auto &[pen, width] : { std::pair { QColor(0x90, 0x10, 0x10), 4.5 },
-             std::pair { QColor(0xE8, 0x30, 0x30), 2.5 } }) {
-        p.setPen(roundPen(pen, width));
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-    }
-    return image;
-}
-
-QImage noEntryGlyph()
-{
-    QImage image = canvasImage(24);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawDisc(p, QRectF(2, 2, 20, 20), QColor(0xD0, 0x20, 0x20));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6, 10, 12, 4));
-    return image;
-}
 
 QLabel *pictureLabel(QWidget *form, const QImage &image, const char *name)
 {
@@ -191,16 +43,16 @@ TvDlgForm::TvDlgForm(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("vDlgForm"));
-    FimgI = pictureLabel(this, informationPicture(), "imgI");
-    FimgW = pictureLabel(this, warningPicture(), "imgW");
-    FimgQ = pictureLabel(this, questionPicture(), "imgQ");
-    FimgE = pictureLabel(this, errorPicture(), "imgE");
+    FimgI = pictureLabel(this, DlgKindPicture(0), "imgI");
+    FimgW = pictureLabel(this, DlgKindPicture(1), "imgW");
+    FimgQ = pictureLabel(this, DlgKindPicture(2), "imgQ");
+    FimgE = pictureLabel(this, DlgKindPicture(3), "imgE");
     FImgDlgBtn = new TImageList(this);
     FImgDlgBtn->setObjectName(QStringLiteral("ImgDlgBtn"));
     FImgDlgBtn->SetColorDepth(TColorDepth::cd32Bit);
     FImgDlgBtn->SetSize(24, 24);
-    for (const QImage &glyph : { tickGlyph(), crossGlyph(), noEntryGlyph() })
-        FImgDlgBtn->Add(TBitmap(glyph));
+    for (int i = 0; i < DlgButtonGlyphCount; ++i)
+        FImgDlgBtn->Add(TBitmap(DlgButtonGlyph(i)));
     resize(295, 89);
 }
 

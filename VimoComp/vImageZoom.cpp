@@ -481,44 +481,46 @@ const QImage &TvImageZoom::turnedImage()
     return m_turned;
 }
 
-void TvImageZoom::drawView(QPainter &painter, const TScaleInfo &s)
+TvImageZoom::ViewPart TvImageZoom::viewPart(const TScaleInfo &s)
 {
     if (!m_picture.HasGraphic() || s.DstSize.width() <= 0 || s.DstSize.height() <= 0
         || s.SrcSize.width() <= 0 || s.SrcSize.height() <= 0)
-        return;
+        return {};
     const QImage &turned = turnedImage();
     if (turned.isNull())
-        return;
+        return {};
     const QRect dst(s.DstOffset, s.DstSize);
     const QRect src(s.SrcOffset, s.SrcSize);
     const qreal dpr = devicePixelRatioF();
-    painter.save();
-    painter.setClipRect(QRect(0, 0, ClientWidth(), ClientHeight()));
 
     const qreal fx = dst.width() * dpr / src.width();
     const qreal fy = dst.height() * dpr / src.height();
     if (fx < 1 || fy < 1) {
         // The view shrinks the picture: keep the whole picture scaled to its
-        // size on screen, so panning and repainting only copy pixels.
+        // size on screen, so panning and repainting only copy pixels. It is
+        // scaled bilinearly, as a direct smooth drawing would scale it, into
+        // the copy's own memory when the size stays.
         const QSize full(
             std::max(1, qRound(turned.width() * fx)), std::max(1, qRound(turned.height() * fy)));
         if (qint64(full.width()) * full.height() <= scaledCacheLimit) {
             if (m_scaledSerial != m_turnedSerial || m_scaledSize != full) {
-                m_scaled = turned.scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                if (m_scaled.size() != full || m_scaled.format() != QImage::Format_RGB32)
+                    m_scaled = QImage(full, QImage::Format_RGB32);
+                QPainter p(&m_scaled);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(QRect(QPoint(0, 0), full), turned);
+                p.end();
                 m_scaledSerial = m_turnedSerial;
                 m_scaledSize = full;
             }
             const QRectF part
                 = QRectF(src.x() * fx, src.y() * fy, dst.width() * dpr, dst.height() * dpr)
                       .intersected(QRectF(m_scaled.rect()));
-            painter.drawImage(QRectF(dst.topLeft(), part.size() / dpr), m_scaled, part);
-            painter.restore();
-            return;
+            return { &m_scaled, QRectF(dst.topLeft(), part.size() / dpr), part, false };
         }
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, dst.size() != src.size());
-    painter.drawImage(QRectF(dst), turned, QRectF(src));
-    painter.restore();
+    return { &turned, QRectF(dst), QRectF(src), dst.size() != src.size() };
 }
 
 void TvImageZoom::Paint(QPainter &painter)
@@ -542,9 +544,38 @@ void TvImageZoom::Paint(QPainter &painter)
     const TColor back = GetBackColor();
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.Brush.Color = back;
-    if (!m_parentBackground)
-        canvas.FillRect({ 0, 0, ClientWidth(), ClientHeight() });
-    drawView(painter, s);
+    const QRect client(0, 0, ClientWidth(), ClientHeight());
+    const ViewPart view = viewPart(s);
+    if (!m_parentBackground) {
+        // The back colour goes only where the picture leaves pixels that it
+        // does not cover wholly: every pixel is written once.
+        QRect covered;
+        if (view.image) {
+            const QRectF t = view.target;
+            covered = QRect(QPoint(int(std::ceil(t.left())), int(std::ceil(t.top()))),
+                QPoint(int(std::floor(t.right())) - 1, int(std::floor(t.bottom())) - 1))
+                          .intersected(client);
+        }
+        if (covered.isEmpty()) {
+            canvas.FillRect({ 0, 0, client.width(), client.height() });
+        } else {
+            const auto fill = [&](int left, int top, int right, int bottom) {
+                if (left < right && top < bottom)
+                    canvas.FillRect({ left, top, right, bottom });
+            };
+            fill(0, 0, client.width(), covered.top());
+            fill(0, covered.bottom() + 1, client.width(), client.height());
+            fill(0, covered.top(), covered.left(), covered.bottom() + 1);
+            fill(covered.right() + 1, covered.top(), client.width(), covered.bottom() + 1);
+        }
+    }
+    if (view.image) {
+        painter.save();
+        painter.setClipRect(client);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, view.smooth);
+        painter.drawImage(view.target, *view.image, view.source);
+        painter.restore();
+    }
 
     TRect r { 0, 0, ClientWidth(), ClientHeight() };
     if (m_borderColor != clNone) {

@@ -251,7 +251,16 @@ private:
     bool focusForClick();
     void updateDragCursor(bool accepted);
     const QImage &turnedImage();
-    void drawView(QPainter &painter, const TScaleInfo &s);
+    // What a paint draws of the picture: a part of a prepared copy, placed
+    // in the client area; no image when nothing of the picture shows.
+    struct ViewPart
+    {
+        const QImage *image = nullptr;
+        QRectF target;
+        QRectF source;
+        bool smooth = false;
+    };
+    ViewPart viewPart(const TScaleInfo &s);
 
     TPicture m_picture;
     QScrollBar *m_hbar = nullptr;

@@ -4,12 +4,21 @@
 #include "vstring.h"
 
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 const std::array<const char *, 7> GraphicTypeNames
     = { "None", "Error", "BMP", "JPG", "PNG", "EMF", "Other" };
@@ -158,9 +167,10 @@ namespace {
 
 // MulDiv(a, b, 65536) for the resampler's weights, which are never negative
 // and never overflow: halves round up, as MulDiv rounds them away from zero.
+// With a < 65536 and b <= 65536, a * b + 32768 stays below 2^32.
 inline std::uint32_t weight(std::uint32_t a, std::uint32_t b)
 {
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) * b + 32768) >> 16);
+    return (a * b + 32768) >> 16;
 }
 
 // The distance in 16.16 fixed point between the source positions of two
@@ -172,6 +182,143 @@ inline std::uint64_t step(int source, int destination)
     const auto count = static_cast<std::uint64_t>(destination);
     return (span + count / 2) / count;
 }
+
+// A bilinear resampling of 24-bit rows, made row by row. The positions run
+// in 64 bits and stop at the last source pixel: with 32 bits they would wrap
+// for sources wider than 65536 pixels, and the rounded step can carry past
+// the edge for destinations wider than 131072 pixels. For every other size
+// the result is the same.
+class Resampling
+{
+public:
+    Resampling(const QImage &source, QImage &destination)
+        : m_src(source.constBits())
+        , m_srcLine(source.bytesPerLine())
+        , m_sh(source.height())
+        , m_dst(destination.bits())
+        , m_dstLine(destination.bytesPerLine())
+        , m_stepY(step(source.height(), destination.height()))
+        , m_columns(std::size_t(destination.width()))
+    {
+        // What each destination column takes from a source row is the same
+        // for every row: worked out once.
+        const int sw = source.width();
+        const std::uint64_t stepX = step(sw, destination.width());
+        std::uint64_t sx = 0;
+        for (Column &column : m_columns) {
+            const int ix = std::min(static_cast<int>(sx >> 16), sw - 1);
+            column.left = std::uint32_t(3 * ix);
+            column.right = ix < sw - 1 ? 3 : 0;
+            column.fx = std::uint16_t(sx & 0xFFFF);
+            sx += stepX;
+        }
+#if defined(__x86_64__)
+        // The vector path reads 8 bytes from a pixel's left neighbour on and
+        // writes 4 bytes of its result: it serves the columns whose reads stay
+        // inside the source row and whose writes the next column overwrites.
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) {
+            while (m_vector + 1 < m_columns.size() && m_columns[m_vector].right == 3
+                && m_columns[m_vector].left + 8 <= std::uint32_t(3 * sw))
+                ++m_vector;
+        }
+#endif
+    }
+
+    // Makes the destination rows [from, to).
+    void rows(int from, int to) const
+    {
+        std::uint64_t sy = std::uint64_t(from) * m_stepY;
+        for (int y = from; y < to; ++y, sy += m_stepY) {
+            const int iy = std::min(static_cast<int>(sy >> 16), m_sh - 1);
+            const uchar *upper = m_src + iy * m_srcLine;
+            const uchar *lower = m_src + (iy < m_sh - 1 ? iy + 1 : iy) * m_srcLine;
+            const std::uint32_t fy = sy & 0xFFFF;
+            uchar *out = m_dst + y * m_dstLine;
+            std::size_t x = 0;
+#if defined(__x86_64__)
+            if (m_vector > 0)
+                x = vectorColumns(upper, lower, fy, out);
+#endif
+            for (; x < m_columns.size(); ++x)
+                pixel(m_columns[x], upper, lower, fy, out + 3 * x);
+        }
+    }
+
+private:
+    struct Column
+    {
+        std::uint32_t left; // the left source pixel's first byte
+        std::uint16_t right; // from there to the right one: 3, or 0 at the edge
+        std::uint16_t fx; // the fraction of the way to the right one
+    };
+
+    static void pixel(
+        const Column &column, const uchar *upper, const uchar *lower, std::uint32_t fy, uchar *out)
+    {
+        const std::uint32_t wUpper = 65536 - fy;
+        const std::uint32_t wLower = fy + 1;
+        const std::uint32_t wUR = weight(column.fx, wUpper);
+        const std::uint32_t wUL = wUpper - wUR;
+        const std::uint32_t wLR = weight(column.fx, wLower);
+        const std::uint32_t wLL = wLower - wLR;
+        const uchar *ul = upper + column.left;
+        const uchar *ur = ul + column.right;
+        const uchar *ll = lower + column.left;
+        const uchar *lr = ll + column.right;
+        for (int c = 0; c < 3; ++c)
+            out[c] = uchar((ul[c] * wUL + ur[c] * wUR + ll[c] * wLL + lr[c] * wLR) >> 16);
+    }
+
+#if defined(__x86_64__)
+    // The columns [0, m_vector) of one row, the same sums in 32-bit lanes:
+    // the three channels of the left and of the right pixel of a source row
+    // side by side, each times its weight, then the right half added onto
+    // the left one. Gives the first column it did not make.
+    __attribute__((target("avx2"))) std::size_t vectorColumns(
+        const uchar *upper, const uchar *lower, std::uint32_t fy, uchar *out) const
+    {
+        const std::uint32_t wUpper = 65536 - fy;
+        const std::uint32_t wLower = fy + 1;
+        const __m256i rightHalf = _mm256_setr_epi32(3, 4, 5, 3, 3, 3, 3, 3);
+        for (std::size_t x = 0; x < m_vector; ++x) {
+            const Column &column = m_columns[x];
+            const std::uint32_t wUR = weight(column.fx, wUpper);
+            const std::uint32_t wLR = weight(column.fx, wLower);
+            // Lanes 0-2 the left pixel's weight, 3-5 the right one's; lanes 3
+            // on of the result are left over and overwritten by the next
+            // column.
+            const __m256i wU = _mm256_blend_epi32(
+                _mm256_set1_epi32(int(wUpper - wUR)), _mm256_set1_epi32(int(wUR)), 0b00111000);
+            const __m256i wL = _mm256_blend_epi32(
+                _mm256_set1_epi32(int(wLower - wLR)), _mm256_set1_epi32(int(wLR)), 0b00111000);
+            const __m256i u = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(upper + column.left)));
+            const __m256i l = _mm256_cvtepu8_epi32(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(lower + column.left)));
+            const __m256i both
+                = _mm256_add_epi32(_mm256_mullo_epi32(u, wU), _mm256_mullo_epi32(l, wL));
+            const __m256i sum
+                = _mm256_add_epi32(both, _mm256_permutevar8x32_epi32(both, rightHalf));
+            __m128i v = _mm_srli_epi32(_mm256_castsi256_si128(sum), 16);
+            v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
+            const int bytes = _mm_cvtsi128_si32(v);
+            std::memcpy(out + 3 * x, &bytes, 4);
+        }
+        return m_vector;
+    }
+#endif
+
+    const uchar *m_src;
+    qsizetype m_srcLine;
+    int m_sh;
+    uchar *m_dst;
+    qsizetype m_dstLine;
+    std::uint64_t m_stepY;
+    std::vector<Column> m_columns;
+    // The columns the vector path makes, from the first on.
+    std::size_t m_vector = 0;
+};
 
 } // namespace
 
@@ -193,44 +340,36 @@ void ResampleBilinear(TBitmap &source, TBitmap &destination)
         destination.Image() = source.Image().copy();
         return;
     }
-    const std::uint64_t stepX = step(sw, dw);
-    const std::uint64_t stepY = step(sh, dh);
-    const QImage &src = source.Image();
-    QImage &dst = destination.Image();
-
-    // The positions run in 64 bits and stop at the last source pixel: with
-    // 32 bits they would wrap for sources wider than 65536 pixels, and the
-    // rounded step can carry past the edge for destinations wider than
-    // 131072 pixels. For every other size the result is the same.
-    std::uint64_t sy = 0;
-    for (int y = 0; y < dh; ++y) {
-        const int iy = std::min(static_cast<int>(sy >> 16), sh - 1);
-        const uchar *upper = src.constScanLine(iy);
-        const uchar *lower = src.constScanLine(iy < sh - 1 ? iy + 1 : iy);
-        const std::uint32_t fy = sy & 0xFFFF;
-        const std::uint32_t wUpper = 65536 - fy;
-        const std::uint32_t wLower = fy + 1;
-        uchar *out = dst.scanLine(y);
-        std::uint64_t sx = 0;
-        for (int x = 0; x < dw; ++x) {
-            const int ix = std::min(static_cast<int>(sx >> 16), sw - 1);
-            const std::uint32_t fx = sx & 0xFFFF;
-            const int right = ix < sw - 1 ? ix + 1 : ix;
-            const std::uint32_t wUR = weight(fx, wUpper);
-            const std::uint32_t wUL = wUpper - wUR;
-            const std::uint32_t wLR = weight(fx, wLower);
-            const std::uint32_t wLL = wLower - wLR;
-            const uchar *ul = upper + 3 * ix;
-            const uchar *ur = upper + 3 * right;
-            const uchar *ll = lower + 3 * ix;
-            const uchar *lr = lower + 3 * right;
-            for (int c = 0; c < 3; ++c)
-                out[3 * x + c] = static_cast<uchar>(
-                    (ul[c] * wUL + ur[c] * wUR + ll[c] * wLL + lr[c] * wLR) >> 16);
-            sx += stepX;
-        }
-        sy += stepY;
+    const Resampling r(source.Image(), destination.Image());
+    // Rows of a large picture are spread over the threads of Qt's pool that
+    // are free, the calling thread taking its share; each row comes out the
+    // same whichever thread makes it.
+    constexpr qint64 minimumPixels = 256 * 1024;
+    constexpr int rowsPerTask = 32;
+    const int helpers = qint64(dw) * dh < minimumPixels
+        ? 0
+        : std::min(QThreadPool::globalInstance()->maxThreadCount() - 1, dh / rowsPerTask - 1);
+    if (helpers <= 0) {
+        r.rows(0, dh);
+        return;
     }
+    std::atomic<int> next { 0 };
+    const auto work = [&] {
+        for (int y; (y = next.fetch_add(rowsPerTask, std::memory_order_relaxed)) < dh;)
+            r.rows(y, std::min(y + rowsPerTask, dh));
+    };
+    QSemaphore done;
+    int started = 0;
+    for (int i = 0; i < helpers; ++i) {
+        if (!QThreadPool::globalInstance()->tryStart([&] {
+                work();
+                done.release();
+            }))
+            break;
+        ++started;
+    }
+    work();
+    done.acquire(started);
 }
 
 // --- rotation -------------------------------------------------------------

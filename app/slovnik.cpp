@@ -9,6 +9,7 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -82,61 +83,76 @@ bool triznaky(QByteArrayView radek)
 // code units. One pass finds the lines and checks their form; the text need
 // not be decoded for it, since these three characters are single bytes in
 // UTF-8 and never part of another character.
-template <typename F> void najdiradky(QByteArrayView text, qsizetype from, F &&f)
+template <typename F> inline void najdiradky(QByteArrayView text, qsizetype from, F &&f)
 {
     const char *const bytes = text.data();
     const qsizetype n = text.size();
     qsizetype start = from;
     qsizetype afterCr = -1; // where an LF belongs to the CR before it
-    bool equals = false;
-    const auto spravny
-        = [&](qsizetype end) { return equals && triznaky(text.sliced(start, end - start)); };
+    qsizetype lastEquals = -1; // the last "=" found so far
     // Ends the line at the CR or LF at k; false when f asks to stop.
-    const auto end = [&](qsizetype k) {
+    const auto end = [&](qsizetype k, bool cr) {
         if (k == afterCr) { // the LF of a CR LF
             start = k + 1;
             return true;
         }
-        if (!f(start, k - start, spravny(k)))
+        const qsizetype length = k - start;
+        // Nothing takes more than 3 bytes a code unit: 9 bytes are enough.
+        const bool spravny = lastEquals >= start
+            && (length >= 9 || triznaky(QByteArrayView(bytes + start, length)));
+        if (!f(start, length, spravny))
             return false;
         start = k + 1;
-        equals = false;
-        if (bytes[k] == '\r')
+        if (cr)
             afterCr = k + 1;
         return true;
     };
     qsizetype i = from;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time, with a bit mask of the line ends and one of
-    // the "=" signs in each block.
+    // 64 bytes at a time, with a bit mask of the line ends, one of the CRs
+    // and one of the "=" signs in each block.
     const __m128i eq = _mm_set1_epi8('=');
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-        unsigned signs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq)));
-        unsigned ends = unsigned(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-        for (; ends != 0; ends &= ends - 1) {
-            const int bit = __builtin_ctz(ends);
-            const unsigned before = (1u << bit) - 1;
-            equals = equals || (signs & before) != 0;
-            signs &= ~before;
-            if (!end(i + bit))
+    for (; i + 64 <= n; i += 64) {
+        std::uint64_t signs = 0;
+        std::uint64_t crs = 0;
+        std::uint64_t lfs = 0;
+        for (int part = 0; part < 4; ++part) {
+            const __m128i block
+                = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16 * part));
+            signs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq))))
+                << (16 * part);
+            crs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))))
+                << (16 * part);
+            lfs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
+                << (16 * part);
+        }
+        for (std::uint64_t ends = crs | lfs; ends != 0; ends &= ends - 1) {
+            const int bit = __builtin_ctzll(ends);
+            const std::uint64_t before = signs & ((std::uint64_t(1) << bit) - 1);
+            if (before != 0)
+                lastEquals = i + 63 - __builtin_clzll(before);
+            if (!end(i + bit, (crs >> bit) & 1))
                 return;
         }
-        equals = equals || signs != 0;
+        if (signs != 0)
+            lastEquals = i + 63 - __builtin_clzll(signs);
     }
 #endif
     for (; i < n; ++i) {
         const char c = bytes[i];
         if (c == '=')
-            equals = true;
-        else if ((c == '\n' || c == '\r') && !end(i))
+            lastEquals = i;
+        else if ((c == '\n' || c == '\r') && !end(i, c == '\r'))
             return;
     }
-    if (start < n)
-        f(start, n - start, spravny(n));
+    if (start < n) {
+        const qsizetype length = n - start;
+        f(start, length,
+            lastEquals >= start
+                && (length >= 9 || triznaky(QByteArrayView(bytes + start, length))));
+    }
 }
 
 // Where the text of UTF-8 bytes starts: after a byte-order mark.
@@ -189,14 +205,28 @@ Radky::Radky(QByteArray utf8)
     : m_data(std::move(utf8))
 {
     // Room for lines of 16 bytes on average, so that the places of a large
-    // dictionary are rarely moved while they are found.
-    m_radky.reserve(std::size_t(m_data.size() / 16 + 16));
-    najdiradky(
-        m_data, zacateksutf8(m_data), [this](qsizetype zacatek, qsizetype delka, bool spravny) {
-            m_radky.push_back({ zacatek, delka });
-            m_spravnyformat = m_spravnyformat && spravny;
-            return true;
-        });
+    // dictionary are rarely moved while they are found; room not written to
+    // costs no memory.
+    m_zacatky.reserve(std::size_t(m_data.size() / 16 + 16));
+    najdiradky(m_data, zacateksutf8(m_data), [this](qsizetype zacatek, qsizetype, bool spravny) {
+        while (zacatek >> 32 > qsizetype(m_kroky4g.size()))
+            m_kroky4g.push_back(qsizetype(m_zacatky.size()));
+        m_zacatky.push_back(quint32(zacatek));
+        m_spravnyformat = m_spravnyformat && spravny;
+        return true;
+    });
+}
+
+QByteArrayView Radky::bajty(qsizetype i) const
+{
+    const qsizetype radek = puvodni(i);
+    const auto krok
+        = std::upper_bound(m_kroky4g.begin(), m_kroky4g.end(), radek) - m_kroky4g.begin();
+    const qsizetype zacatek = (qsizetype(krok) << 32) + m_zacatky[std::size_t(radek)];
+    const char *const text = m_data.constData();
+    const char *const konec = std::find_if(
+        text + zacatek, text + m_data.size(), [](char c) { return c == '\n' || c == '\r'; });
+    return QByteArrayView(text + zacatek, konec);
 }
 
 Slovnik nactislovnik(const QString &cesta)

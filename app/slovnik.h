@@ -28,21 +28,13 @@ public:
     Radky() = default;
     explicit Radky(QByteArray utf8);
 
-    qsizetype size() const { return qsizetype(m_radky.size()); }
-    bool isEmpty() const { return m_radky.empty(); }
+    qsizetype size() const { return qsizetype(m_zacatky.size() + m_znovu.size()); }
+    bool isEmpty() const { return size() == 0; }
     QString at(qsizetype i) const { return QString::fromUtf8(bajty(i)); }
     // The line's bytes.
-    QByteArrayView bajty(qsizetype i) const
-    {
-        const Radek &r = m_radky[std::size_t(i)];
-        return QByteArrayView(m_data).sliced(r.zacatek, r.delka);
-    }
+    QByteArrayView bajty(qsizetype i) const;
     // Appends line i once more, at the end.
-    void pridejznovu(qsizetype i)
-    {
-        const Radek radek = m_radky[std::size_t(i)];
-        m_radky.push_back(radek);
-    }
+    void pridejznovu(qsizetype i) { m_znovu.push_back(puvodni(i)); }
     // Every line is well formed: it holds at least one "=" and at least 3
     // UTF-16 code units. True without lines.
     bool spravnyformat() const { return m_spravnyformat; }
@@ -50,13 +42,22 @@ public:
     const QByteArray &data() const { return m_data; }
 
 private:
-    struct Radek
+    // The line of the file that line i is.
+    qsizetype puvodni(qsizetype i) const
     {
-        qsizetype zacatek;
-        qsizetype delka;
-    };
+        const auto n = qsizetype(m_zacatky.size());
+        return i < n ? i : m_znovu[std::size_t(i - n)];
+    }
+
     QByteArray m_data;
-    std::vector<Radek> m_radky;
+    // Where each line of the file starts, 4 bytes a line: the low 32 bits of
+    // its place, and for a file beyond 4 GiB the first line past each 4 GiB
+    // step. A line ends at the first line end after its start (it holds
+    // none), or with the text.
+    std::vector<quint32> m_zacatky;
+    std::vector<qsizetype> m_kroky4g;
+    // The file's line of each line appended to the test.
+    std::vector<qsizetype> m_znovu;
     bool m_spravnyformat = true;
 };
 

@@ -22,49 +22,52 @@ bool jesoubor(DIR *dir, const dirent *entry)
 } // namespace
 
 SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
-    : m_tabulka(64)
 {
-    DIR *dir = ::opendir(QFile::encodeName(slozka).constData());
-    if (!dir)
-        return;
-    // The folder's size bounds the length of its names on the usual file
-    // systems, so the block of names is rarely moved as it grows.
-    struct stat folder = {};
-    if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0)
-        m_nazvy.reserve(std::size_t(folder.st_size));
+    // The names are gathered first and the table is then made once at its
+    // final size: growing it while the folder is read would place every name
+    // several times over.
+    std::vector<Misto> nalezene;
+    if (DIR *dir = ::opendir(QFile::encodeName(slozka).constData())) {
+        // The folder's size bounds the length of its names on the usual file
+        // systems, so the block of names is rarely moved as it grows.
+        // Each name takes at least 12 bytes of it on ext4 and tmpfs, so its
+        // places fit in room reserved from it; room not written to costs no
+        // memory.
+        struct stat folder = {};
+        if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0) {
+            m_nazvy.reserve(std::size_t(folder.st_size));
+            nalezene.reserve(std::size_t(folder.st_size) / 12);
+        }
+        while (const dirent *entry = ::readdir(dir)) {
+            if (!jesoubor(dir, entry))
+                continue;
+            const std::string_view nazev(entry->d_name);
+            nalezene.push_back({ std::uint32_t(std::hash<std::string_view>()(nazev)),
+                std::uint32_t(m_nazvy.size() + 1) });
+            m_nazvy.append(nazev);
+            m_nazvy.push_back('\0');
+        }
+        ::closedir(dir);
+    }
+    // Never more than half full, so that a missing name is found missing
+    // after a few slots.
+    std::size_t size = 64;
+    while (size < 2 * nalezene.size())
+        size *= 2;
+    m_tabulka.resize(size);
+    const std::size_t mask = size - 1;
     // The slot of each name is fetched from memory a few names ahead of its
     // placing: the table is far larger than the processor's caches, and a
     // listing holds every name once, so a name is placed without comparing.
     constexpr std::size_t ahead = 16;
-    Misto pending[ahead];
-    std::size_t count = 0;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (!jesoubor(dir, entry))
-            continue;
-        const std::string_view nazev(entry->d_name);
-        const auto hash = std::uint32_t(std::hash<std::string_view>()(nazev));
-        __builtin_prefetch(&m_tabulka[hash & (m_tabulka.size() - 1)], 1);
-        if (count >= ahead)
-            umisti(pending[count % ahead]);
-        pending[count++ % ahead] = { hash, std::uint32_t(m_nazvy.size() + 1) };
-        m_nazvy.append(nazev);
-        m_nazvy.push_back('\0');
+    for (std::size_t k = 0; k < nalezene.size(); ++k) {
+        if (k + ahead < nalezene.size())
+            __builtin_prefetch(&m_tabulka[nalezene[k + ahead].hash & mask], 1);
+        std::size_t i = nalezene[k].hash & mask;
+        while (m_tabulka[i].zacatek != 0)
+            i = (i + 1) & mask;
+        m_tabulka[i] = nalezene[k];
     }
-    ::closedir(dir);
-    for (std::size_t i = count > ahead ? count - ahead : 0; i < count; ++i)
-        umisti(pending[i % ahead]);
-}
-
-// Places a name of the listing in the first free slot from its own on.
-void SouboryVeSlozce::umisti(const Misto &misto)
-{
-    const std::size_t mask = m_tabulka.size() - 1;
-    std::size_t i = misto.hash & mask;
-    while (m_tabulka[i].zacatek != 0)
-        i = (i + 1) & mask;
-    m_tabulka[i] = misto;
-    if (2 * ++m_pocet > m_tabulka.size())
-        zvetsi();
 }
 
 bool SouboryVeSlozce::obsahuje(std::string_view nazev) const
@@ -86,23 +89,6 @@ std::size_t SouboryVeSlozce::najdi(std::uint32_t hash, std::string_view nazev) c
         if (misto.hash == hash && m_nazvy.compare(zacatek, nazev.size(), nazev) == 0
             && m_nazvy[zacatek + nazev.size()] == '\0')
             return i;
-    }
-}
-
-// Doubles the table; the stored hashes place the names again without
-// reading them.
-void SouboryVeSlozce::zvetsi()
-{
-    std::vector<Misto> stara(m_tabulka.size() * 2);
-    stara.swap(m_tabulka);
-    const std::size_t mask = m_tabulka.size() - 1;
-    for (const Misto &misto : stara) {
-        if (misto.zacatek == 0)
-            continue;
-        std::size_t i = misto.hash & mask;
-        while (m_tabulka[i].zacatek != 0)
-            i = (i + 1) & mask;
-        m_tabulka[i] = misto;
     }
 }
 

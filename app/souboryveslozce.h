@@ -33,16 +33,13 @@ private:
         std::uint32_t zacatek = 0;
     };
 
-    void umisti(const Misto &misto);
     std::size_t najdi(std::uint32_t hash, std::string_view nazev) const;
-    void zvetsi();
 
     // The names as the bytes the file system holds, each followed by a zero
     // byte (which no name holds), in one block, found through a table of
     // their hashes that is never more than half full.
     std::string m_nazvy;
     std::vector<Misto> m_tabulka;
-    std::size_t m_pocet = 0;
 };
 
 } // namespace slovnik

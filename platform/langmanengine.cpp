@@ -27,17 +27,33 @@ QImage drawEmptyFlag()
     return image;
 }
 
+// A flag read in the given format, or found out from the content when
+// `detect` is set; nothing when it cannot be read or is too large.
+QImage readFlag(const QString &path, const QByteArray &format, bool detect)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(detect);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > maxFlagSide || size.height() > maxFlagSide)
+        return {};
+    return reader.read();
+}
+
 QImage loadFlag(const QString &path, const QImage &fallback)
 {
     // Only a regular file is read: opening a FIFO or a device would block
     // the start before any window shows.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         return fallback;
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxFlagSide || size.height() > maxFlagSide)
-        return fallback;
-    QImage image = reader.read();
+    // The format its extension names is tried first: finding the format out
+    // asks every installed image plugin, which loads them all, tens of
+    // milliseconds of every start. A file of another format is then read by
+    // its content.
+    const QByteArray format = info.suffix().toLower().toLatin1();
+    QImage image = format.isEmpty() ? QImage() : readFlag(path, format, false);
+    if (image.isNull())
+        image = readFlag(path, {}, true);
     if (image.isNull())
         return fallback;
     if (image.width() > flagSide || image.height() > flagSide)

@@ -1,11 +1,15 @@
-// The format check of a large dictionary against reading the same file, and
-// listing a folder of many files.
+// The format check of a large dictionary against the raw read of the same
+// file (its bytes, nothing decoded) and, beside it, against reading and
+// decoding it; and listing the dictionaries of a folder of many files against
+// a plain listing of its files.
 
 #include "slovnik.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "benchratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,17 +28,30 @@ QString bigDictionary(QTemporaryDir &dir, int lines)
     return path;
 }
 
-void BM_ReadFileOnly(benchmark::State &state)
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void BM_ReadRaw(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = bigDictionary(dir, int(state.range(0)));
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(QString::fromUtf8(file.readAll()));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readBytes(path));
 }
-BENCHMARK(BM_ReadFileOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRaw)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndDecode(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = bigDictionary(dir, int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QString::fromUtf8(readBytes(path)));
+}
+BENCHMARK(BM_ReadAndDecode)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_FormatCheck(benchmark::State &state)
 {
@@ -65,6 +82,10 @@ void BM_DictionaryListing(benchmark::State &state)
 }
 BENCHMARK(BM_DictionaryListing)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+MOPIK_BENCH_RATIO(BM_FormatCheck, BM_ReadRaw, Cpu);
+MOPIK_BENCH_RATIO(BM_FormatCheck, BM_ReadAndDecode, Cpu);
+MOPIK_BENCH_RATIO(BM_DictionaryListing, BM_PlainDirectoryList, Cpu);
+
 } // namespace
 
-BENCHMARK_MAIN();
+MOPIK_BENCHMARK_MAIN()

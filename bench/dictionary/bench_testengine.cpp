@@ -1,7 +1,12 @@
 // Starting a test on a large dictionary (check, load, first question), plain
-// and as a picture quiz whose pictures all exist, each against reading the
-// same file alone (the picture quiz also against listing its picture folder);
-// and one answer step on a running test.
+// and as a picture quiz whose pictures all exist. The plain start is measured
+// against the raw read of the file (its bytes, nothing decoded: the least a
+// start can do) and, beside it, against reading and decoding it; the picture
+// quiz against the raw read plus one listing of its picture folder, the least
+// a start that checks every picture can do. And one answer step on a running
+// test. Each measure counts the minor page faults of an iteration: at 1 000 000
+// lines the fresh pages the kernel maps for the file's bytes dominate the
+// raw read.
 
 #include "trainer.h"
 
@@ -14,7 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -34,46 +44,99 @@ QByteArray bigDictionary(int lines, bool pictures)
 }
 
 // A picture dictionary of `lines` lines with every picture in its folder,
-// made once for the whole run: the pictures take a while to write.
+// made once per size for the whole run. Only the first picture, which the
+// start shows, has content; the others are empty files, which the check
+// finds all the same and which take no room on the disk.
 const QString &pictureFolder(int lines)
 {
-    static QTemporaryDir dir;
-    static int made = 0;
-    if (made != lines) {
+    static std::map<int, std::pair<std::unique_ptr<QTemporaryDir>, QString>> made;
+    auto &entry = made[lines];
+    if (!entry.first) {
+        entry.first = std::make_unique<QTemporaryDir>();
+        const QTemporaryDir &dir = *entry.first;
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.filePath("obrazky"));
         writeFile(dir.filePath("obrazky.txt"), bigDictionary(lines, true));
-        for (int i = 0; i < lines; ++i)
-            writeFile(dir.filePath(QStringLiteral("obrazky/obr%1.png").arg(i)), png);
+        writeFile(dir.filePath(QStringLiteral("obrazky/obr0.png")), png);
+        for (int i = 1; i < lines; ++i)
+            writeFile(dir.filePath(QStringLiteral("obrazky/obr%1.png").arg(i)), QByteArray());
         // The new files are written out before anything is measured, so
         // the file system's own writing does not run during the measurements.
         QFile folder(dir.path());
         if (folder.open(QIODevice::ReadOnly))
             ::syncfs(folder.handle());
-        made = lines;
+        entry.second = dir.path() + QLatin1Char('/');
     }
-    static const QString path = dir.path() + QLatin1Char('/');
-    return path;
+    return entry.second;
 }
 
-void readWholeFile(benchmark::State &state, const QString &path)
+long minorFaults()
 {
-    for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(QString::fromUtf8(file.readAll()));
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Reports the minor page faults per iteration of the loop that follows.
+struct FaultCounter
+{
+    explicit FaultCounter(benchmark::State &state)
+        : state(state)
+        , start(minorFaults())
+    {
     }
+    ~FaultCounter()
+    {
+        state.counters["faults"]
+            = benchmark::Counter(double(minorFaults() - start), benchmark::Counter::kAvgIterations);
+    }
+    benchmark::State &state;
+    long start;
+};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The raw read: the file's bytes into memory, nothing decoded.
+void readRaw(benchmark::State &state, const QString &path)
+{
+    FaultCounter faults(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readBytes(path));
+}
+
+// The read and the decoding of the whole file into one string.
+void readAndDecode(benchmark::State &state, const QString &path)
+{
+    FaultCounter faults(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QString::fromUtf8(readBytes(path)));
+}
+
+// One listing of a folder, names only.
+int listFolder(const QString &folder)
+{
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    int entries = 0;
+    while (::readdir(dir))
+        ++entries;
+    ::closedir(dir);
+    return entries;
 }
 
 // Starts the test; stopping it again is not measured.
 void startAndStop(benchmark::State &state, Trainer &t)
 {
+    FaultCounter faults(state);
     for (auto _ : state) {
         t.form->startbClick(); // start
         state.PauseTiming();
@@ -82,13 +145,26 @@ void startAndStop(benchmark::State &state, Trainer &t)
     }
 }
 
-void BM_ReadDictionaryOnly(benchmark::State &state)
+void BM_ReadDictionaryRaw(benchmark::State &state)
 {
     Trainer t;
     writeFile(t.folder() + "velky.txt", bigDictionary(int(state.range(0)), false));
-    readWholeFile(state, t.folder() + "velky.txt");
+    readRaw(state, t.folder() + "velky.txt");
 }
-BENCHMARK(BM_ReadDictionaryOnly)
+BENCHMARK(BM_ReadDictionaryRaw)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndDecodeDictionary(benchmark::State &state)
+{
+    Trainer t;
+    writeFile(t.folder() + "velky.txt", bigDictionary(int(state.range(0)), false));
+    readAndDecode(state, t.folder() + "velky.txt");
+}
+BENCHMARK(BM_ReadAndDecodeDictionary)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -110,11 +186,23 @@ BENCHMARK(BM_StartTest)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
-void BM_ReadPictureDictionaryOnly(benchmark::State &state)
+// The least a picture-quiz start can do: the raw read and one listing of
+// the picture folder.
+void BM_ReadPictureDictionaryAndList(benchmark::State &state)
 {
-    readWholeFile(state, pictureFolder(int(state.range(0))) + "obrazky.txt");
+    const QString folder = pictureFolder(int(state.range(0)));
+    FaultCounter faults(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
+        benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
+    }
 }
-BENCHMARK(BM_ReadPictureDictionaryOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPictureDictionaryAndList)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartPictureTest(benchmark::State &state)
 {
@@ -127,23 +215,12 @@ void BM_StartPictureTest(benchmark::State &state)
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
 }
-BENCHMARK(BM_StartPictureTest)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// What one listing of the picture folder costs by itself, names only: the
-// least a start that checks every picture can take beyond reading the file.
-void BM_ListPictureFolderOnly(benchmark::State &state)
-{
-    const QString folder = pictureFolder(int(state.range(0))) + "obrazky";
-    for (auto _ : state) {
-        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-        int entries = 0;
-        while (::readdir(dir))
-            ++entries;
-        ::closedir(dir);
-        benchmark::DoNotOptimize(entries);
-    }
-}
-BENCHMARK(BM_ListPictureFolderOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartPictureTest)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AnswerStep(benchmark::State &state)
 {
@@ -158,6 +235,10 @@ void BM_AnswerStep(benchmark::State &state)
     }
 }
 BENCHMARK(BM_AnswerStep)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+MOPIK_BENCH_RATIO(BM_StartTest, BM_ReadDictionaryRaw, Cpu);
+MOPIK_BENCH_RATIO(BM_StartTest, BM_ReadAndDecodeDictionary, Cpu);
+MOPIK_BENCH_RATIO(BM_StartPictureTest, BM_ReadPictureDictionaryAndList, Cpu);
 
 } // namespace
 

@@ -90,6 +90,8 @@ void BM_TextLayoutPlain(benchmark::State &state)
 }
 BENCHMARK(BM_TextLayoutPlain)->Unit(benchmark::kMillisecond);
 
+MOPIK_BENCH_RATIO(BM_TagLabelMeasureAndPaint, BM_TextLayoutPlain, Cpu);
+
 } // namespace
 
 MOPIK_QT_BENCHMARK_MAIN()

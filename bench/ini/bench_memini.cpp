@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "benchratios.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -124,6 +126,9 @@ void WriteQSettings(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+MOPIK_BENCH_RATIO(ReadMemIni, ReadQSettings, Cpu);
+MOPIK_BENCH_RATIO(WriteMemIni, WriteQSettings, Cpu);
+
 } // namespace
 
 BENCHMARK(ReadQSettings)->Unit(benchmark::kMillisecond);
@@ -134,8 +139,5 @@ BENCHMARK(WriteMemIni)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchratios::run(argc, argv);
 }

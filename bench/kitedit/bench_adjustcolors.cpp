@@ -44,6 +44,8 @@ void BM_PerPixelCopy(benchmark::State &state)
 }
 BENCHMARK(BM_PerPixelCopy)->Unit(benchmark::kMillisecond);
 
+MOPIK_BENCH_RATIO(BM_AdjustBitmapColors, BM_PerPixelCopy, Cpu);
+
 } // namespace
 
-MOPIK_QT_BENCHMARK_MAIN();
+MOPIK_QT_BENCHMARK_MAIN()

@@ -1,9 +1,17 @@
 // The kit's fixed-point bilinear resampler, 4000 x 3000 to 2000 x 1500,
-// against QImage::scaled with smooth transformation.
+// against Qt's own bilinear scaling: QPainter's smooth drawImage into an
+// image made once and reused, which spreads its rows over Qt's worker
+// threads, so the comparison is of wall time. Qt's 32-bit pixels are its
+// fastest path, faster than its 24-bit one, so they are the baseline. The
+// area-averaging QImage::scaled, which allocates its result each time, is
+// measured beside them.
 
 #include "vpictool.h"
 
 #include "benchpictures.h"
+#include "qtbenchmain.h"
+
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +31,33 @@ void BM_ResampleBilinear(benchmark::State &state)
         benchmark::DoNotOptimize(destination.Image().constBits());
     }
 }
-BENCHMARK(BM_ResampleBilinear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleBilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void drawSmooth(benchmark::State &state, QImage::Format format)
+{
+    const QImage source = sourceBitmap().Image().convertToFormat(format);
+    QImage target(2000, 1500, format);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(target.rect(), source);
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+void BM_QPainterBilinear32(benchmark::State &state)
+{
+    drawSmooth(state, QImage::Format_RGB32);
+}
+BENCHMARK(BM_QPainterBilinear32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QPainterBilinear24(benchmark::State &state)
+{
+    drawSmooth(state, QImage::Format_RGB888);
+}
+BENCHMARK(BM_QPainterBilinear24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QImageScaledSmooth(benchmark::State &state)
 {
@@ -33,8 +67,12 @@ void BM_QImageScaledSmooth(benchmark::State &state)
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
-BENCHMARK(BM_QImageScaledSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QImageScaledSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+MOPIK_BENCH_RATIO(BM_ResampleBilinear, BM_QPainterBilinear32, Wall);
+MOPIK_BENCH_RATIO(BM_ResampleBilinear, BM_QPainterBilinear24, Wall);
+MOPIK_BENCH_RATIO(BM_ResampleBilinear, BM_QImageScaledSmooth, Wall);
 
 } // namespace
 
-BENCHMARK_MAIN();
+MOPIK_QT_BENCHMARK_MAIN()

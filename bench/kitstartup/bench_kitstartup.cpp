@@ -44,6 +44,8 @@ void BM_KitStartup(benchmark::State &state)
 }
 BENCHMARK(BM_KitStartup)->Unit(benchmark::kMicrosecond);
 
+MOPIK_BENCH_RATIO(BM_KitStartup, BM_KitStartupWithoutGlyphCache, Cpu);
+
 } // namespace
 
-MOPIK_QT_BENCHMARK_MAIN();
+MOPIK_QT_BENCHMARK_MAIN()

@@ -1,6 +1,12 @@
-// One paint of the zoomable picture control showing a 6000 x 4000 JPEG, at
-// fit and at 100 % while panning, against a plain QPainter drawImage of the
-// same visible part onto a surface of the same size.
+// One paint of the zoomable picture control showing a 6000 x 4000 JPEG,
+// each against the plain QPainter drawImage that does the same work onto a
+// surface of the same size:
+// - a repaint at fit against drawing the same copy scaled to the view, made
+//   once (what the control keeps between paints);
+// - the first paint of a new picture at fit against one smooth (bilinear)
+//   drawImage of the whole picture into the view; Qt spreads that over its
+//   worker threads, so both sides are compared by wall time;
+// - a paint at 100 % while panning against drawing the visible part.
 
 #include "vImageZoom.h"
 
@@ -71,23 +77,51 @@ void BM_ZoomPaintFit(benchmark::State &state)
 }
 BENCHMARK(BM_ZoomPaintFit)->Unit(benchmark::kMillisecond);
 
-void BM_DrawImageFit(benchmark::State &state)
+TScaleInfo fitInfo()
 {
-    const TScaleInfo s = [] {
-        TvImageZoom &z = control().zoom;
-        z.Fit();
-        return z.ScaleInfo();
-    }();
+    TvImageZoom &z = control().zoom;
+    z.SetZoomOffset(QPoint(0, 0));
+    z.Fit();
+    return z.ScaleInfo();
+}
+
+void drawSmooth(QImage &surface, const TScaleInfo &s)
+{
+    QPainter p(&surface);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(s.DstOffset, s.DstSize), original(), QRect(s.SrcOffset, s.SrcSize));
+}
+
+void BM_DrawImageCachedFit(benchmark::State &state)
+{
+    const TScaleInfo s = fitInfo();
+    QImage scaled(s.DstSize, QImage::Format_RGB32);
+    scaled.fill(Qt::black);
+    {
+        QPainter p(&scaled);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(scaled.rect(), original(), QRect(s.SrcOffset, s.SrcSize));
+    }
     QImage surface(viewSize, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter p(&surface);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(s.DstOffset, s.DstSize), original(), QRect(s.SrcOffset, s.SrcSize));
+        p.drawImage(s.DstOffset, scaled);
         p.end();
         benchmark::DoNotOptimize(surface.constBits());
     }
 }
-BENCHMARK(BM_DrawImageFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawImageCachedFit)->Unit(benchmark::kMillisecond);
+
+void BM_DrawImageSmoothFit(benchmark::State &state)
+{
+    const TScaleInfo s = fitInfo();
+    QImage surface(viewSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        drawSmooth(surface, s);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+BENCHMARK(BM_DrawImageSmoothFit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A new picture (the quiz's next line): the first paint prepares the copy
 // scaled to the view.
@@ -103,7 +137,7 @@ void BM_ZoomFirstPaintFit(benchmark::State &state)
         benchmark::DoNotOptimize(surface.constBits());
     }
 }
-BENCHMARK(BM_ZoomFirstPaintFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomFirstPaintFit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Panning: every frame moves the view by a few pixels.
 QPoint panStep(int frame)
@@ -138,6 +172,10 @@ void BM_DrawImagePan100(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawImagePan100)->Unit(benchmark::kMillisecond);
+
+MOPIK_BENCH_RATIO(BM_ZoomPaintFit, BM_DrawImageCachedFit, Cpu);
+MOPIK_BENCH_RATIO(BM_ZoomFirstPaintFit, BM_DrawImageSmoothFit, Wall);
+MOPIK_BENCH_RATIO(BM_ZoomPaintPan100, BM_DrawImagePan100, Cpu);
 
 } // namespace
 

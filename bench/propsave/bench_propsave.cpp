@@ -115,6 +115,9 @@ void QSettingsBaseline(benchmark::State &state)
     }
 }
 
+MOPIK_BENCH_RATIO(PropSaveMainPlain, QSettingsBaseline, Cpu);
+MOPIK_BENCH_RATIO(PropSaveMainCompressed, QSettingsBaseline, Cpu);
+
 } // namespace
 
 BENCHMARK(QSettingsBaseline)->Unit(benchmark::kMillisecond);

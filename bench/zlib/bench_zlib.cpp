@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QRandomGenerator>
 
+#include "benchratios.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -109,6 +111,9 @@ void BM_DecompressStreamZ(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * dataSize);
 }
 
+MOPIK_BENCH_RATIO(BM_CompressStreamZ, BM_compress2, Cpu);
+MOPIK_BENCH_RATIO(BM_DecompressStreamZ, BM_uncompress, Cpu);
+
 } // namespace
 
 BENCHMARK(BM_compress2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -116,4 +121,4 @@ BENCHMARK(BM_CompressStreamZ)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_uncompress)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecompressStreamZ)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+MOPIK_BENCHMARK_MAIN()

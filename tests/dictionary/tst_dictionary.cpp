@@ -103,6 +103,10 @@ private Q_SLOTS:
         slovnik::Radky radky(QByteArray("a=b\r\nc=d\ne=f"));
         radky.pridejznovu(1);
         QCOMPARE(::lines(radky), (QStringList { "a=b", "c=d", "e=f", "c=d" }));
+        // An appended line answered wrongly again is appended once more.
+        radky.pridejznovu(3);
+        radky.pridejznovu(2);
+        QCOMPARE(::lines(radky), (QStringList { "a=b", "c=d", "e=f", "c=d", "c=d", "e=f" }));
         QVERIFY(radky.spravnyformat());
     }
 

@@ -1,5 +1,6 @@
 #include "vpictool.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include <numbers>
@@ -40,6 +41,31 @@ TBitmap distinct3x2()
         for (int x = 0; x < 3; ++x)
             b.Image().setPixelColor(x, y, QColor(10 * (y * 3 + x + 1), 0, 0));
     return b;
+}
+
+// A 24-bit bitmap with a different pattern in each channel, so that a pixel
+// taken from a wrong place or channel shows.
+TBitmap pattern(int w, int h)
+{
+    TBitmap b(w, h, TPixelFormat::pf24bit);
+    for (int y = 0; y < h; ++y) {
+        uchar *line = b.ScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            line[3 * x] = uchar(x * 7 + y * 3);
+            line[3 * x + 1] = uchar(y * 11 + (x >> 3));
+            line[3 * x + 2] = uchar((x ^ y) * 5);
+        }
+    }
+    return b;
+}
+
+// SHA-256 of a 24-bit bitmap's pixels, row by row, without the rows' padding.
+QByteArray pixelHash(const TBitmap &b)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int y = 0; y < b.Height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(b.ScanLine(y)), 3 * b.Width()));
+    return hash.result().toHex();
 }
 
 int redAt(const TBitmap &b, int x, int y)
@@ -119,6 +145,39 @@ private Q_SLOTS:
         QCOMPARE(d.PixelFormat(), TPixelFormat::pf24bit);
         QCOMPARE(QSize(d.Width(), d.Height()), to);
         QTEST(greyValues(d), "expected");
+    }
+
+    // Large pictures, shrunk and enlarged, keep the pixels they have always
+    // had, whichever way the work is split.
+    void resampleLargePictures_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<QByteArray>("hash");
+        QTest::newRow("4000x3000 to 2000x1500")
+            << QSize(4000, 3000) << QSize(2000, 1500)
+            << QByteArray("203276b07bc68672fb7d472b0bd036c38740f60dafec3332e81fc572ced4a512");
+        QTest::newRow("1001x701 to 1603x1111")
+            << QSize(1001, 701) << QSize(1603, 1111)
+            << QByteArray("75acc3c2ac8e2f26858862a6c925247754ea42464c2a8d0133867e022eb36568");
+        QTest::newRow("3000x20 to 97x1999")
+            << QSize(3000, 20) << QSize(97, 1999)
+            << QByteArray("ec244a30b0d9880860a3ab44219eaa527d4456b04c6e3cedccc7453cb065b11e");
+        QTest::newRow("1920x1080 to 1920x1")
+            << QSize(1920, 1080) << QSize(1920, 1)
+            << QByteArray("c8864eafb0d5f41506bf587a629950774b5a64fc8a9dbb325a15306c2c2cf70b");
+        QTest::newRow("640x480 to 641x481")
+            << QSize(640, 480) << QSize(641, 481)
+            << QByteArray("d83999c17430f6bcfe1af44c9c3bde37a40e5c70457e5a71fd10f08e3e195a55");
+    }
+    void resampleLargePictures()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        TBitmap s = pattern(from.width(), from.height());
+        TBitmap d(to.width(), to.height());
+        ResampleBilinear(s, d);
+        QTEST(pixelHash(d), "hash");
     }
 
     void resampleRefusesBitmapsWithoutPixels()

@@ -573,6 +573,49 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(150, 175), QColor(Qt::black));
     }
 
+    // Each paint covers the whole client area: the picture inside its
+    // destination rectangle, the back colour around it, nothing left over
+    // from before and no back colour under the picture.
+    void paintCoversEveryPixelOnce_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<int>("zoom"); // 0: fit
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("fit, wide") << QSize(2000, 1000) << 0 << QPoint();
+        QTest::newRow("fit, tall") << QSize(500, 1500) << 0 << QPoint();
+        QTest::newRow("100 %, smaller than the view") << QSize(120, 70) << 100 << QPoint();
+        QTest::newRow("100 %, panned") << QSize(900, 700) << 100 << QPoint(333, 217);
+        QTest::newRow("250 %, panned") << QSize(150, 90) << 250 << QPoint(31, 17);
+        QTest::newRow("37 %, panned") << QSize(1500, 1100) << 37 << QPoint(101, 57);
+    }
+    void paintCoversEveryPixelOnce()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(int, zoom);
+        QFETCH(QPoint, offset);
+        Shown s(QSize(300, 200), NoFrame);
+        TvImageZoom &z = *s.zoom;
+        setPicture(z, solid(picture.width(), picture.height(), Qt::blue));
+        if (zoom == 0) {
+            z.Fit();
+        } else {
+            z.SetZoom(zoom);
+            z.SetZoomOffset(offset);
+        }
+        const TScaleInfo info = z.ScaleInfo();
+        const QRect drawn(info.DstOffset, info.DstSize);
+        QImage shot(z.size(), QImage::Format_RGB32);
+        shot.fill(Qt::magenta);
+        z.render(&shot);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor expected = drawn.contains(x, y) ? QColor(Qt::blue) : QColor(Qt::black);
+                if (shot.pixelColor(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) of %3").arg(x).arg(y).arg(
+                        shot.pixelColor(x, y).name())));
+            }
+    }
+
     void pansShowTheRightPart()
     {
         Shown s(QSize(100, 100), NoFrame);

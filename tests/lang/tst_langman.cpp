@@ -198,6 +198,9 @@ private Q_SLOTS:
         QTest::newRow("flag is a FIFO") << QByteArray("Flag=pipe.png\n") << false;
         QTest::newRow("flag links to a FIFO") << QByteArray("Flag=link.png\n") << false;
         QTest::newRow("flag is a folder") << QByteArray("Flag=folder.png\n") << false;
+        // Read by its content when its name says another format, or none.
+        QTest::newRow("flag named as another format") << QByteArray("Flag=flag.gif\n") << true;
+        QTest::newRow("flag without extension") << QByteArray("Flag=flag\n") << true;
     }
     void flags()
     {
@@ -207,6 +210,8 @@ private Q_SLOTS:
             lng("English.lng"), "[Header]\nSignature=LANGUAGE_FILE\nLanguage=English\n" + flagLine);
         makePipeAndLink(lng("pipe.png"), lng("link.png"));
         QVERIFY(QDir().mkpath(lng("folder.png")));
+        QVERIFY(QFile::copy(lng("flag.png"), lng("flag.gif")));
+        QVERIFY(QFile::copy(lng("flag.png"), lng("flag")));
         const QImage empty = m_engine->emptyFlag();
         QCOMPARE(empty.size(), QSize(16, 16));
         QCOMPARE(empty.depth(), 32);

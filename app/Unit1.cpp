@@ -1,15 +1,15 @@
 #include "Unit1.h"
 
 #include "chyba.h"
+#include "designedlexicon.h"
 #include "dmunit.h"
 #include "langflagscombo.h"
 #include "langmanclient.h"
 #include "langmanengine.h"
-#include "designedlexicon.h"
-#include "makerserver.h"
 #include "memini.h"
 #include "nastaveni.h"
 #include "seams.h"
+#include "serverurl.h"
 #include "slovnik.h"
 
 #include <QCloseEvent>
@@ -45,13 +45,13 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     obsluha(this, [this] { FormCreate(); });
     // The localisation client takes over after the window exists, so it
     // records the design texts before any language is applied.
-    LangManClient1 = new TLangManClient(dm->LangManEngine1, this);
-    LangManClient1->setObjectName(QStringLiteral("LangManClient1"));
-    LangManClient1->Initialize();
+    m_LangManClient1 = new TLangManClient(dm->LangManEngine1, this);
+    m_LangManClient1->setObjectName(QStringLiteral("LangManClient1"));
+    m_LangManClient1->Initialize();
     // The start button's caption comes from the lexicon while the program
     // runs, so a new language reaches it here rather than through the client.
     connect(dm->LangManEngine1, &TLangManEngine::languageChanged, this,
-            [this] { startb->setText(lexikon(m_bezi ? 17 : 16)); });
+        [this] { m_startb->setText(lexikon(m_bezi ? 17 : 16)); });
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -92,17 +92,17 @@ void TForm1::FormCreate()
 
     glob.cdir = ini->ReadString(nastaveni::sekce, nastaveni::cdir, programFolder);
     glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
-    sd1.InitialDir = glob.cdir;
+    m_sd1.InitialDir = glob.cdir;
 
-    QCheckBox *const boxes[] = {prohoditchb, nahodnechb, testzchybchb, chybynakonecchb,
-                                poznavackachb};
+    QCheckBox *const boxes[]
+        = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
     for (std::size_t i = 0; i < nastaveni::volby.size(); ++i) {
         const auto &volba = nastaveni::volby[i];
         boxes[i]->setChecked(
             ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi));
     }
-    glob.o = prohoditchb->isChecked() ? 1 : 0;
-    glob.p = prohoditchb->isChecked() ? 0 : 1;
+    glob.o = m_prohoditchb->isChecked() ? 1 : 0;
+    glob.p = m_prohoditchb->isChecked() ? 0 : 1;
 
     if (!QFileInfo(glob.cdir).isDir())
         glob.cdir = programFolder;
@@ -111,7 +111,7 @@ void TForm1::FormCreate()
     vyberslovnik(glob.cfile);
 
     // The test tab is on top from the start, as if the learner had chosen it.
-    pc1->setCurrentWidget(testts);
+    m_pc1->setCurrentWidget(m_testts);
     testtsShow();
 }
 
@@ -122,9 +122,9 @@ void TForm1::FormClose()
     m_closed = true;
     if (ini && !ini->loadError()) {
         ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
-        ini->WriteString(nastaveni::sekce, nastaveni::cfile, filescb->currentText());
-        const QCheckBox *const boxes[] = {prohoditchb, nahodnechb, testzchybchb,
-                                          chybynakonecchb, poznavackachb};
+        ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
+        const QCheckBox *const boxes[]
+            = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
         for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
             ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),
                            boxes[i]->isChecked());
@@ -151,30 +151,30 @@ void TForm1::nactisoubory(const QString &slozka)
 {
     // The listing may fail (a vanished folder) before the combo box changes.
     const QStringList names = slovnik::seznamslovniku(slozka);
-    filescb->clear();
-    filescb->clearEditText();
-    filescb->addItems(names);
-    filescb->setCurrentIndex(-1);
-    filescb->clearEditText();
+    m_filescb->clear();
+    m_filescb->clearEditText();
+    m_filescb->addItems(names);
+    m_filescb->setCurrentIndex(-1);
+    m_filescb->clearEditText();
 }
 
 void TForm1::vyberslovnik(const QString &nazev)
 {
-    const int index = filescb->findText(nazev, Qt::MatchFixedString);
-    filescb->setCurrentIndex(index);
+    const int index = m_filescb->findText(nazev, Qt::MatchFixedString);
+    m_filescb->setCurrentIndex(index);
     if (index < 0)
-        filescb->clearEditText();
+        m_filescb->clearEditText();
     // The chosen dictionary is what the box shows: the listed name in its own
     // letter case, or nothing when the name is not listed, so a start never
     // looks for a file the learner cannot see.
-    glob.cfile = filescb->currentText();
+    glob.cfile = m_filescb->currentText();
 }
 
 void TForm1::upravitslovnik()
 {
-    glob.cfile = filescb->currentText();
+    glob.cfile = m_filescb->currentText();
     const QString path = slovnik::vslozce(glob.cdir, glob.cfile);
-    if (QFileInfo(path).isFile() && startb->text() == lexikon(16))
+    if (QFileInfo(path).isFile() && m_startb->text() == lexikon(16))
         platform::seams().shellOpen(path, glob.cdir);
     nactisoubory(glob.cdir);
     vyberslovnik(glob.cfile);
@@ -182,19 +182,19 @@ void TForm1::upravitslovnik()
 
 void TForm1::filescbCloseUp()
 {
-    glob.cfile = filescb->currentText();
+    glob.cfile = m_filescb->currentText();
 }
 
 void TForm1::filescbExit()
 {
-    glob.cfile = filescb->currentText();
+    glob.cfile = m_filescb->currentText();
 }
 
 void TForm1::filescbEnter()
 {
-    const QString text = filescb->currentText();
+    const QString text = m_filescb->currentText();
     nactisoubory(glob.cdir);
-    filescb->setEditText(text);
+    m_filescb->setEditText(text);
 }
 
 void TForm1::filescbDblClick()
@@ -215,31 +215,19 @@ void TForm1::weblMouseUp()
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
-    if (watched == Panel2 && type == QEvent::Resize) {
-        const int height = Splitter2->sizeHint().height() < 41 ? 41 : Splitter2->sizeHint().height();
-        Splitter2->setGeometry(0, Panel2->height() - height, Panel2->width(), height);
-    } else if (tv1 && watched == tv1->viewport()
-               && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-               && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    if (watched == m_Panel2 && type == QEvent::Resize) {
+        const int height
+            = m_Splitter2->sizeHint().height() < 41 ? 41 : m_Splitter2->sizeHint().height();
+        m_Splitter2->setGeometry(0, m_Panel2->height() - height, m_Panel2->width(), height);
+    } else if (m_tv1 && watched == m_tv1->viewport()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         // The popup works on the node selected before: a right click selects nothing.
         return true;
-    } else if (watched == prekladle && type == QEvent::FocusIn) {
-        m_stisknuto.clear();
-    } else if (watched == prekladle && type == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat())
-            m_stisknuto.insert(key->key());
-    } else if (watched == prekladle && type == QEvent::KeyRelease) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Holding a key repeats its press, not its release. A release whose
-        // press went elsewhere is no answer: a message box closes on the
-        // press of Enter, and its release then lands here once the test runs.
-        if (!key->isAutoRepeat() && m_stisknuto.remove(key->key()))
-            obsluha(this, [this, key] { prekladleKeyUp(key->key()); });
-    } else if (watched == webl && type == QEvent::MouseButtonRelease) {
+    } else if (watched == m_webl && type == QEvent::MouseButtonRelease) {
         weblMouseUp();
-    } else if (filescb && (watched == filescb || watched == filescb->lineEdit())
-               && type == QEvent::MouseButtonDblClick) {
+    } else if (m_filescb && (watched == m_filescb || watched == m_filescb->lineEdit())
+        && type == QEvent::MouseButtonDblClick) {
         obsluha(this, [this] { filescbDblClick(); });
     }
     return QWidget::eventFilter(watched, event);

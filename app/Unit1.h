@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSet>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -65,65 +64,66 @@ public:
     // The maker's web page: the window's caption and the link label.
     static const QString webAdresa;
 
-    // Controls, named as the window's design names them.
-    QTabWidget *pc1 = nullptr;
-    QProgressBar *pb1 = nullptr;
+    // The controls, named as the window's design names them. The window alone
+    // changes them; others may read and drive them as a user would.
+    QTabWidget *pc1() const { return m_pc1; }
+    QProgressBar *pb1() const { return m_pb1; }
 
-    QWidget *testts = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QFrame *Panel1 = nullptr;
-    QLabel *cfilel = nullptr;
-    QComboBox *filescb = nullptr;
-    QMenu *slovnikpopup = nullptr;
-    QAction *upravitslovnk1 = nullptr;
-    QFrame *Panel2 = nullptr;
-    QLabel *vyrazl = nullptr;
-    QPushButton *startb = nullptr;
-    QLabel *originall = nullptr;
-    QLabel *prekladle_EditLabel = nullptr;
-    QLineEdit *prekladle = nullptr;
-    QLabel *Image1 = nullptr;
-    QFrame *hodnocenipanel = nullptr;
-    QLabel *pozicel = nullptr;
-    QLabel *pocetchyb = nullptr;
-    QLabel *celkeml = nullptr;
-    QLabel *hodnocenil = nullptr;
-    QLabel *pozicehl = nullptr;
-    QLabel *pocetchybhl = nullptr;
-    QLabel *celkemhl = nullptr;
-    QLabel *hodnocenihl = nullptr;
-    QSplitter *Splitter2 = nullptr;
-    QStatusBar *sb1 = nullptr;
-    QStatusBar *sb2 = nullptr;
+    QWidget *testts() const { return m_testts; }
+    QSplitter *Splitter1() const { return m_Splitter1; }
+    QFrame *Panel1() const { return m_Panel1; }
+    QLabel *cfilel() const { return m_cfilel; }
+    QComboBox *filescb() const { return m_filescb; }
+    QMenu *slovnikpopup() const { return m_slovnikpopup; }
+    QAction *upravitslovnk1() const { return m_upravitslovnk1; }
+    QFrame *Panel2() const { return m_Panel2; }
+    QLabel *vyrazl() const { return m_vyrazl; }
+    QPushButton *startb() const { return m_startb; }
+    QLabel *originall() const { return m_originall; }
+    QLabel *prekladle_EditLabel() const { return m_prekladle_EditLabel; }
+    QLineEdit *prekladle() const { return m_prekladle; }
+    QLabel *Image1() const { return m_Image1; }
+    QFrame *hodnocenipanel() const { return m_hodnocenipanel; }
+    QLabel *pozicel() const { return m_pozicel; }
+    QLabel *pocetchyb() const { return m_pocetchyb; }
+    QLabel *celkeml() const { return m_celkeml; }
+    QLabel *hodnocenil() const { return m_hodnocenil; }
+    QLabel *pozicehl() const { return m_pozicehl; }
+    QLabel *pocetchybhl() const { return m_pocetchybhl; }
+    QLabel *celkemhl() const { return m_celkemhl; }
+    QLabel *hodnocenihl() const { return m_hodnocenihl; }
+    QSplitter *Splitter2() const { return m_Splitter2; }
+    QStatusBar *sb1() const { return m_sb1; }
+    QStatusBar *sb2() const { return m_sb2; }
 
-    QWidget *nstavenits = nullptr;
-    QCheckBox *prohoditchb = nullptr;
-    QCheckBox *nahodnechb = nullptr;
-    QCheckBox *testzchybchb = nullptr;
-    QCheckBox *chybynakonecchb = nullptr;
-    QCheckBox *poznavackachb = nullptr;
-    QLabel *langl = nullptr;
-    TLangFlagsCombo *LangFlagsCombo1 = nullptr;
+    QWidget *nstavenits() const { return m_nstavenits; }
+    QCheckBox *prohoditchb() const { return m_prohoditchb; }
+    QCheckBox *nahodnechb() const { return m_nahodnechb; }
+    QCheckBox *testzchybchb() const { return m_testzchybchb; }
+    QCheckBox *chybynakonecchb() const { return m_chybynakonecchb; }
+    QCheckBox *poznavackachb() const { return m_poznavackachb; }
+    QLabel *langl() const { return m_langl; }
+    TLangFlagsCombo *LangFlagsCombo1() const { return m_LangFlagsCombo1; }
 
-    QWidget *onlinetestyts = nullptr;
-    QPlainTextEdit *zdrojememo = nullptr;
-    QTreeWidget *tv1 = nullptr;
-    QMenu *tvpopup = nullptr;
-    QAction *instalovatmi = nullptr;
-    TvStatusBar *zdrojesb = nullptr;
+    QWidget *onlinetestyts() const { return m_onlinetestyts; }
+    QPlainTextEdit *zdrojememo() const { return m_zdrojememo; }
+    QTreeWidget *tv1() const { return m_tv1; }
+    QMenu *tvpopup() const { return m_tvpopup; }
+    QAction *instalovatmi() const { return m_instalovatmi; }
+    TvStatusBar *zdrojesb() const { return m_zdrojesb; }
 
-    QWidget *oprogramuts = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *verzel = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *dostupnaverzel = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *webl = nullptr;
-    QPlainTextEdit *popism = nullptr;
-    QPushButton *aktualizovatb = nullptr;
+    QWidget *oprogramuts() const { return m_oprogramuts; }
+    QLabel *Label1() const { return m_Label1; }
+    QLabel *verzel() const { return m_verzel; }
+    QLabel *Label2() const { return m_Label2; }
+    QLabel *dostupnaverzel() const { return m_dostupnaverzel; }
+    QLabel *Label4() const { return m_Label4; }
+    QLabel *webl() const { return m_webl; }
+    QPlainTextEdit *popism() const { return m_popism; }
+    QPushButton *aktualizovatb() const { return m_aktualizovatb; }
 
-    TSaveDialog sd1;
-    TLangManClient *LangManClient1 = nullptr;
+    const TSaveDialog &sd1() const { return m_sd1; }
+    TLangManClient *LangManClient1() const { return m_LangManClient1; }
 
     // The settings document, open from the start-up work to the close.
     std::unique_ptr<TMemIniFile> ini;
@@ -199,6 +199,66 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Controls.
+    QTabWidget *m_pc1 = nullptr;
+    QProgressBar *m_pb1 = nullptr;
+
+    QWidget *m_testts = nullptr;
+    QSplitter *m_Splitter1 = nullptr;
+    QFrame *m_Panel1 = nullptr;
+    QLabel *m_cfilel = nullptr;
+    QComboBox *m_filescb = nullptr;
+    QMenu *m_slovnikpopup = nullptr;
+    QAction *m_upravitslovnk1 = nullptr;
+    QFrame *m_Panel2 = nullptr;
+    QLabel *m_vyrazl = nullptr;
+    QPushButton *m_startb = nullptr;
+    QLabel *m_originall = nullptr;
+    QLabel *m_prekladle_EditLabel = nullptr;
+    QLineEdit *m_prekladle = nullptr;
+    QLabel *m_Image1 = nullptr;
+    QFrame *m_hodnocenipanel = nullptr;
+    QLabel *m_pozicel = nullptr;
+    QLabel *m_pocetchyb = nullptr;
+    QLabel *m_celkeml = nullptr;
+    QLabel *m_hodnocenil = nullptr;
+    QLabel *m_pozicehl = nullptr;
+    QLabel *m_pocetchybhl = nullptr;
+    QLabel *m_celkemhl = nullptr;
+    QLabel *m_hodnocenihl = nullptr;
+    QSplitter *m_Splitter2 = nullptr;
+    QStatusBar *m_sb1 = nullptr;
+    QStatusBar *m_sb2 = nullptr;
+
+    QWidget *m_nstavenits = nullptr;
+    QCheckBox *m_prohoditchb = nullptr;
+    QCheckBox *m_nahodnechb = nullptr;
+    QCheckBox *m_testzchybchb = nullptr;
+    QCheckBox *m_chybynakonecchb = nullptr;
+    QCheckBox *m_poznavackachb = nullptr;
+    QLabel *m_langl = nullptr;
+    TLangFlagsCombo *m_LangFlagsCombo1 = nullptr;
+
+    QWidget *m_onlinetestyts = nullptr;
+    QPlainTextEdit *m_zdrojememo = nullptr;
+    QTreeWidget *m_tv1 = nullptr;
+    QMenu *m_tvpopup = nullptr;
+    QAction *m_instalovatmi = nullptr;
+    TvStatusBar *m_zdrojesb = nullptr;
+
+    QWidget *m_oprogramuts = nullptr;
+    QLabel *m_Label1 = nullptr;
+    QLabel *m_verzel = nullptr;
+    QLabel *m_Label2 = nullptr;
+    QLabel *m_dostupnaverzel = nullptr;
+    QLabel *m_Label4 = nullptr;
+    QLabel *m_webl = nullptr;
+    QPlainTextEdit *m_popism = nullptr;
+    QPushButton *m_aktualizovatb = nullptr;
+
+    TSaveDialog m_sd1;
+    TLangManClient *m_LangManClient1 = nullptr;
+
     void vytvorovladaciprvky();
     void vytvortest();
     void vytvornastaveni();
@@ -212,13 +272,14 @@ private:
     void skryjobrazek();
     void zpetnavazba(const QString &soubor);
     void vymazzpetnouvazbu();
+    // Shows a finished check's answer on the about tab and, while the test
+    // tab is active, in its status bars.
+    void zobraznovaverzi(const Tnovaverze &nova);
     void nabidnitestzchyb();
 
-    // Keys pressed while the answer field had the focus, not yet released.
-    QSet<int> m_stisknuto;
     bool m_closed = false;
     bool m_bezi = false;
-    int m_pocetchyb = 0;
+    int m_chybtestu = 0;
 };
 
 extern TForm1 *Form1;

@@ -7,8 +7,8 @@
 #include "fce_import_mo.h"
 #include "httpclient.h"
 #include "katalog.h"
-#include "makerserver.h"
 #include "seams.h"
+#include "serverurl.h"
 #include "zipextract.h"
 
 #include <QFile>
@@ -29,11 +29,11 @@ int naint(qint64 value)
 
 void TForm1::onlinetestytsShow()
 {
-    zdrojememo->setPlainText(lexikon(32));
-    zdrojesb->SetSimpleText(lexikon(29));
+    m_zdrojememo->setPlainText(lexikon(32));
+    m_zdrojesb->SetSimpleText(lexikon(29));
     const QString slozka = tempslozka();
     if (slozka.isEmpty()) {
-        zdrojesb->SetSimpleText(lexikon(30));
+        m_zdrojesb->SetSimpleText(lexikon(30));
         return;
     }
     const QString soubor = slozka + katalogsoubor;
@@ -44,9 +44,10 @@ void TForm1::onlinetestytsShow()
     vymazcacheurl();
     if (stahnisoubor(
             makerUrl(katalogsoubor).toString(), soubor, platform::HttpClient::answerBounds))
-        zdrojesb->SetSimpleText(lexikon(31) + QLatin1Char(' ') + casstavu(platform::seams().now()));
+        m_zdrojesb->SetSimpleText(
+            lexikon(31) + QLatin1Char(' ') + casstavu(platform::seams().now()));
     else
-        zdrojesb->SetSimpleText(lexikon(30));
+        m_zdrojesb->SetSimpleText(lexikon(30));
     if (QFileInfo::exists(soubor))
         nactikatalog(soubor);
 }
@@ -60,11 +61,11 @@ void TForm1::nactikatalog(const QString &soubor)
     if (!text)
         throw Chyba(QStringLiteral("%1: the catalogue is not text in its encoding.").arg(soubor));
     const Katalog katalog = sestavkatalog(*text);
-    tv1->clear();
+    m_tv1->clear();
     QList<QTreeWidgetItem *> uzly;
     uzly.reserve(katalog.uzly.size());
     for (const UzelKatalogu &uzel : katalog.uzly) {
-        auto *item = uzel.rodic < 0 ? new QTreeWidgetItem(tv1)
+        auto *item = uzel.rodic < 0 ? new QTreeWidgetItem(m_tv1)
                                     : new QTreeWidgetItem(uzly.at(uzel.rodic));
         item->setText(0, uzel.text);
         uzly.append(item);
@@ -75,7 +76,7 @@ void TForm1::nactikatalog(const QString &soubor)
 
 QTreeWidgetItem *TForm1::vybranyuzel() const
 {
-    QTreeWidgetItem *uzel = tv1->currentItem();
+    QTreeWidgetItem *uzel = m_tv1->currentItem();
     return uzel && uzel->isSelected() ? uzel : nullptr;
 }
 
@@ -84,11 +85,11 @@ void TForm1::tvpopupPopup()
     const QTreeWidgetItem *uzel = vybranyuzel();
     // Only a test can be installed, and only one with a name.
     const bool test = uzel && uzel->childCount() == 0 && !nazevtestu(uzel->text(0)).isEmpty();
-    instalovatmi->setVisible(test);
+    m_instalovatmi->setVisible(test);
     if (!test)
         return;
     const QString nazev = nazevtestu(uzel->text(0));
-    instalovatmi->setText(
+    m_instalovatmi->setText(
         lexikon(slovoinstalace(testnainstalovan(platform::programFolder(), nazev))));
 }
 
@@ -105,9 +106,9 @@ void TForm1::instalovatmiClick()
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    zdrojesb->SetSimpleText(
+    m_zdrojesb->SetSimpleText(
         lexikon(25) + QLatin1Char(' ') + nazev + QLatin1Char(' ') + lexikon(26));
-    zdrojesb->SetSimpleText(lexikon(instalujtest(nazev) ? 27 : 28));
+    m_zdrojesb->SetSimpleText(lexikon(instalujtest(nazev) ? 27 : 28));
 }
 
 bool TForm1::instalujtest(const QString &nazevtestu)
@@ -145,14 +146,14 @@ bool TForm1::instalujtest(const QString &nazevtestu)
             nainstalovan = false;
         }
     }
-    pb1->setValue(0);
+    m_pb1->setValue(0);
     return nainstalovan;
 }
 
 void TForm1::prubehstahovani(qint64 hotovo, qint64 celkem)
 {
-    pb1->setMaximum(naint(celkem));
-    pb1->setValue(naint(hotovo));
+    m_pb1->setMaximum(naint(celkem));
+    m_pb1->setValue(naint(hotovo));
     // The window is blocked while it downloads; drawing it now shows the bar
     // and the status line.
     repaint();

@@ -36,11 +36,11 @@ QString TForm1::cestaslovniku() const
 
 void TForm1::zobrazhodnoceni(int pozice, int pocetchyb, int celkem, int hodnoceni)
 {
-    pozicehl->setText(QString::number(pozice));
-    pocetchybhl->setText(QString::number(pocetchyb));
-    celkemhl->setText(QString::number(celkem));
-    hodnocenihl->setText(QString::number(hodnoceni));
-    for (QLabel *value : {pozicehl, pocetchybhl, celkemhl, hodnocenihl})
+    m_pozicehl->setText(QString::number(pozice));
+    m_pocetchybhl->setText(QString::number(pocetchyb));
+    m_celkemhl->setText(QString::number(celkem));
+    m_hodnocenihl->setText(QString::number(hodnoceni));
+    for (QLabel *value : { m_pozicehl, m_pocetchybhl, m_celkemhl, m_hodnocenihl })
         value->adjustSize();
 }
 
@@ -53,35 +53,35 @@ void TForm1::zpetnavazba(const QString &soubor)
     auto movie = std::make_unique<QMovie>(path);
     if (!movie->isValid() || !movie->jumpToFrame(0))
         return;
-    QMovie *old = Image1->movie();
-    movie->setParent(Image1);
-    Image1->setMovie(movie.get());
-    Image1->resize(movie->currentImage().size());
+    QMovie *old = m_Image1->movie();
+    movie->setParent(m_Image1);
+    m_Image1->setMovie(movie.get());
+    m_Image1->resize(movie->currentImage().size());
     movie.release()->start();
-    if (old && old->parent() == Image1)
+    if (old && old->parent() == m_Image1)
         old->deleteLater();
 }
 
 void TForm1::vymazzpetnouvazbu()
 {
-    QMovie *old = Image1->movie();
-    Image1->clear();
-    if (old && old->parent() == Image1)
+    QMovie *old = m_Image1->movie();
+    m_Image1->clear();
+    if (old && old->parent() == m_Image1)
         old->deleteLater();
 }
 
 void TForm1::nabidnitestzchyb()
 {
-    if (!chyby || chyby->isEmpty() || !testzchybchb->isChecked())
+    if (!chyby || chyby->isEmpty() || !m_testzchybchb->isChecked())
         return;
     if (otazka(this, lexikon(15)) != QMessageBox::Yes)
         return;
-    if (!sd1.Execute(this))
+    if (!m_sd1.Execute(this))
         return;
     // A file that cannot be written is reported here, so the test still
     // ends or stops whole; the wrong lines go as after a cancelled dialog.
     try {
-        slovnik::ulozradky(sd1.FileName, *chyby);
+        slovnik::ulozradky(m_sd1.FileName, *chyby);
     } catch (const Chyba &e) {
         ukazchybu(this, e.zprava());
     }
@@ -89,9 +89,9 @@ void TForm1::nabidnitestzchyb()
 
 void TForm1::ukazradek()
 {
-    if (poznavackachb->isChecked() && polozka.size() > 2) {
-        const QString path = slovnik::slozkaobrazku(glob.cdir, filescb->currentText())
-                             + QLatin1Char('/') + polozka.at(2);
+    if (m_poznavackachb->isChecked() && polozka.size() > 2) {
+        const QString path = slovnik::slozkaobrazku(glob.cdir, m_filescb->currentText())
+            + QLatin1Char('/') + polozka.at(2);
         if (QFileInfo(path).isFile() && imagef) {
             // A picture that cannot be read is reported and then counts as
             // missing, so the answer that led here still completes its step.
@@ -101,11 +101,11 @@ void TForm1::ukazradek()
                 shown = true;
             });
             if (shown)
-                originall->setText(lexikon(11));
+                m_originall->setText(lexikon(11));
         }
         return;
     }
-    originall->setText(polozka.value(glob.o));
+    m_originall->setText(polozka.value(glob.o));
 }
 
 void TForm1::skryjobrazek()
@@ -117,10 +117,10 @@ void TForm1::skryjobrazek()
 void TForm1::startbClick()
 {
     skryjobrazek();
-    sb1->clearMessage();
-    sb2->clearMessage();
-    originall->clear();
-    prekladle->clear();
+    m_sb1->clearMessage();
+    m_sb2->clearMessage();
+    m_originall->clear();
+    m_prekladle->clear();
     vymazzpetnouvazbu();
     if (!m_bezi)
         spusttest();
@@ -143,19 +143,19 @@ void TForm1::spusttest()
         chybovezprava(this, path + QStringLiteral("- ") + lexikon(13));
         return;
     }
-    if (poznavackachb->isChecked()
-        && !slovnik::validnitest(glob.cdir, filescb->currentText(), nacteny))
+    if (m_poznavackachb->isChecked()
+        && !slovnik::validnitest(glob.cdir, m_filescb->currentText(), nacteny))
         chybovezprava(this, lexikon(12));
 
     radky = std::move(nacteny.radky);
     chyby = QStringList();
-    m_pocetchyb = 0;
+    m_chybtestu = 0;
     m_bezi = true;
-    startb->setText(lexikon(17));
-    filescb->setEnabled(false);
+    m_startb->setText(lexikon(17));
+    m_filescb->setEnabled(false);
 
     const int count = int(radky->size());
-    if (nahodnechb->isChecked()) {
+    if (m_nahodnechb->isChecked()) {
         platform::seams().randomize();
         glob.cislozaznamu = platform::seams().random(count);
     } else {
@@ -164,7 +164,7 @@ void TForm1::spusttest()
     zobrazhodnoceni(glob.cislozaznamu + 1, 0, count, 100);
     polozka = slovnik::polozky(radky->at(glob.cislozaznamu));
     ukazradek();
-    prekladle->setFocus();
+    m_prekladle->setFocus();
 }
 
 void TForm1::zastavtest()
@@ -176,71 +176,71 @@ void TForm1::zastavtest()
     }
     m_bezi = false;
     zobrazhodnoceni(0, 0, 0, 0);
-    startb->setText(lexikon(16));
-    filescb->setEnabled(true);
+    m_startb->setText(lexikon(16));
+    m_filescb->setEnabled(true);
 }
 
 void TForm1::prekladleKeyUp(int key)
 {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !radky)
         return;
-    const QString odpoved = platform::Trim(prekladle->text());
+    const QString odpoved = platform::Trim(m_prekladle->text());
     if (hodnoceni::spravnaodpoved(odpoved, polozka.value(glob.p))) {
-        sb1->clearMessage();
-        sb2->clearMessage();
+        m_sb1->clearMessage();
+        m_sb2->clearMessage();
         zpetnavazba(QStringLiteral("yes.gif"));
     } else {
         const QString radek = radky->at(glob.cislozaznamu);
         const QStringList pole = slovnik::polozky(radek);
-        sb1->showMessage(pole.value(0) + QStringLiteral(" = ") + pole.value(1));
-        sb2->showMessage(lexikon(18) + QLatin1Char(' ') + odpoved);
-        ++m_pocetchyb;
-        pocetchybhl->setText(QString::number(m_pocetchyb));
-        pocetchybhl->adjustSize();
+        m_sb1->showMessage(pole.value(0) + QStringLiteral(" = ") + pole.value(1));
+        m_sb2->showMessage(lexikon(18) + QLatin1Char(' ') + odpoved);
+        ++m_chybtestu;
+        m_pocetchybhl->setText(QString::number(m_chybtestu));
+        m_pocetchybhl->adjustSize();
         chyby->append(radek);
-        if (chybynakonecchb->isChecked())
+        if (m_chybynakonecchb->isChecked())
             radky->pridejznovu(glob.cislozaznamu);
         zpetnavazba(QStringLiteral("no.gif"));
     }
 
     const int count = int(radky->size());
-    if (glob.cislozaznamu + 1 == count && !nahodnechb->isChecked()) {
+    if (glob.cislozaznamu + 1 == count && !m_nahodnechb->isChecked()) {
         m_bezi = false;
-        startb->setText(lexikon(16));
-        if (m_pocetchyb > 0) {
+        m_startb->setText(lexikon(16));
+        if (m_chybtestu > 0) {
             zpetnavazba(QStringLiteral("endno.gif"));
             nabidnitestzchyb();
             chyby.reset();
         } else {
             zpetnavazba(QStringLiteral("endyes.gif"));
         }
-        filescb->setEnabled(true);
+        m_filescb->setEnabled(true);
         skryjobrazek();
     } else {
-        glob.cislozaznamu = nahodnechb->isChecked() ? platform::seams().random(count)
-                                                    : glob.cislozaznamu + 1;
+        glob.cislozaznamu
+            = m_nahodnechb->isChecked() ? platform::seams().random(count) : glob.cislozaznamu + 1;
         polozka = slovnik::polozky(radky->at(glob.cislozaznamu));
-        pozicehl->setText(QString::number(glob.cislozaznamu + 1));
-        celkemhl->setText(QString::number(count));
-        pozicehl->adjustSize();
-        celkemhl->adjustSize();
+        m_pozicehl->setText(QString::number(glob.cislozaznamu + 1));
+        m_celkemhl->setText(QString::number(count));
+        m_pozicehl->adjustSize();
+        m_celkemhl->adjustSize();
         ukazradek();
-        prekladle->clear();
-        prekladle->setFocus();
+        m_prekladle->clear();
+        m_prekladle->setFocus();
     }
-    hodnocenihl->setText(QString::number(hodnoceni::hodnoceni(m_pocetchyb, count)));
-    hodnocenihl->adjustSize();
+    m_hodnocenihl->setText(QString::number(hodnoceni::hodnoceni(m_chybtestu, count)));
+    m_hodnocenihl->adjustSize();
 }
 
 void TForm1::prohoditchbMouseUp()
 {
-    glob.o = prohoditchb->isChecked() ? 1 : 0;
-    glob.p = prohoditchb->isChecked() ? 0 : 1;
-    if (m_bezi && originall->text() != lexikon(11))
-        originall->setText(polozka.value(glob.o));
+    glob.o = m_prohoditchb->isChecked() ? 1 : 0;
+    glob.p = m_prohoditchb->isChecked() ? 0 : 1;
+    if (m_bezi && m_originall->text() != lexikon(11))
+        m_originall->setText(polozka.value(glob.o));
 }
 
 void TForm1::testtsShow()
 {
-    prekladle->setFocus();
+    m_prekladle->setFocus();
 }

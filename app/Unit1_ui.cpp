@@ -6,6 +6,7 @@
 #include "chyba.h"
 #include "combobox.h"
 #include "dmunit.h"
+#include "heldkeys.h"
 #include "langflagscombo.h"
 
 #include <QHeaderView>
@@ -77,13 +78,13 @@ void TForm1::vytvorovladaciprvky()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    pc1 = make<QTabWidget>(this, "pc1");
-    pb1 = make<QProgressBar>(this, "pb1");
-    pb1->setFixedHeight(9);
-    pb1->setTextVisible(false);
-    pb1->setValue(0);
-    layout->addWidget(pc1, 1);
-    layout->addWidget(pb1);
+    m_pc1 = make<QTabWidget>(this, "pc1");
+    m_pb1 = make<QProgressBar>(this, "pb1");
+    m_pb1->setFixedHeight(9);
+    m_pb1->setTextVisible(false);
+    m_pb1->setValue(0);
+    layout->addWidget(m_pc1, 1);
+    layout->addWidget(m_pb1);
 
     vytvortest();
     vytvornastaveni();
@@ -93,110 +94,120 @@ void TForm1::vytvorovladaciprvky()
     // A tab's work runs when the learner switches to it: the tab widget's own
     // signal, not the pages' show events, which a window restored from its
     // minimised state sends again to the page on top.
-    connect(pc1, &QTabWidget::currentChanged, this, [this](int index) {
-        QWidget *page = pc1->widget(index);
-        if (page == testts)
+    connect(m_pc1, &QTabWidget::currentChanged, this, [this](int index) {
+        QWidget *page = m_pc1->widget(index);
+        if (page == m_testts)
             testtsShow();
-        else if (page == onlinetestyts)
+        else if (page == m_onlinetestyts)
             obsluha(this, [this] { onlinetestytsShow(); });
-        else if (page == oprogramuts)
+        else if (page == m_oprogramuts)
             oprogramutsShow();
     });
 }
 
 void TForm1::vytvortest()
 {
-    testts = make<QWidget>(pc1, "testts");
-    pc1->addTab(testts, QStringLiteral("test"));
-    auto *layout = new QVBoxLayout(testts);
+    m_testts = make<QWidget>(m_pc1, "testts");
+    m_pc1->addTab(m_testts, QStringLiteral("test"));
+    auto *layout = new QVBoxLayout(m_testts);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    Splitter1 = make<QSplitter>(testts, "Splitter1", Qt::Vertical);
-    Splitter1->setHandleWidth(3);
-    Splitter1->setChildrenCollapsible(false);
-    layout->addWidget(Splitter1);
+    m_Splitter1 = make<QSplitter>(m_testts, "Splitter1", Qt::Vertical);
+    m_Splitter1->setHandleWidth(3);
+    m_Splitter1->setChildrenCollapsible(false);
+    layout->addWidget(m_Splitter1);
 
-    Panel1 = make<QFrame>(Splitter1, "Panel1");
-    Panel1->setMinimumHeight(65);
-    Panel1->resize(Panel1->width(), 65);
-    cfilel = label(Panel1, "cfilel", QStringLiteral("soubor slovníku:"), 10, 3);
-    auto *combo = make<platform::ComboBox>(Panel1, "filescb");
-    filescb = combo;
-    filescb->setEditable(true);
-    filescb->setInsertPolicy(QComboBox::NoInsert);
-    filescb->setGeometry(10, 35, 319, filescb->sizeHint().height());
-    filescb->setToolTip(QStringLiteral("vybraný slovník"));
-    slovnikpopup = make<QMenu>(this, "slovnikpopup");
-    upravitslovnk1 = make<QAction>(slovnikpopup, "upravitslovnk1", QStringLiteral("upravit slovník"));
-    slovnikpopup->addAction(upravitslovnk1);
-    for (QWidget *w : {static_cast<QWidget *>(filescb), static_cast<QWidget *>(filescb->lineEdit())}) {
+    m_Panel1 = make<QFrame>(m_Splitter1, "Panel1");
+    m_Panel1->setMinimumHeight(65);
+    m_Panel1->resize(m_Panel1->width(), 65);
+    m_cfilel = label(m_Panel1, "cfilel", QStringLiteral("soubor slovníku:"), 10, 3);
+    auto *combo = make<platform::ComboBox>(m_Panel1, "filescb");
+    m_filescb = combo;
+    m_filescb->setEditable(true);
+    m_filescb->setInsertPolicy(QComboBox::NoInsert);
+    m_filescb->setGeometry(10, 35, 319, m_filescb->sizeHint().height());
+    m_filescb->setToolTip(QStringLiteral("vybraný slovník"));
+    m_slovnikpopup = make<QMenu>(this, "slovnikpopup");
+    m_upravitslovnk1
+        = make<QAction>(m_slovnikpopup, "upravitslovnk1", QStringLiteral("upravit slovník"));
+    m_slovnikpopup->addAction(m_upravitslovnk1);
+    for (QWidget *w :
+        { static_cast<QWidget *>(m_filescb), static_cast<QWidget *>(m_filescb->lineEdit()) }) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &pos) { slovnikpopup->popup(w->mapToGlobal(pos)); });
+            [this, w](const QPoint &pos) { m_slovnikpopup->popup(w->mapToGlobal(pos)); });
         w->installEventFilter(this);
     }
     connect(combo, &platform::ComboBox::closeUp, this, &TForm1::filescbCloseUp);
     connect(combo, &platform::ComboBox::exit, this, &TForm1::filescbExit);
     connect(combo, &platform::ComboBox::enter, this,
             [this] { obsluha(this, [this] { filescbEnter(); }); });
-    connect(upravitslovnk1, &QAction::triggered, this, &TForm1::upravitslovnk1Click);
+    connect(m_upravitslovnk1, &QAction::triggered, this, &TForm1::upravitslovnk1Click);
 
-    Panel2 = make<QFrame>(Splitter1, "Panel2");
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({65, 300});
-    vyrazl = label(Panel2, "vyrazl", QStringLiteral("výraz:"), 10, 6);
-    startb = make<QPushButton>(Panel2, "startb", QStringLiteral("start"));
-    startb->setGeometry(229, 6, 100, 25);
-    connect(startb, &QPushButton::clicked, this, [this] { obsluha(this, [this] { startbClick(); }); });
-    originall = make<QLabel>(Panel2, "originall");
-    originall->setGeometry(10, 36, 319, 37);
-    originall->setWordWrap(true);
-    originall->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    originall->setFont(tahoma(16));
-    barva(originall, gold);
-    prekladle_EditLabel = label(Panel2, "prekladle_EditLabel", QStringLiteral("překlad:"), 10, 0);
-    prekladle = make<QLineEdit>(Panel2, "prekladle");
-    prekladle->setGeometry(10, 96, 319, prekladle->sizeHint().height());
-    prekladle_EditLabel->move(10, 96 - prekladle_EditLabel->height() - 3);
-    prekladle_EditLabel->setBuddy(prekladle);
-    prekladle->installEventFilter(this);
-    Image1 = make<QLabel>(Panel2, "Image1");
-    Image1->move(10, 128);
-    Image1->resize(0, 0);
-    Image1->setAttribute(Qt::WA_TranslucentBackground);
+    m_Panel2 = make<QFrame>(m_Splitter1, "Panel2");
+    m_Splitter1->setStretchFactor(1, 1);
+    m_Splitter1->setSizes({ 65, 300 });
+    m_vyrazl = label(m_Panel2, "vyrazl", QStringLiteral("výraz:"), 10, 6);
+    m_startb = make<QPushButton>(m_Panel2, "startb", QStringLiteral("start"));
+    m_startb->setGeometry(229, 6, 100, 25);
+    new platform::EnterClicks(m_startb);
+    connect(m_startb, &QPushButton::clicked, this,
+        [this] { obsluha(this, [this] { startbClick(); }); });
+    m_originall = make<QLabel>(m_Panel2, "originall");
+    m_originall->setGeometry(10, 36, 319, 37);
+    m_originall->setWordWrap(true);
+    m_originall->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_originall->setFont(tahoma(16));
+    barva(m_originall, gold);
+    m_prekladle_EditLabel
+        = label(m_Panel2, "prekladle_EditLabel", QStringLiteral("překlad:"), 10, 0);
+    m_prekladle = make<QLineEdit>(m_Panel2, "prekladle");
+    m_prekladle->setGeometry(10, 96, 319, m_prekladle->sizeHint().height());
+    m_prekladle_EditLabel->move(10, 96 - m_prekladle_EditLabel->height() - 3);
+    m_prekladle_EditLabel->setBuddy(m_prekladle);
+    // One answer for each press and release of Enter, however long it is
+    // held; a release whose press went elsewhere (a message box closes on the
+    // press of Enter) is no answer.
+    auto *enter = new platform::KeyRelease(m_prekladle, { Qt::Key_Return, Qt::Key_Enter });
+    connect(enter, &platform::KeyRelease::released, this,
+        [this](int key) { obsluha(this, [this, key] { prekladleKeyUp(key); }); });
+    m_Image1 = make<QLabel>(m_Panel2, "Image1");
+    m_Image1->move(10, 128);
+    m_Image1->resize(0, 0);
+    m_Image1->setAttribute(Qt::WA_TranslucentBackground);
 
-    hodnocenipanel = make<QFrame>(Panel2, "hodnocenipanel");
-    hodnocenipanel->setGeometry(152, 126, 177, 149);
-    hodnocenipanel->setFrameShape(QFrame::StyledPanel);
-    pozicel = label(hodnocenipanel, "pozicel", QStringLiteral("pozice:"), 10, 18);
-    pocetchyb = label(hodnocenipanel, "pocetchyb", QStringLiteral("počet chyb:"), 10, 40);
-    celkeml = label(hodnocenipanel, "celkeml", QStringLiteral("celkem výrazů:"), 10, 62);
-    hodnocenil = label(hodnocenipanel, "hodnocenil", QStringLiteral("hodnocení [%]:"), 10, 84);
-    pozicehl = label(hodnocenipanel, "pozicehl", QString(), 104, 18);
-    pocetchybhl = label(hodnocenipanel, "pocetchybhl", QString(), 104, 40);
-    pocetchybhl->setFont(tahoma(13));
-    barva(pocetchybhl, red);
-    celkemhl = label(hodnocenipanel, "celkemhl", QString(), 111, 62);
-    hodnocenihl = label(hodnocenipanel, "hodnocenihl", QString(), 111, 104);
-    hodnocenihl->setFont(tahoma(27));
-    barva(hodnocenihl, red);
-    for (QLabel *value : {pozicehl, pocetchybhl, celkemhl, hodnocenihl})
+    m_hodnocenipanel = make<QFrame>(m_Panel2, "hodnocenipanel");
+    m_hodnocenipanel->setGeometry(152, 126, 177, 149);
+    m_hodnocenipanel->setFrameShape(QFrame::StyledPanel);
+    m_pozicel = label(m_hodnocenipanel, "pozicel", QStringLiteral("pozice:"), 10, 18);
+    m_pocetchyb = label(m_hodnocenipanel, "pocetchyb", QStringLiteral("počet chyb:"), 10, 40);
+    m_celkeml = label(m_hodnocenipanel, "celkeml", QStringLiteral("celkem výrazů:"), 10, 62);
+    m_hodnocenil = label(m_hodnocenipanel, "hodnocenil", QStringLiteral("hodnocení [%]:"), 10, 84);
+    m_pozicehl = label(m_hodnocenipanel, "pozicehl", QString(), 104, 18);
+    m_pocetchybhl = label(m_hodnocenipanel, "pocetchybhl", QString(), 104, 40);
+    m_pocetchybhl->setFont(tahoma(13));
+    barva(m_pocetchybhl, red);
+    m_celkemhl = label(m_hodnocenipanel, "celkemhl", QString(), 111, 62);
+    m_hodnocenihl = label(m_hodnocenipanel, "hodnocenihl", QString(), 111, 104);
+    m_hodnocenihl->setFont(tahoma(27));
+    barva(m_hodnocenihl, red);
+    for (QLabel *value : { m_pozicehl, m_pocetchybhl, m_celkemhl, m_hodnocenihl })
         value->setMinimumWidth(60);
 
     // Along the bottom of the panel: sb1, the splitter, sb2.
-    Splitter2 = make<QSplitter>(Panel2, "Splitter2", Qt::Vertical);
-    Splitter2->setHandleWidth(3);
-    sb1 = simpleStatusBar(Splitter2, "sb1");
-    sb2 = simpleStatusBar(Splitter2, "sb2");
-    Splitter2->addWidget(sb1);
-    Splitter2->addWidget(sb2);
-    Panel2->installEventFilter(this);
+    m_Splitter2 = make<QSplitter>(m_Panel2, "Splitter2", Qt::Vertical);
+    m_Splitter2->setHandleWidth(3);
+    m_sb1 = simpleStatusBar(m_Splitter2, "sb1");
+    m_sb2 = simpleStatusBar(m_Splitter2, "sb2");
+    m_Splitter2->addWidget(m_sb1);
+    m_Splitter2->addWidget(m_sb2);
+    m_Panel2->installEventFilter(this);
 }
 
 void TForm1::vytvornastaveni()
 {
-    nstavenits = make<QWidget>(pc1, "nstavenits");
-    pc1->addTab(nstavenits, QStringLiteral("nastavení"));
+    m_nstavenits = make<QWidget>(m_pc1, "nstavenits");
+    m_pc1->addTab(m_nstavenits, QStringLiteral("nastavení"));
     const struct
     {
         QCheckBox **box;
@@ -204,82 +215,87 @@ void TForm1::vytvornastaveni()
         const char *text;
         int top;
     } boxes[] = {
-        {&prohoditchb, "prohoditchb", "výraz <-> překlad", 21},
-        {&nahodnechb, "nahodnechb", "náhodně", 44},
-        {&testzchybchb, "testzchybchb", "generovat test z chyb", 67},
-        {&chybynakonecchb, "chybynakonecchb", "chyby přidávat nakonec", 90},
-        {&poznavackachb, "poznavackachb", "poznávačka", 120},
+        { &m_prohoditchb, "prohoditchb", "výraz <-> překlad", 21 },
+        { &m_nahodnechb, "nahodnechb", "náhodně", 44 },
+        { &m_testzchybchb, "testzchybchb", "generovat test z chyb", 67 },
+        { &m_chybynakonecchb, "chybynakonecchb", "chyby přidávat nakonec", 90 },
+        { &m_poznavackachb, "poznavackachb", "poznávačka", 120 },
     };
     for (const auto &b : boxes) {
-        *b.box = make<platform::CheckBox>(nstavenits, b.name, QString::fromUtf8(b.text));
+        *b.box = make<platform::CheckBox>(m_nstavenits, b.name, QString::fromUtf8(b.text));
         (*b.box)->move(16, b.top);
         platform::setAutoSize(*b.box);
     }
-    connect(static_cast<platform::CheckBox *>(prohoditchb), &platform::CheckBox::mouseUp, this,
-            &TForm1::prohoditchbMouseUp);
-    langl = label(nstavenits, "langl", QStringLiteral("jazyk"), 16, 170);
-    LangFlagsCombo1 = new TLangFlagsCombo(dm->LangManEngine1, nstavenits);
-    LangFlagsCombo1->setObjectName(QStringLiteral("LangFlagsCombo1"));
-    LangFlagsCombo1->setGeometry(16, 192, 145, 25);
+    connect(static_cast<platform::CheckBox *>(m_prohoditchb), &platform::CheckBox::mouseUp, this,
+        &TForm1::prohoditchbMouseUp);
+    m_langl = label(m_nstavenits, "langl", QStringLiteral("jazyk"), 16, 170);
+    m_LangFlagsCombo1 = new TLangFlagsCombo(dm->LangManEngine1, m_nstavenits);
+    m_LangFlagsCombo1->setObjectName(QStringLiteral("LangFlagsCombo1"));
+    m_LangFlagsCombo1->setGeometry(16, 192, 145, 25);
 }
 
 void TForm1::vytvoronline()
 {
-    onlinetestyts = make<QWidget>(pc1, "onlinetestyts");
-    pc1->addTab(onlinetestyts, QStringLiteral("online zdroje"));
-    auto *layout = new QVBoxLayout(onlinetestyts);
+    m_onlinetestyts = make<QWidget>(m_pc1, "onlinetestyts");
+    m_pc1->addTab(m_onlinetestyts, QStringLiteral("online zdroje"));
+    auto *layout = new QVBoxLayout(m_onlinetestyts);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    zdrojememo = make<QPlainTextEdit>(onlinetestyts, "zdrojememo");
-    zdrojememo->setFixedHeight(74);
-    zdrojememo->setReadOnly(true);
-    zdrojememo->setFont(tahoma(13));
-    barva(zdrojememo, gold);
-    tv1 = make<QTreeWidget>(onlinetestyts, "tv1");
-    tv1->setHeaderHidden(true);
-    tv1->setIndentation(19);
-    tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tv1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_zdrojememo = make<QPlainTextEdit>(m_onlinetestyts, "zdrojememo");
+    m_zdrojememo->setFixedHeight(74);
+    m_zdrojememo->setReadOnly(true);
+    m_zdrojememo->setFont(tahoma(13));
+    barva(m_zdrojememo, gold);
+    // The help's four lines fit the memo's height only without the document's
+    // default margin of 4 pixels a side.
+    m_zdrojememo->document()->setDocumentMargin(1);
+    m_tv1 = make<QTreeWidget>(m_onlinetestyts, "tv1");
+    m_tv1->setHeaderHidden(true);
+    m_tv1->setIndentation(19);
+    m_tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tv1->setContextMenuPolicy(Qt::CustomContextMenu);
     // A right click opens the popup for the node selected before it.
-    tv1->viewport()->installEventFilter(this);
-    tvpopup = make<QMenu>(this, "tvpopup");
-    instalovatmi = make<QAction>(tvpopup, "instalovatmi", QStringLiteral("instalovat"));
-    tvpopup->addAction(instalovatmi);
-    connect(tv1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    m_tv1->viewport()->installEventFilter(this);
+    m_tvpopup = make<QMenu>(this, "tvpopup");
+    m_instalovatmi = make<QAction>(m_tvpopup, "instalovatmi", QStringLiteral("instalovat"));
+    m_tvpopup->addAction(m_instalovatmi);
+    connect(m_tv1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         obsluha(this, [this] { tvpopupPopup(); });
-        if (instalovatmi->isVisible())
-            tvpopup->popup(tv1->viewport()->mapToGlobal(pos));
+        if (m_instalovatmi->isVisible())
+            m_tvpopup->popup(m_tv1->viewport()->mapToGlobal(pos));
     });
-    connect(instalovatmi, &QAction::triggered, this,
-            [this] { obsluha(this, [this] { instalovatmiClick(); }); });
-    zdrojesb = simpleStatusBar<TvStatusBar>(onlinetestyts, "zdrojesb");
-    zdrojesb->SetSimplePanel(true);
-    layout->addWidget(zdrojememo);
-    layout->addWidget(tv1, 1);
-    layout->addWidget(zdrojesb);
+    connect(m_instalovatmi, &QAction::triggered, this,
+        [this] { obsluha(this, [this] { instalovatmiClick(); }); });
+    m_zdrojesb = simpleStatusBar<TvStatusBar>(m_onlinetestyts, "zdrojesb");
+    m_zdrojesb->SetSimplePanel(true);
+    layout->addWidget(m_zdrojememo);
+    layout->addWidget(m_tv1, 1);
+    layout->addWidget(m_zdrojesb);
 }
 
 void TForm1::vytvoroprogramu()
 {
-    oprogramuts = make<QWidget>(pc1, "oprogramuts");
-    pc1->addTab(oprogramuts, QStringLiteral("o programu"));
-    Label1 = label(oprogramuts, "Label1", QStringLiteral("Aktuální verze:"), 3, 26);
-    verzel = label(oprogramuts, "verzel", QStringLiteral("xxx"), 112, 26);
-    Label2 = label(oprogramuts, "Label2", QStringLiteral("Dostupná verze:"), 3, 48);
-    dostupnaverzel = label(oprogramuts, "dostupnaverzel", QStringLiteral("xxx"), 112, 48);
-    for (QLabel *value : {verzel, dostupnaverzel})
+    m_oprogramuts = make<QWidget>(m_pc1, "oprogramuts");
+    m_pc1->addTab(m_oprogramuts, QStringLiteral("o programu"));
+    m_Label1 = label(m_oprogramuts, "Label1", QStringLiteral("Aktuální verze:"), 3, 26);
+    m_verzel = label(m_oprogramuts, "verzel", QStringLiteral("xxx"), 112, 26);
+    m_Label2 = label(m_oprogramuts, "Label2", QStringLiteral("Dostupná verze:"), 3, 48);
+    m_dostupnaverzel = label(m_oprogramuts, "dostupnaverzel", QStringLiteral("xxx"), 112, 48);
+    for (QLabel *value : { m_verzel, m_dostupnaverzel })
         value->setMinimumWidth(110);
-    Label4 = label(oprogramuts, "Label4", QStringLiteral("stránka"), 3, 90);
-    webl = label(oprogramuts, "webl", webAdresa, 112, 90);
-    webl->setFont(tahoma(13));
-    barva(webl, gold, QStringLiteral("text-decoration: underline;"));
-    webl->adjustSize();
-    webl->setCursor(Qt::PointingHandCursor);
-    webl->installEventFilter(this);
-    popism = make<QPlainTextEdit>(oprogramuts, "popism");
-    popism->setGeometry(3, 152, 330, 239);
-    aktualizovatb = make<QPushButton>(oprogramuts, "aktualizovatb", QStringLiteral("aktualizovat"));
-    aktualizovatb->setGeometry(236, 23, 97, 25);
-    connect(aktualizovatb, &QPushButton::clicked, this,
-            [this] { obsluha(this, [this] { aktualizovatbClick(); }); });
+    m_Label4 = label(m_oprogramuts, "Label4", QStringLiteral("stránka"), 3, 90);
+    m_webl = label(m_oprogramuts, "webl", webAdresa, 112, 90);
+    m_webl->setFont(tahoma(13));
+    barva(m_webl, gold, QStringLiteral("text-decoration: underline;"));
+    m_webl->adjustSize();
+    m_webl->setCursor(Qt::PointingHandCursor);
+    m_webl->installEventFilter(this);
+    m_popism = make<QPlainTextEdit>(m_oprogramuts, "popism");
+    m_popism->setGeometry(3, 152, 330, 239);
+    m_aktualizovatb
+        = make<QPushButton>(m_oprogramuts, "aktualizovatb", QStringLiteral("aktualizovat"));
+    m_aktualizovatb->setGeometry(236, 23, 97, 25);
+    new platform::EnterClicks(m_aktualizovatb);
+    connect(m_aktualizovatb, &QPushButton::clicked, this,
+        [this] { obsluha(this, [this] { aktualizovatbClick(); }); });
 }

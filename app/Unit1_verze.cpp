@@ -8,8 +8,8 @@
 #include "chyba.h"
 #include "fce_import_mo.h"
 #include "httpclient.h"
-#include "makerserver.h"
 #include "seams.h"
+#include "serverurl.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +33,9 @@ void TForm1::spustkontroluverze()
 {
     if (!jeinternet())
         return;
-    auto *kontrola = new Tgetnovaverze(this);
+    auto *kontrola = new Tgetnovaverze(&TForm1::novaverze, this);
     vlakno = kontrola;
+    kontrola->predavej([this](const Tnovaverze &nova) { zobraznovaverzi(nova); });
     // A finished check is released; one still running when the window goes
     // is stopped by the window.
     connect(kontrola, &QThread::finished, kontrola, &QObject::deleteLater);
@@ -44,6 +45,20 @@ void TForm1::spustkontroluverze()
 void TForm1::oprogramutsShow()
 {
     spustkontroluverze();
+}
+
+void TForm1::zobraznovaverzi(const Tnovaverze &nova)
+{
+    const Zobrazeniverze z = zobrazeniverze(verzesouboru(platform::programFile()), nova,
+        m_pc1->currentWidget() == m_testts, lexikon(19), lexikon(20));
+    m_verzel->setText(z.verzel);
+    m_dostupnaverzel->setText(z.dostupnaverzel);
+    if (z.stavovelisty) {
+        m_sb1->showMessage(z.sb1);
+        m_sb2->showMessage(z.sb2);
+    }
+    m_popism->setPlainText(z.popism);
+    m_aktualizovatb->setVisible(z.aktualizovatb);
 }
 
 Tnovaverze TForm1::novaverze()
@@ -86,7 +101,7 @@ void TForm1::aktualizovatbClick()
     odeslatlog(QStringLiteral("free"));
     // A failed request offers nothing to install; the memo tells why.
     if (nova.selhalo) {
-        popism->setPlainText(nova.popis);
+        m_popism->setPlainText(nova.popis);
         return;
     }
     if (!jinaverze(verzesouboru(platform::programFile()), nova.verzemopik))
@@ -100,16 +115,16 @@ void TForm1::aktualizovatbClick()
     for (const QString &soubor : aktualizace::seznamsouboru(nova.soubory)) {
         const QString cil = aktualizace::cilsouboru(slozka, soubor);
         if (!cil.isEmpty() && aktualizace::stahniovereny(soubor, cil, nova.verzemopik, klic))
-            popism->appendPlainText(QStringLiteral("aktualizován soubor ") + soubor);
+            m_popism->appendPlainText(QStringLiteral("aktualizován soubor ") + soubor);
     }
     const QString kopie = slozka + aktualizace::kopie;
     if (!aktualizace::stahniovereny(
             aktualizace::kopieNaServeru, kopie, nova.verzemopik, klic, true)) {
         // Without a checked copy of the new program the update cannot go on.
-        popism->appendPlainText(lexikon(3));
+        m_popism->appendPlainText(lexikon(3));
         return;
     }
-    popism->appendPlainText(lexikon(8));
+    m_popism->appendPlainText(lexikon(8));
     spust(kopie, QString(), QString());
     close();
 }

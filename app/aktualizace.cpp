@@ -2,10 +2,10 @@
 
 #include "fce_import_mo.h"
 #include "httpclient.h"
-#include "makerserver.h"
 #include "memini.h"
 #include "nastaveni.h"
 #include "seams.h"
+#include "serverurl.h"
 #include "signature.h"
 
 #include <QDir>

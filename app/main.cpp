@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -19,7 +21,10 @@ int main(int argc, char *argv[])
 
     TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite"));
 
-    dm = new Tdm(&app);
+    // The data module holds Qt's translation for the interface language,
+    // which it takes out of the application as it goes: it must go first.
+    const std::unique_ptr<Tdm> data = std::make_unique<Tdm>();
+    dm = data.get();
     Form1 = new TForm1;
     QObject::connect(Form1, &TForm1::zavreno, &app, &QCoreApplication::quit);
     imagef = new Timagef;

@@ -51,15 +51,20 @@ Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, boo
     Zobrazeniverze z;
     z.verzel = bezici;
     z.dostupnaverzel = bezici;
+    // The test tab's first bar says what its second bar is about: the check
+    // of the running version against the offered one (none when it failed).
+    const QString oznameni
+        = existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ");
     if (nova.selhalo) {
-        // Nothing is known to be offered: the available version stays empty,
-        // the memo and the test tab's second bar tell why, and the first bar
-        // loses any earlier notice of an update.
+        // Nothing is known to be offered: the available version stays empty
+        // and the memo and the test tab's second bar tell why.
         z.dostupnaverzel.clear();
         z.popism = nova.popis;
         z.stavovelisty = testAktivni;
-        if (testAktivni)
+        if (testAktivni) {
+            z.sb1 = oznameni;
             z.sb2 = nova.popis;
+        }
         return z;
     }
     if (!jinaverze(bezici, nova.verzemopik)) {
@@ -68,8 +73,7 @@ Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, boo
     }
     z.stavovelisty = testAktivni;
     if (testAktivni) {
-        z.sb1 = existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ")
-            + nova.verzemopik;
+        z.sb1 = oznameni + nova.verzemopik;
         z.sb2 = nova.popis;
     }
     z.popism = nova.popis;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -51,6 +52,8 @@ void TQtTexts::apply()
     const QString code = languageCode(isoCode);
     if (code.isEmpty())
         return;
+    // Dates, numbers and sizes follow the interface language too.
+    QLocale::setDefault(QLocale(code));
     // "qt_<code>" gathers Qt's modules; a region without a file of its own
     // falls back to the language ("qt_pt_BR" to "qt_pt"). A language Qt has
     // no translation for keeps Qt's English texts.

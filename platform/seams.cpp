@@ -1,5 +1,7 @@
 #include "seams.h"
 
+#include "heldkeys.h"
+
 #include <QCoreApplication>
 #include <QApplication>
 #include <QDesktopServices>
@@ -30,11 +32,20 @@ Seams makeDefaults()
 {
     Seams s;
     s.messageBox = [](QWidget *parent, QMessageBox::Icon icon, const QString &title,
-                      const QString &text, QMessageBox::StandardButtons buttons,
-                      QMessageBox::StandardButton defaultButton) {
-        QMessageBox box(icon, title, text, buttons, parent);
+                       const QString &text, QMessageBox::StandardButtons buttons,
+                       QMessageBox::StandardButton defaultButton) {
+        // A box for a window not shown yet (the start-up's) is centred on the
+        // screen rather than over where that window happens to lie.
+        QMessageBox box(
+            icon, title, text, buttons, parent && parent->isVisible() ? parent : nullptr);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
+        // A box can be answered and moved, nothing else: the window manager
+        // offers neither minimise nor maximise.
+        box.setWindowFlags(
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        // A key held over the window that opened the box must not answer it.
+        const HeldKeyGuard guard(&box);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     s.saveFileName = [](QWidget *parent, const QString &caption, const QString &folder,

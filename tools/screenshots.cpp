@@ -31,8 +31,8 @@ int main(int argc, char *argv[])
 
     int saved = 0;
     QTimer::singleShot(500, &app, [&] {
-        for (int i = 0; i < Form1->pc1->count(); ++i) {
-            Form1->pc1->setCurrentIndex(i);
+        for (int i = 0; i < Form1->pc1()->count(); ++i) {
+            Form1->pc1()->setCurrentIndex(i);
             QApplication::processEvents();
             QThread::msleep(200);
             QApplication::processEvents();
@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
             const QString name = QStringLiteral("%1/tab-%2-%3.png")
                                      .arg(out)
                                      .arg(i + 1)
-                                     .arg(Form1->pc1->widget(i)->objectName());
+                                     .arg(Form1->pc1()->widget(i)->objectName());
             if (shot.save(name)) {
                 std::printf("%s\n", qPrintable(name));
                 ++saved;

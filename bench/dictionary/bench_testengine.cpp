@@ -230,7 +230,7 @@ void BM_AnswerStep(benchmark::State &state)
     t.start();
     t.form->startbClick();
     for (auto _ : state) {
-        t.form->prekladle->setText(QStringLiteral("překlad1"));
+        t.form->prekladle()->setText(QStringLiteral("překlad1"));
         t.form->prekladleKeyUp(Qt::Key_Return);
     }
 }

@@ -1,9 +1,9 @@
 // The trainer's start to its first painted window, on the offscreen
-// platform, against the least Qt Widgets program that shows a window, with
-// the same Qt. Each iteration starts the program as a new process with the
-// library that ends it once its first window is painted (firstpaint.cpp)
-// and waits for it; the processor time is the child's own (user and
-// system), the wall time from the start to its end.
+// platform, against the least Qt Widgets program that shows a window with
+// text (one label), with the same Qt. Each iteration starts the program as
+// a new process with the library that ends it once its first window is
+// painted (firstpaint.cpp) and waits for it; the processor time is the
+// child's own (user and system), the wall time from the start to its end.
 //
 // Run with interleaved repetitions on a shared machine, for example
 //   bench_startup --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true

@@ -6,7 +6,7 @@
 #include "Unit1.h"
 #include "dmunit.h"
 #include "imageunit.h"
-#include "makerserver.h"
+#include "serverurl.h"
 #include "testseams.h"
 
 #include <QDir>

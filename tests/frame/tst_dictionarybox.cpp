@@ -24,8 +24,8 @@ struct Box : Trainer
         start();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
-    QComboBox *combo() const { return form->filescb; }
-    QLineEdit *edit() const { return form->filescb->lineEdit(); }
+    QComboBox *combo() const { return form->filescb(); }
+    QLineEdit *edit() const { return form->filescb()->lineEdit(); }
 
     void clickInto(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
@@ -33,8 +33,8 @@ struct Box : Trainer
     // dictionary the test runs on, or nothing when it did not start.
     QString startAndAsk()
     {
-        clickInto(form->startb);
-        return form->originall->text();
+        clickInto(form->startb());
+        return form->originall()->text();
     }
 
     // Opens the drop-down list with a click on the box's arrow.
@@ -190,11 +190,11 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\ncfile=zvirata.txt\ncdir=" + (folder + ending).toUtf8() + "\n");
         t.start();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-        QTest::mouseClick(t.form->startb, Qt::LeftButton);
+        QTest::mouseClick(t.form->startb(), Qt::LeftButton);
         // The dictionary and its picture are found, with no warning.
         QVERIFY(t.seams.boxes.isEmpty());
         QVERIFY(imagef->isVisible());
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
     }
 
     void doubleClickOpensTheDictionaryAndListsAgain()

@@ -2,8 +2,8 @@
 // combo box, on the real window in a temporary program folder.
 
 #include "langflagscombo.h"
-#include "makerserver.h"
 #include "permissionsbind.h"
+#include "serverurl.h"
 #include "stylemanager.h"
 #include "trainer.h"
 
@@ -53,9 +53,9 @@ private:
 
 void clickTab(TForm1 *form, QWidget *page)
 {
-    QTabBar *tabs = form->pc1->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->pc1->indexOf(page)).center());
-    QCOMPARE(form->pc1->currentWidget(), page);
+    QTabBar *tabs = form->pc1()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->pc1()->indexOf(page)).center());
+    QCOMPARE(form->pc1()->currentWidget(), page);
 }
 
 } // namespace
@@ -70,19 +70,19 @@ private Q_SLOTS:
         Trainer t;
         writeFile(t.folder() + "slovnik.txt", "a=b\n");
         t.start();
-        QVERIFY(!t.form->prohoditchb->isChecked());
-        QVERIFY(!t.form->nahodnechb->isChecked());
-        QVERIFY(!t.form->testzchybchb->isChecked());
-        QVERIFY(!t.form->chybynakonecchb->isChecked());
-        QVERIFY(t.form->poznavackachb->isChecked());
+        QVERIFY(!t.form->prohoditchb()->isChecked());
+        QVERIFY(!t.form->nahodnechb()->isChecked());
+        QVERIFY(!t.form->testzchybchb()->isChecked());
+        QVERIFY(!t.form->chybynakonecchb()->isChecked());
+        QVERIFY(t.form->poznavackachb()->isChecked());
         QCOMPARE(glob.cdir, t.folder());
         QCOMPARE(glob.o, 0);
         QCOMPARE(glob.p, 1);
-        QCOMPARE(t.form->filescb->count(), 1);
-        QCOMPARE(t.form->filescb->currentIndex(), -1);
-        QCOMPARE(t.form->filescb->currentText(), QString());
-        QCOMPARE(t.form->pc1->currentWidget(), t.form->testts);
-        QCOMPARE(t.form->sd1.InitialDir, t.folder());
+        QCOMPARE(t.form->filescb()->count(), 1);
+        QCOMPARE(t.form->filescb()->currentIndex(), -1);
+        QCOMPARE(t.form->filescb()->currentText(), QString());
+        QCOMPARE(t.form->pc1()->currentWidget(), t.form->testts());
+        QCOMPARE(t.form->sd1().InitialDir, t.folder());
 
         t.close();
         const QByteArray expected = "[setup]\r\ncdir=" + t.folder().toUtf8()
@@ -113,9 +113,9 @@ private Q_SLOTS:
         Trainer t;
         writeFile(t.ini(), "[setup]\n" + setup);
         t.start();
-        const QList<bool> actual{t.form->prohoditchb->isChecked(), t.form->nahodnechb->isChecked(),
-                                 t.form->testzchybchb->isChecked(), t.form->chybynakonecchb->isChecked(),
-                                 t.form->poznavackachb->isChecked()};
+        const QList<bool> actual { t.form->prohoditchb()->isChecked(),
+            t.form->nahodnechb()->isChecked(), t.form->testzchybchb()->isChecked(),
+            t.form->chybynakonecchb()->isChecked(), t.form->poznavackachb()->isChecked() };
         QCOMPARE(actual, boxes);
         QCOMPARE(glob.o, boxes.at(0) ? 1 : 0);
         QCOMPARE(glob.p, boxes.at(0) ? 0 : 1);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         writeFile(t.folder() + "barvy.txt", "modra=blue\n");
         writeFile(t.ini(), "[setup]\ncfile=zVIRATA.TXT\n");
         t.start();
-        QCOMPARE(t.form->filescb->currentText(), QString("Zvirata.txt"));
+        QCOMPARE(t.form->filescb()->currentText(), QString("Zvirata.txt"));
         QCOMPARE(glob.cfile, QString("Zvirata.txt"));
     }
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
         writeFile(t.folder() + "barvy.txt", "modra=blue\n");
         writeFile(t.ini(), "[setup]\ncfile=smazany.txt\n");
         t.start();
-        QCOMPARE(t.form->filescb->currentText(), QString());
+        QCOMPARE(t.form->filescb()->currentText(), QString());
         t.close();
         QVERIFY(readFile(t.ini()).contains("\r\ncfile=\r\n"));
     }
@@ -151,8 +151,8 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\ncdir=" + gone.toUtf8() + "\n");
         t.start();
         QCOMPARE(glob.cdir, t.folder());
-        QCOMPARE(t.form->filescb->itemText(0), QString("doma.txt"));
-        QCOMPARE(t.form->sd1.InitialDir, gone);
+        QCOMPARE(t.form->filescb()->itemText(0), QString("doma.txt"));
+        QCOMPARE(t.form->sd1().InitialDir, gone);
         t.close();
         QVERIFY(readFile(t.ini()).contains("cdir=" + t.folder().toUtf8() + "\r\n"));
     }
@@ -201,11 +201,11 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\nnahodnechb=0\n");
         t.start();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-        QTabBar *tabs = t.form->pc1->tabBar();
+        QTabBar *tabs = t.form->pc1()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {},
-            tabs->tabRect(t.form->pc1->indexOf(t.form->nstavenits)).center());
-        QTest::mouseClick(t.form->nahodnechb, Qt::LeftButton);
-        QVERIFY(t.form->nahodnechb->isChecked());
+            tabs->tabRect(t.form->pc1()->indexOf(t.form->nstavenits())).center());
+        QTest::mouseClick(t.form->nahodnechb(), Qt::LeftButton);
+        QVERIFY(t.form->nahodnechb()->isChecked());
 
         const QString folder = t.folder();
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -235,8 +235,8 @@ private Q_SLOTS:
         t.start();
         QCOMPARE(t.seams.boxes.size(), 1);
         QVERIFY(t.seams.boxes.at(0).text.contains("mopik.ini"));
-        QVERIFY(t.form->poznavackachb->isChecked()); // the defaults
-        QVERIFY(!t.form->nahodnechb->isChecked());
+        QVERIFY(t.form->poznavackachb()->isChecked()); // the defaults
+        QVERIFY(!t.form->nahodnechb()->isChecked());
         t.close();
         QCOMPARE(readFile(t.ini()), broken);
     }
@@ -248,21 +248,21 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\ncfile=chybi.txt\n");
         t.start();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-        QLineEdit *edit = t.form->filescb->lineEdit();
+        QLineEdit *edit = t.form->filescb()->lineEdit();
         QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
         QTest::keyClicks(edit, "chybi.txt");
         writeFile(t.folder() + "nova.txt", "a=b\n");
         // A right click opens the box's menu; its one item edits the dictionary.
         QTest::mouseClick(t.form->windowHandle(), Qt::RightButton, {},
             edit->mapTo(t.form.get(), edit->rect().center()));
-        QTRY_VERIFY(t.form->slovnikpopup->isVisible());
-        QTest::mouseClick(t.form->slovnikpopup, Qt::LeftButton, {},
-            t.form->slovnikpopup->actionGeometry(t.form->upravitslovnk1).center());
+        QTRY_VERIFY(t.form->slovnikpopup()->isVisible());
+        QTest::mouseClick(t.form->slovnikpopup(), Qt::LeftButton, {},
+            t.form->slovnikpopup()->actionGeometry(t.form->upravitslovnk1()).center());
         // A name that is no file opens nothing; the list is read again and
         // shows nothing chosen.
         QVERIFY(t.seams.opened.isEmpty());
-        QCOMPARE(t.form->filescb->count(), 2);
-        QCOMPARE(t.form->filescb->currentText(), QString());
+        QCOMPARE(t.form->filescb()->count(), 2);
+        QCOMPARE(t.form->filescb()->currentText(), QString());
     }
 
     void listingAVanishedFolderShowsTheError()
@@ -273,11 +273,11 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\ncdir=" + sub.toUtf8() + "\ncfile=a.txt\n");
         t.start();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-        QCOMPARE(t.form->filescb->count(), 1);
+        QCOMPARE(t.form->filescb()->count(), 1);
         QDir(sub).removeRecursively();
         // Entering the box lists the folder again, and so does the editing
         // that the double click asks for.
-        QLineEdit *edit = t.form->filescb->lineEdit();
+        QLineEdit *edit = t.form->filescb()->lineEdit();
         QTest::mouseDClick(edit, Qt::LeftButton, {}, edit->rect().center());
         QVERIFY(!t.seams.boxes.isEmpty());
         for (const RecordedBox &box : t.seams.boxes) {
@@ -286,8 +286,8 @@ private Q_SLOTS:
         }
         QVERIFY(t.seams.opened.isEmpty());
         // The list and the text stay as they were.
-        QCOMPARE(t.form->filescb->count(), 1);
-        QCOMPARE(t.form->filescb->currentText(), QString("a.txt"));
+        QCOMPARE(t.form->filescb()->count(), 1);
+        QCOMPARE(t.form->filescb()->currentText(), QString("a.txt"));
     }
 
     void tabWorkRunsWhenTheLearnerSwitchesTabs()
@@ -297,18 +297,18 @@ private Q_SLOTS:
         t.start();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
         // The answer field has the focus from the start.
-        QCOMPARE(QApplication::focusWidget(), t.form->prekladle);
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle());
         QCOMPARE(server.count("onlinetests.txt"), 0);
         const int checks = server.count("mopik.php");
 
-        clickTab(t.form.get(), t.form->onlinetestyts);
+        clickTab(t.form.get(), t.form->onlinetestyts());
         QCOMPARE(server.count("onlinetests.txt"), 1);
-        clickTab(t.form.get(), t.form->oprogramuts);
+        clickTab(t.form.get(), t.form->oprogramuts());
         QVERIFY(t.waitForChecks());
         QCOMPARE(server.count("mopik.php"), checks + 1);
-        t.form->prekladle->clearFocus();
-        clickTab(t.form.get(), t.form->testts);
-        QCOMPARE(QApplication::focusWidget(), t.form->prekladle);
+        t.form->prekladle()->clearFocus();
+        clickTab(t.form.get(), t.form->testts());
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle());
         QCOMPARE(server.count("onlinetests.txt"), 1);
         QCOMPARE(server.count("mopik.php"), checks + 1);
     }
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(t.waitForChecks());
         const int catalogues = server.count("onlinetests.txt");
         const int checks = server.count("mopik.php");
-        QTreeWidgetItem *shown = t.form->tv1->topLevelItem(0);
+        QTreeWidgetItem *shown = t.form->tv1()->topLevelItem(0);
         for (int i = 0; i < 2; ++i) {
             t.form->showMinimized();
             QTest::qWait(50);
@@ -340,14 +340,14 @@ private Q_SLOTS:
         QVERIFY(t.waitForChecks());
         QCOMPARE(server.count("onlinetests.txt"), catalogues);
         QCOMPARE(server.count("mopik.php"), checks);
-        QCOMPARE(t.form->tv1->topLevelItem(0), shown);
+        QCOMPARE(t.form->tv1()->topLevelItem(0), shown);
     }
 
     void linkLabelOpensThePage()
     {
         Trainer t;
         t.start();
-        QTest::mouseClick(t.form->webl, Qt::RightButton);
+        QTest::mouseClick(t.form->webl(), Qt::RightButton);
         QCOMPARE(t.seams.opened, QStringList{TForm1::webAdresa});
     }
 
@@ -357,12 +357,13 @@ private Q_SLOTS:
         QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite")));
         t.start();
         const QColor gold(0xe8, 0xb9, 0x23);
-        for (QWidget *w : {static_cast<QWidget *>(t.form->originall), static_cast<QWidget *>(t.form->webl)}) {
+        for (QWidget *w : { static_cast<QWidget *>(t.form->originall()),
+                 static_cast<QWidget *>(t.form->webl()) }) {
             w->ensurePolished();
             QCOMPARE(w->palette().color(QPalette::WindowText), gold);
         }
-        t.form->zdrojememo->ensurePolished();
-        QCOMPARE(t.form->zdrojememo->palette().color(QPalette::Text), gold);
+        t.form->zdrojememo()->ensurePolished();
+        QCOMPARE(t.form->zdrojememo()->palette().color(QPalette::Text), gold);
         QVERIFY(t.seams.boxes.isEmpty());
         qApp->setStyleSheet(QString());
     }
@@ -382,19 +383,19 @@ private Q_SLOTS:
         QDir().mkpath(t.folder() + "lng");
         QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.lng", t.folder() + "lng/English.lng");
         t.start();
-        QCOMPARE(t.form->pc1->tabText(1), QStringLiteral("nastavení"));
+        QCOMPARE(t.form->pc1()->tabText(1), QStringLiteral("nastavení"));
         QCOMPARE(lexikon(13), QStringLiteral("Vybraný slovník nemá správný formát."));
-        const int english = t.form->LangFlagsCombo1->findText("English");
+        const int english = t.form->LangFlagsCombo1()->findText("English");
         QVERIFY(english > 0);
-        t.form->LangFlagsCombo1->setCurrentIndex(english);
+        t.form->LangFlagsCombo1()->setCurrentIndex(english);
         QVERIFY(imagef->windowTitle() != QStringLiteral("obrázek"));
-        QVERIFY(t.form->pc1->tabText(1) != QStringLiteral("nastavení"));
-        QVERIFY(t.form->cfilel->text() != QStringLiteral("soubor slovníku:"));
+        QVERIFY(t.form->pc1()->tabText(1) != QStringLiteral("nastavení"));
+        QVERIFY(t.form->cfilel()->text() != QStringLiteral("soubor slovníku:"));
         QVERIFY(lexikon(13) != QStringLiteral("Vybraný slovník nemá správný formát."));
         QVERIFY(!lexikon(13).isEmpty());
-        t.form->LangFlagsCombo1->setCurrentIndex(0);
+        t.form->LangFlagsCombo1()->setCurrentIndex(0);
         QCOMPARE(imagef->windowTitle(), QStringLiteral("obrázek"));
-        QCOMPARE(t.form->pc1->tabText(1), QStringLiteral("nastavení"));
+        QCOMPARE(t.form->pc1()->tabText(1), QStringLiteral("nastavení"));
         QCOMPARE(lexikon(14), QStringLiteral("Vybraný slovník nebyl nalezen v umístění: "));
     }
 };

@@ -31,10 +31,10 @@ struct Languages : Trainer
     // arrow keys on the flag combo.
     void choose(const QString &language)
     {
-        QTabBar *tabs = form->pc1->tabBar();
-        QTest::mouseClick(
-            tabs, Qt::LeftButton, {}, tabs->tabRect(form->pc1->indexOf(form->nstavenits)).center());
-        TLangFlagsCombo *combo = form->LangFlagsCombo1;
+        QTabBar *tabs = form->pc1()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+            tabs->tabRect(form->pc1()->indexOf(form->nstavenits())).center());
+        TLangFlagsCombo *combo = form->LangFlagsCombo1();
         const int target = combo->findText(language);
         QVERIFY2(target >= 0, qPrintable(language));
         combo->setFocus(Qt::TabFocusReason);
@@ -87,13 +87,13 @@ private Q_SLOTS:
         t.form->zobrazhodnoceni(100, 100, 1000, -100);
 
         const QList<QWidget *> controls = textControls(t.form.get());
-        QVERIFY(controls.contains(t.form->celkeml));
-        QVERIFY(controls.contains(t.form->chybynakonecchb));
+        QVERIFY(controls.contains(t.form->celkeml()));
+        QVERIFY(controls.contains(t.form->chybynakonecchb()));
         // Each tab as the learner looks at it.
-        QTabBar *tabs = t.form->pc1->tabBar();
+        QTabBar *tabs = t.form->pc1()->tabBar();
         for (int tab = 0; tab < tabs->count(); ++tab) {
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-            QCOMPARE(t.form->pc1->currentIndex(), tab);
+            QCOMPARE(t.form->pc1()->currentIndex(), tab);
             for (QWidget *w : controls) {
                 if (!w->isVisible())
                     continue;
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(TQtTexts::languageCode(iso), code);
     }
 
-    void qtTextsSpeakTheInterfaceLanguage()
+    void qtTextsAndLocaleFollowTheInterfaceLanguage()
     {
         Languages t;
         auto yesText = [] {
@@ -152,11 +152,17 @@ private Q_SLOTS:
                 QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
             return box.button(QMessageBox::Yes)->text();
         };
+        // Dates, numbers and sizes follow the language as well.
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
+        QCOMPARE(QLocale().language(), QLocale::Czech);
         t.choose("English");
         QCOMPARE(yesText(), QStringLiteral("&Yes"));
+        QCOMPARE(QLocale().language(), QLocale::English);
         t.choose("Czech");
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
+        QCOMPARE(QLocale().language(), QLocale::Czech);
+        QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat),
+            QStringLiteral("13.12.26"));
     }
 };
 

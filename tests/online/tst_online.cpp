@@ -5,13 +5,14 @@
 #include "fce_import_mo.h"
 #include "hostileserver.h"
 #include "httpclient.h"
-#include "makerserver.h"
 #include "makerserverprocess.h"
+#include "serverurl.h"
 #include "testfiles.h"
 #include "testzip.h"
 #include "trainer.h"
 
 #include <QDirIterator>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,7 +21,9 @@ Q_DECLARE_METATYPE(QList<ZipMember>)
 
 namespace {
 
-const QString stavAktualizovan = QStringLiteral("Seznam online testů byl aktualizován. 13 Dec 2026 09:05:03");
+// The date and time in the interface language's form.
+const QString stavAktualizovan
+    = QStringLiteral("Seznam online testů byl aktualizován. 13.12.26 9:05:03");
 const QString stavNestazen = QStringLiteral("Nepodařilo se stáhnout informace o testech.");
 const QString stavNainstalovan = QStringLiteral("Test byl nainstalován.");
 const QString stavNenainstalovan = QStringLiteral("Test se nepodařilo nainstalovat.");
@@ -103,49 +106,49 @@ struct Online : Trainer
     // Shows the online tab, leaving another tab first when it is current.
     void showTab()
     {
-        if (form->pc1->currentWidget() == form->onlinetestyts)
-            form->pc1->setCurrentWidget(form->testts);
-        form->pc1->setCurrentWidget(form->onlinetestyts);
+        if (form->pc1()->currentWidget() == form->onlinetestyts())
+            form->pc1()->setCurrentWidget(form->testts());
+        form->pc1()->setCurrentWidget(form->onlinetestyts());
     }
-    QString status() const { return form->zdrojesb->SimpleText(); }
+    QString status() const { return form->zdrojesb()->SimpleText(); }
     QString tree() const
     {
         QList<QTreeWidgetItem *> top;
-        for (int i = 0; i < form->tv1->topLevelItemCount(); ++i)
-            top.append(form->tv1->topLevelItem(i));
+        for (int i = 0; i < form->tv1()->topLevelItemCount(); ++i)
+            top.append(form->tv1()->topLevelItem(i));
         return strom(top);
     }
     QTreeWidgetItem *node(const QString &text) const
     {
-        const auto found = form->tv1->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = form->tv1()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.value(0);
     }
     void select(const QString &text)
     {
         QTreeWidgetItem *item = node(text);
         QVERIFY2(item, qPrintable(text));
-        form->tv1->setCurrentItem(item);
+        form->tv1()->setCurrentItem(item);
     }
     // A right click on the node: true when the popup opened; leaves it closed.
     bool rightClick(const QString &text)
     {
-        form->tv1->expandAll();
-        const QPoint at = form->tv1->viewport()->mapTo(
-            form.get(), form->tv1->visualItemRect(node(text)).center());
+        form->tv1()->expandAll();
+        const QPoint at = form->tv1()->viewport()->mapTo(
+            form.get(), form->tv1()->visualItemRect(node(text)).center());
         // Through the window, as the platform delivers a click: that is where
         // a right click turns into the context menu request.
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
-        const bool opened = form->tvpopup->isVisible();
-        form->tvpopup->hide();
+        const bool opened = form->tvpopup()->isVisible();
+        form->tvpopup()->hide();
         return opened;
     }
     // Opens the popup on the selected node and clicks its item.
     void install()
     {
-        QVERIFY(form->tv1->currentItem());
-        QVERIFY(rightClick(form->tv1->currentItem()->text(0)));
-        QVERIFY(form->instalovatmi->isVisible());
-        form->instalovatmi->trigger();
+        QVERIFY(form->tv1()->currentItem());
+        QVERIFY(rightClick(form->tv1()->currentItem()->text(0)));
+        QVERIFY(form->instalovatmi()->isVisible());
+        form->instalovatmi()->trigger();
     }
 };
 
@@ -169,12 +172,15 @@ private Q_SLOTS:
             return QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3));
         };
         t.showTab();
-        QCOMPARE(t.form->zdrojememo->toPlainText(),
-            QStringLiteral("Kliknutím na test je možné test vybrat a pravým tlačítkem nainstalovat, "
-                           "existující test je možné přeinstalovat. V takovém případě bude původní "
-                           "test přepsán."));
+        QCOMPARE(t.form->zdrojememo()->toPlainText(),
+            QStringLiteral(
+                "Kliknutím na test je možné test vybrat a pravým tlačítkem nainstalovat, "
+                "existující test je možné přeinstalovat. V takovém případě bude původní "
+                "test přepsán."));
         QCOMPARE(during, QStringLiteral("Aktualizuje se seznam dostupných testů."));
         QCOMPARE(t.status(), stavAktualizovan);
+        // The help's four lines need no scroll bar.
+        QVERIFY(!t.form->zdrojememo()->verticalScrollBar()->isVisible());
         QCOMPARE(t.tree(), QStringLiteral("Zvířata[pes Psi a kočky,kocka],Jídlo[ovoce Ovoce – deset druhů]"));
         QVERIFY(QFile::exists(t.tmp() + "onlinetests.txt"));
         QVERIFY(t.seams.boxes.isEmpty());
@@ -279,24 +285,24 @@ private Q_SLOTS:
         t.showTab();
         // Nothing is selected after loading: no item, and the click selects nothing.
         QVERIFY(!t.rightClick("Skupina"));
-        QVERIFY(t.form->tv1->selectedItems().isEmpty());
+        QVERIFY(t.form->tv1()->selectedItems().isEmpty());
 
         t.select("Skupina");
         QVERIFY(!t.rightClick("Skupina"));
-        QVERIFY(!t.form->instalovatmi->isVisible());
+        QVERIFY(!t.form->instalovatmi()->isVisible());
         // A right click on the test still works on the selected group.
         QVERIFY(!t.rightClick("pes Psi a kočky"));
-        QCOMPARE(t.form->tv1->currentItem(), t.node("Skupina"));
-        QCOMPARE(t.form->tv1->selectedItems(), QList<QTreeWidgetItem *> { t.node("Skupina") });
+        QCOMPARE(t.form->tv1()->currentItem(), t.node("Skupina"));
+        QCOMPARE(t.form->tv1()->selectedItems(), QList<QTreeWidgetItem *> { t.node("Skupina") });
 
         t.select("pes Psi a kočky");
         QVERIFY(t.rightClick("Skupina"));
-        QVERIFY(t.form->instalovatmi->isVisible());
-        QCOMPARE(t.form->instalovatmi->text(), QStringLiteral("nainstalovat"));
+        QVERIFY(t.form->instalovatmi()->isVisible());
+        QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("nainstalovat"));
 
         writeFile(t.folder() + "pes.txt", "pes=dog\n");
         QVERIFY(t.rightClick("pes Psi a kočky"));
-        QCOMPARE(t.form->instalovatmi->text(), QStringLiteral("přeinstalovat"));
+        QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("přeinstalovat"));
         QVERIFY(t.seams.boxes.isEmpty());
     }
 
@@ -311,9 +317,9 @@ private Q_SLOTS:
         // No node selected.
         t.form->instalovatmiClick();
         // A node with an empty text.
-        t.form->tv1->setCurrentItem(t.form->tv1->topLevelItem(1));
+        t.form->tv1()->setCurrentItem(t.form->tv1()->topLevelItem(1));
         t.form->tvpopupPopup();
-        QVERIFY(!t.form->instalovatmi->isVisible());
+        QVERIFY(!t.form->instalovatmi()->isVisible());
         t.form->instalovatmiClick();
         QVERIFY(t.seams.boxes.isEmpty());
         QCOMPARE(t.status(), stavAktualizovan);
@@ -332,7 +338,7 @@ private Q_SLOTS:
 
         QList<int> positions;
         QString during;
-        QObject::connect(t.form->pb1, &QProgressBar::valueChanged, [&](int value) {
+        QObject::connect(t.form->pb1(), &QProgressBar::valueChanged, [&](int value) {
             positions.append(value);
             during = t.status();
         });
@@ -354,15 +360,15 @@ private Q_SLOTS:
         const QByteArray zip = readFile(t.content() + "testy/pes.zip");
         QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
         QVERIFY(QFile::exists(t.tmp() + "onlinetests.txt"));
-        QCOMPARE(t.form->pb1->maximum(), zip.size());
+        QCOMPARE(t.form->pb1()->maximum(), zip.size());
         QVERIFY(positions.contains(zip.size()));
         QCOMPARE(positions.last(), 0);
-        QCOMPARE(t.form->pb1->value(), 0);
+        QCOMPARE(t.form->pb1()->value(), 0);
 
         // Installed: the popup and the question speak of reinstalling, and
         // the new archive replaces the files.
         QVERIFY(t.rightClick("pes Psi a kočky"));
-        QCOMPARE(t.form->instalovatmi->text(), QStringLiteral("přeinstalovat"));
+        QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("přeinstalovat"));
         t.archive("pes", { { "pes.txt", "pes=hound\n" } });
         t.install();
         QCOMPARE(t.seams.boxes.last().text,
@@ -463,7 +469,7 @@ private Q_SLOTS:
         QCOMPARE(folderListing(t.folder()), expected);
         QVERIFY(!QFile::exists(t.work.path() + "/venku.txt"));
         QVERIFY(!QFile::exists(t.folder() + "../" + programName + "-venku.txt"));
-        QCOMPARE(t.form->pb1->value(), 0);
+        QCOMPARE(t.form->pb1()->value(), 0);
         // A refused archive does not stay in the download folder.
         QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
     }
@@ -509,7 +515,7 @@ private Q_SLOTS:
         t.install();
         QCOMPARE(t.status(), stavNenainstalovan);
         QVERIFY(folderListing(t.folder()).isEmpty());
-        QCOMPARE(t.form->pb1->value(), 0);
+        QCOMPARE(t.form->pb1()->value(), 0);
         QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
     }
 

@@ -1,7 +1,7 @@
 #include "fce_import_mo.h"
 #include "httpclient.h"
-#include "makerserver.h"
 #include "makerserverprocess.h"
+#include "serverurl.h"
 #include "testfiles.h"
 #include "testseams.h"
 

@@ -50,24 +50,26 @@ private Q_SLOTS:
         writeFile(t.ini(), "[setup]\ncfile=zvirata.txt\npoznavackachb=1\n");
         t.start();
         QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-        QCOMPARE(QApplication::focusWidget(), t.form->prekladle);
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle());
 
         // Back to the start button and press it.
         press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), t.form->startb);
+        QCOMPARE(QApplication::focusWidget(), t.form->startb());
         press(Qt::Key_Space);
         QVERIFY(t.form->testbezi());
         QVERIFY(imagef->isVisible());
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
 
+        // A release of Enter is taken once no press pairs with it: the key
+        // was not merely held.
         type("dog");
-        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+        QTRY_COMPARE(t.form->pozicehl()->text(), QString("2"));
         type("mouse");
-        QCOMPARE(t.form->pocetchybhl->text(), QString("1"));
+        QTRY_COMPARE(t.form->pocetchybhl()->text(), QString("1"));
         type("horse");
-        QVERIFY(!t.form->testbezi());
+        QTRY_VERIFY(!t.form->testbezi());
         QVERIFY(!imagef->isVisible());
-        QCOMPARE(t.form->hodnocenihl->text(), QString("67"));
+        QCOMPARE(t.form->hodnocenihl()->text(), QString("67"));
         QVERIFY(t.seams.boxes.isEmpty());
     }
 };

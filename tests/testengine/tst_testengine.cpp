@@ -1,6 +1,7 @@
 // The test on the real main window: starting, answering, the rating, the
 // options, the feedback animations and the saved error test.
 
+#include "heldkeys.h"
 #include "hodnoceni.h"
 #include "langmanengine.h"
 #include "vImageZoom.h"
@@ -10,6 +11,8 @@
 #include <QScreen>
 #include "trainer.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMovie>
 #include <QtTest>
 
@@ -27,7 +30,8 @@ bool savePicture(const QString &path, int width, int height)
 
 QString movieName(const TForm1 *form)
 {
-    return form->Image1->movie() ? QFileInfo(form->Image1->movie()->fileName()).fileName() : QString();
+    return form->Image1()->movie() ? QFileInfo(form->Image1()->movie()->fileName()).fileName()
+                                   : QString();
 }
 
 struct Run : Trainer
@@ -42,18 +46,46 @@ struct Run : Trainer
         start();
     }
     // The learner's click on the start/stop button.
-    void pressStart() { QTest::mouseClick(form->startb, Qt::LeftButton); }
+    void pressStart() { QTest::mouseClick(form->startb(), Qt::LeftButton); }
     void answer(const QString &text)
     {
-        form->prekladle->setText(text);
-        QTest::keyClick(form->prekladle, Qt::Key_Return);
+        form->prekladle()->setText(text);
+        QTest::keyClick(form->prekladle(), Qt::Key_Return);
     }
     QStringList values() const
     {
-        return {form->pozicehl->text(), form->pocetchybhl->text(), form->celkemhl->text(),
-                form->hodnocenihl->text()};
+        return { form->pozicehl()->text(), form->pocetchybhl()->text(), form->celkemhl()->text(),
+            form->hodnocenihl()->text() };
     }
 };
+
+// A key event as the platform delivers it to the focused widget of the
+// active window, with its timestamp: X11 reports a held key as release/press
+// pairs that share one timestamp, marking only some of them as repeats.
+void sendKey(QEvent::Type type, int key, ulong time, bool repeat = false)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QKeyEvent event(type, key, Qt::NoModifier,
+        key == Qt::Key_Return ? QStringLiteral("\r") : QString(), repeat);
+    event.setTimestamp(time);
+    QApplication::sendEvent(focused, &event);
+}
+
+// Holds `key` from `time`: its press, then `pairs` release/press pairs a
+// repeat interval apart, the pairs `marked` says Qt flags as repeats; the key
+// stays down. Returns the time of the last pair.
+ulong holdKey(int key, ulong time, int pairs, const QString &marked)
+{
+    sendKey(QEvent::KeyPress, key, time);
+    for (int i = 1; i <= pairs; ++i) {
+        const bool repeat = marked == "all" || (marked == "some" && i % 4 == 0);
+        time += 33;
+        sendKey(QEvent::KeyRelease, key, time, repeat);
+        sendKey(QEvent::KeyPress, key, time, repeat);
+    }
+    return time;
+}
 
 } // namespace
 
@@ -110,32 +142,32 @@ private Q_SLOTS:
         t.seams.saveAnswer = t.folder() + "chyby.txt";
         t.pressStart();
         QVERIFY(t.form->testbezi());
-        QCOMPARE(t.form->startb->text(), QString("stop"));
-        QVERIFY(!t.form->filescb->isEnabled());
-        QCOMPARE(t.form->originall->text(), QString("pes"));
+        QCOMPARE(t.form->startb()->text(), QString("stop"));
+        QVERIFY(!t.form->filescb()->isEnabled());
+        QCOMPARE(t.form->originall()->text(), QString("pes"));
         QCOMPARE(t.values(), (QStringList{"1", "0", "3", "100"}));
 
         t.answer("dog");
         QCOMPARE(movieName(t.form.get()), QString("yes.gif"));
         QCOMPARE(t.values(), (QStringList{"2", "0", "3", "100"}));
-        QCOMPARE(t.form->originall->text(), QString("kocka"));
-        QCOMPARE(t.form->prekladle->text(), QString());
+        QCOMPARE(t.form->originall()->text(), QString("kocka"));
+        QCOMPARE(t.form->prekladle()->text(), QString());
 
         t.answer(" mouse ");
-        QCOMPARE(t.form->sb1->currentMessage(), QString("kocka = cat"));
-        QCOMPARE(t.form->sb2->currentMessage(), QStringLiteral("zadáno: mouse"));
+        QCOMPARE(t.form->sb1()->currentMessage(), QString("kocka = cat"));
+        QCOMPARE(t.form->sb2()->currentMessage(), QStringLiteral("zadáno: mouse"));
         QCOMPARE(movieName(t.form.get()), QString("no.gif"));
         QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
         QVERIFY(t.seams.boxes.isEmpty());
 
         t.answer("horse");
         QVERIFY(!t.form->testbezi());
-        QCOMPARE(t.form->startb->text(), QString("start"));
-        QVERIFY(t.form->filescb->isEnabled());
+        QCOMPARE(t.form->startb()->text(), QString("start"));
+        QVERIFY(t.form->filescb()->isEnabled());
         QCOMPARE(movieName(t.form.get()), QString("endno.gif"));
         QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
         // The status texts of the wrong answer stay; a right one clears them.
-        QCOMPARE(t.form->sb1->currentMessage(), QString());
+        QCOMPARE(t.form->sb1()->currentMessage(), QString());
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.boxes.at(0).text, QStringLiteral("Uložit test z chyb ?"));
         QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("otázka"));
@@ -153,14 +185,14 @@ private Q_SLOTS:
         t.pressStart();
         t.answer("dog");
         t.answer("x");
-        QCOMPARE(t.form->celkemhl->text(), QString("4"));
+        QCOMPARE(t.form->celkemhl()->text(), QString("4"));
         t.answer("horse");
         QVERIFY(t.form->testbezi());
         QCOMPARE(t.values(), (QStringList{"4", "1", "4", "75"}));
-        QCOMPARE(t.form->originall->text(), QString("kocka"));
+        QCOMPARE(t.form->originall()->text(), QString("kocka"));
         t.answer("cat");
         QVERIFY(!t.form->testbezi());
-        QCOMPARE(t.form->hodnocenihl->text(), QString("75"));
+        QCOMPARE(t.form->hodnocenihl()->text(), QString("75"));
         QCOMPARE(t.seams.boxes.size(), 1); // asked, answered No
         QVERIFY(!QFile::exists(t.folder() + "chyby.txt"));
     }
@@ -173,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!t.form->testbezi());
         QCOMPARE(movieName(t.form.get()), QString("endyes.gif"));
         QVERIFY(t.seams.boxes.isEmpty());
-        QCOMPARE(t.form->hodnocenihl->text(), QString("100"));
+        QCOMPARE(t.form->hodnocenihl()->text(), QString("100"));
     }
 
     void lineWithBlanksAroundTheSignNeverMatches()
@@ -181,37 +213,37 @@ private Q_SLOTS:
         Run t("dog = pes\n");
         t.pressStart();
         t.answer("pes");
-        QCOMPARE(t.form->pocetchybhl->text(), QString("1"));
-        QCOMPARE(t.form->sb1->currentMessage(), QString("dog  =  pes"));
+        QCOMPARE(t.form->pocetchybhl()->text(), QString("1"));
+        QCOMPARE(t.form->sb1()->currentMessage(), QString("dog  =  pes"));
     }
 
     void swappedSides()
     {
         Run t("pes=dog\nkocka=cat\n", "prohoditchb=1\n");
         t.pressStart();
-        QCOMPARE(t.form->originall->text(), QString("dog"));
+        QCOMPARE(t.form->originall()->text(), QString("dog"));
         t.answer("dog");
-        QCOMPARE(t.form->sb1->currentMessage(), QString("pes = dog"));
-        QCOMPARE(t.form->originall->text(), QString("cat"));
+        QCOMPARE(t.form->sb1()->currentMessage(), QString("pes = dog"));
+        QCOMPARE(t.form->originall()->text(), QString("cat"));
         t.answer("kocka");
-        QCOMPARE(t.form->pocetchybhl->text(), QString("1"));
+        QCOMPARE(t.form->pocetchybhl()->text(), QString("1"));
     }
 
     void swappingDuringATestShowsTheOtherSide()
     {
         Run t("pes=dog\nkocka=cat\n");
         t.pressStart();
-        t.form->pc1->setCurrentWidget(t.form->nstavenits);
-        QTest::mouseClick(t.form->prohoditchb, Qt::LeftButton);
-        QVERIFY(t.form->prohoditchb->isChecked());
+        t.form->pc1()->setCurrentWidget(t.form->nstavenits());
+        QTest::mouseClick(t.form->prohoditchb(), Qt::LeftButton);
+        QVERIFY(t.form->prohoditchb()->isChecked());
         QCOMPARE(glob.o, 1);
-        QCOMPARE(t.form->originall->text(), QString("dog"));
+        QCOMPARE(t.form->originall()->text(), QString("dog"));
         t.answer("pes");
-        QCOMPARE(t.form->pocetchybhl->text(), QString("0"));
+        QCOMPARE(t.form->pocetchybhl()->text(), QString("0"));
         // Space toggles the box without the mouse: the sides stay.
-        t.form->prohoditchb->setFocus();
-        QTest::keyClick(t.form->prohoditchb, Qt::Key_Space);
-        QVERIFY(!t.form->prohoditchb->isChecked());
+        t.form->prohoditchb()->setFocus();
+        QTest::keyClick(t.form->prohoditchb(), Qt::Key_Space);
+        QVERIFY(!t.form->prohoditchb()->isChecked());
         QCOMPARE(glob.o, 1);
     }
 
@@ -224,19 +256,19 @@ private Q_SLOTS:
         platform::seams().random = [](int bound) { return bound - 1; };
         t.pressStart();
         QCOMPARE(seeds, 1);
-        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+        QCOMPARE(t.form->pozicehl()->text(), QString("2"));
         for (int i = 0; i < 5; ++i)
             t.answer("x");
         QVERIFY(t.form->testbezi());
         QCOMPARE(seeds, 1);
-        QCOMPARE(t.form->hodnocenihl->text(), QString("-150"));
+        QCOMPARE(t.form->hodnocenihl()->text(), QString("-150"));
         // Clearing the option lets the test run on in order to its end.
         platform::seams().random = [](int) { return 0; };
         t.answer("x");
-        QCOMPARE(t.form->pozicehl->text(), QString("1"));
-        t.form->nahodnechb->setChecked(false);
+        QCOMPARE(t.form->pozicehl()->text(), QString("1"));
+        t.form->nahodnechb()->setChecked(false);
         t.answer("dog");
-        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+        QCOMPARE(t.form->pozicehl()->text(), QString("2"));
         t.answer("cat");
         QVERIFY(!t.form->testbezi());
     }
@@ -245,14 +277,111 @@ private Q_SLOTS:
     {
         Run t("pes=dog\nkocka=cat\n");
         t.answer("dog");
-        QCOMPARE(t.form->pozicehl->text(), QString());
+        QCOMPARE(t.form->pozicehl()->text(), QString());
         t.pressStart();
-        t.form->prekladle->setText("dog");
-        QTest::keyRelease(t.form->prekladle, Qt::Key_Tab);
-        QTest::keyRelease(t.form->prekladle, Qt::Key_A);
-        QCOMPARE(t.form->pozicehl->text(), QString("1"));
-        QTest::keyClick(t.form->prekladle, Qt::Key_Enter);
-        QCOMPARE(t.form->pozicehl->text(), QString("2"));
+        t.form->prekladle()->setText("dog");
+        QTest::keyRelease(t.form->prekladle(), Qt::Key_Tab);
+        QTest::keyRelease(t.form->prekladle(), Qt::Key_A);
+        QCOMPARE(t.form->pozicehl()->text(), QString("1"));
+        QTest::keyClick(t.form->prekladle(), Qt::Key_Enter);
+        QCOMPARE(t.form->pozicehl()->text(), QString("2"));
+    }
+
+    void heldEnterGivesOneAnswer_data()
+    {
+        QTest::addColumn<int>("pairs");
+        QTest::addColumn<QString>("marked");
+        QTest::addRow("0.9 s, no pair marked") << 27 << "none";
+        QTest::addRow("2 s, every fourth pair marked") << 60 << "some";
+        QTest::addRow("1 s, every pair marked") << 30 << "all";
+        QTest::addRow("pressed and released") << 0 << "none";
+    }
+    void heldEnterGivesOneAnswer()
+    {
+        QFETCH(int, pairs);
+        QFETCH(QString, marked);
+        Run t("pes=dog\nkocka=cat\nkun=horse\n", "testzchybchb=1\n");
+        t.pressStart();
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle());
+        t.form->prekladle()->setText("x");
+        const ulong last = holdKey(Qt::Key_Return, 1000, pairs, marked);
+        // While the key is down nothing is answered.
+        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
+        QCOMPARE(t.values(), (QStringList { "1", "0", "3", "100" }));
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
+        QTRY_COMPARE(t.values(), (QStringList { "2", "1", "3", "67" }));
+        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
+        QCOMPARE(t.values(), (QStringList { "2", "1", "3", "67" }));
+        QVERIFY(t.seams.boxes.isEmpty());
+    }
+
+    // Held over the last question, Enter ends the test once it comes up, and
+    // then asks about the error test once.
+    void heldEnterEndsTheTestOnceAndAsksOnce()
+    {
+        Run t("pes=dog\n", "testzchybchb=1\n");
+        t.seams.replies = { QMessageBox::No };
+        t.pressStart();
+        t.form->prekladle()->setText("x");
+        const ulong last = holdKey(Qt::Key_Return, 5000, 30, "none");
+        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
+        QVERIFY(t.form->testbezi());
+        QVERIFY(t.seams.boxes.isEmpty());
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
+        QTRY_VERIFY(!t.form->testbezi());
+        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).text, QStringLiteral("Uložit test z chyb ?"));
+        QCOMPARE(t.values(), (QStringList { "1", "1", "1", "0" }));
+    }
+
+    // Two quick presses are two answers: a press with a new timestamp ends
+    // the wait for the release's pair at once.
+    void quickSecondPressIsAnAnswerOfItsOwn()
+    {
+        Run t("pes=dog\nkocka=cat\nkun=horse\n");
+        t.pressStart();
+        for (ulong time : { 1000, 1080 }) {
+            sendKey(QEvent::KeyPress, Qt::Key_Return, time);
+            sendKey(QEvent::KeyRelease, Qt::Key_Return, time + 30);
+        }
+        QTRY_COMPARE(t.values(), (QStringList { "3", "2", "3", "33" }));
+    }
+
+    // Enter presses the focused start button; held on, it neither answers
+    // the first question nor presses again.
+    void enterOnTheFocusedStartButton()
+    {
+        Run t("pes=dog\nkocka=cat\n");
+        QTest::mouseClick(t.form->startb(), Qt::LeftButton);
+        QTest::mouseClick(t.form->startb(), Qt::LeftButton);
+        t.form->startb()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), t.form->startb());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(t.form->testbezi());
+        QCOMPARE(QApplication::focusWidget(), t.form->prekladle());
+        QTest::mouseClick(t.form->startb(), Qt::LeftButton);
+        QVERIFY(!t.form->testbezi());
+
+        t.form->startb()->setFocus();
+        // The press starts the test and the focus moves to the answer field,
+        // which gets the held key's pairs and its release.
+        const ulong last = holdKey(Qt::Key_Return, 3000, 20, "none");
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
+        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
+        QVERIFY(t.form->testbezi());
+        QCOMPARE(t.values(), (QStringList { "1", "0", "2", "100" }));
+    }
+
+    void enterHeldOnTheStartButtonPressesItOnce()
+    {
+        Run t("pes=dog\n");
+        QFile::remove(t.folder() + "slova.txt");
+        t.form->startb()->setFocus();
+        const ulong last = holdKey(Qt::Key_Return, 3000, 20, "some");
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QVERIFY(t.seams.boxes.at(0).text.startsWith("Vybraný slovník nebyl nalezen"));
     }
 
     void enterThatClosedAMessageBoxIsNoAnswer()
@@ -261,7 +390,7 @@ private Q_SLOTS:
         t.pressStart();
         QCOMPARE(t.seams.boxes.size(), 1); // the missing picture's warning
         // Enter pressed in the box closed it; its release reaches the answer field.
-        QTest::keyRelease(t.form->prekladle, Qt::Key_Return);
+        QTest::keyRelease(t.form->prekladle(), Qt::Key_Return);
         QCOMPARE(t.values(), (QStringList{"1", "0", "2", "100"}));
         t.answer("dog");
         QCOMPARE(t.values(), (QStringList{"2", "0", "2", "100"}));
@@ -277,7 +406,7 @@ private Q_SLOTS:
         t.pressStart();
         QVERIFY(!t.form->testbezi());
         QCOMPARE(t.values(), (QStringList{"0", "0", "0", "0"}));
-        QCOMPARE(t.form->startb->text(), QString("start"));
+        QCOMPARE(t.form->startb()->text(), QString("start"));
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(readFile(t.folder() + "znovu.txt"), QByteArray("\xEF\xBB\xBFpes=dog\r\nkocka=cat\r\n"));
         QVERIFY(!t.form->radky);
@@ -317,11 +446,66 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.at(1).icon, QMessageBox::Critical);
         QVERIFY(t.seams.boxes.at(1).text.contains("slozka.txt"));
         QVERIFY(!t.form->testbezi());
-        QCOMPARE(t.form->startb->text(), QString("start"));
-        QVERIFY(t.form->filescb->isEnabled());
+        QCOMPARE(t.form->startb()->text(), QString("start"));
+        QVERIFY(t.form->filescb()->isEnabled());
         QVERIFY(!t.form->chyby);
         QCOMPARE(t.values(), stopped ? (QStringList{"0", "0", "0", "0"})
                                      : (QStringList{"2", "2", "2", "0"}));
+    }
+
+    // Saving the error test over an existing dictionary asks first (the save
+    // dialog's own question): No keeps the file and the dialog open, Yes
+    // replaces the file.
+    void savingOverAFileAsksFirst_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addRow("No keeps the file") << false;
+        QTest::addRow("Yes replaces it") << true;
+    }
+    void savingOverAFileAsksFirst()
+    {
+        QFETCH(bool, replace);
+        const auto realSaveDialog = platform::seams().saveFileName;
+        Run t("pes=dog\n", "testzchybchb=1\n");
+        platform::seams().saveFileName = realSaveDialog;
+        const QString existing = t.folder() + "stary.txt";
+        writeFile(existing, "kun=horse\n");
+
+        QString question;
+        bool dialogStayed = false;
+        // The question box and the save dialog, answered as the learner does.
+        QTimer::singleShot(0, [&] {
+            QFileDialog *dialog = nullptr;
+            QVERIFY(QTest::qWaitFor([&dialog] {
+                dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                return dialog && dialog->isVisible();
+            }));
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            QTimer::singleShot(0, [&] {
+                QMessageBox *box = nullptr;
+                QVERIFY(QTest::qWaitFor([&box] {
+                    box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    return box && box->isVisible();
+                }));
+                question = box->text();
+                QTest::mouseClick(
+                    box->button(replace ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+            });
+            name->setFocus();
+            QTest::keyClicks(name, "stary.txt");
+            QTest::keyClick(name, Qt::Key_Return);
+            dialogStayed = dialog->isVisible();
+            if (dialogStayed)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        t.pressStart();
+        t.answer("x");
+        QVERIFY2(question.contains("stary.txt"), qPrintable(question));
+        QCOMPARE(dialogStayed, !replace);
+        QCOMPARE(readFile(existing),
+            replace ? QByteArray("\xEF\xBB\xBFpes=dog\r\n") : QByteArray("kun=horse\n"));
+        QVERIFY(!t.form->testbezi());
     }
 
     void refusedStarts_data()
@@ -343,15 +527,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Run t(dictionary);
         glob.cfile = dictionaryName;
-        t.form->sb1->showMessage("old");
+        t.form->sb1()->showMessage("old");
         t.pressStart();
         QVERIFY(!t.form->testbezi());
-        QCOMPARE(t.form->sb1->currentMessage(), QString());
+        QCOMPARE(t.form->sb1()->currentMessage(), QString());
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.boxes.at(0).text, message.arg(t.folder()));
         QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("chyba"));
         QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Critical);
-        QCOMPARE(t.form->startb->text(), QString("start"));
+        QCOMPARE(t.form->startb()->text(), QString("start"));
     }
 
     void missingFeedbackFileKeepsThePicture()
@@ -377,11 +561,11 @@ private Q_SLOTS:
         dm->LangManEngine1->refreshLanguages();
         t.pressStart();
         QVERIFY(dm->LangManEngine1->setCurrentLanguage("English"));
-        QCOMPARE(t.form->startb->text(), lexikon(17));
+        QCOMPARE(t.form->startb()->text(), lexikon(17));
         t.pressStart();
-        QCOMPARE(t.form->startb->text(), lexikon(16));
+        QCOMPARE(t.form->startb()->text(), lexikon(16));
         QVERIFY(dm->LangManEngine1->setCurrentLanguage("Czech"));
-        QCOMPARE(t.form->startb->text(), QStringLiteral("start"));
+        QCOMPARE(t.form->startb()->text(), QStringLiteral("start"));
     }
 
     void pictureQuiz()
@@ -397,7 +581,7 @@ private Q_SLOTS:
         QVERIFY(t.form->testbezi());
         QVERIFY(imagef->isVisible());
         QCOMPARE(imagef->jvi->Picture().Width(), 40);
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
 
         // The picture window sits right of the main window, which moves to the left edge.
         const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
@@ -410,11 +594,11 @@ private Q_SLOTS:
 
         t.answer("dog");
         // The next picture is missing: question and picture stay as they were.
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
         QCOMPARE(imagef->jvi->Picture().Width(), 40);
         t.answer("cat");
         // A line without a picture field asks its text; the window keeps its picture.
-        QCOMPARE(t.form->originall->text(), QString("kun"));
+        QCOMPARE(t.form->originall()->text(), QString("kun"));
         QVERIFY(imagef->isVisible());
         t.answer("horse");
         QCOMPARE(imagef->jvi->Picture().Width(), 10);
@@ -439,13 +623,13 @@ private Q_SLOTS:
         Run t("pes=dog=pes.png\nkocka=cat\n", "poznavackachb=1\n");
         QVERIFY(savePicture(t.folder() + "slova/pes.png", 40, 20));
         t.pressStart();
-        t.form->pc1->setCurrentWidget(t.form->nstavenits);
-        QTest::mouseClick(t.form->prohoditchb, Qt::LeftButton);
-        QVERIFY(t.form->prohoditchb->isChecked());
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        t.form->pc1()->setCurrentWidget(t.form->nstavenits());
+        QTest::mouseClick(t.form->prohoditchb(), Qt::LeftButton);
+        QVERIFY(t.form->prohoditchb()->isChecked());
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
         t.answer("pes");
-        QCOMPARE(t.form->pocetchybhl->text(), QString("0"));
-        QCOMPARE(t.form->originall->text(), QString("cat"));
+        QCOMPARE(t.form->pocetchybhl()->text(), QString("0"));
+        QCOMPARE(t.form->originall()->text(), QString("cat"));
     }
 
     void brokenQuizPictureIsReported()
@@ -454,19 +638,19 @@ private Q_SLOTS:
         writeFile(t.folder() + "slova/pes.png", "not a picture");
         QVERIFY(savePicture(t.folder() + "slova/kocka.png", 40, 20));
         writeFile(t.folder() + "slova/kun.png", "not a picture");
-        QTest::mouseClick(t.form->startb, Qt::LeftButton);
+        QTest::mouseClick(t.form->startb(), Qt::LeftButton);
         QCOMPARE(t.seams.boxes.size(), 1);
         QVERIFY(t.form->testbezi());
-        QCOMPARE(t.form->originall->text(), QString());
+        QCOMPARE(t.form->originall()->text(), QString());
         t.answer("dog");
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
         // The next picture is broken: reported, and the answer's step is done
         // whole, as for a missing picture.
         t.answer("x");
         QCOMPARE(t.seams.boxes.size(), 2);
-        QCOMPARE(t.form->originall->text(), QStringLiteral("co je na obrázku?"));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
         QCOMPARE(imagef->jvi->Picture().Width(), 40);
-        QCOMPARE(t.form->prekladle->text(), QString());
+        QCOMPARE(t.form->prekladle()->text(), QString());
         QCOMPARE(t.values(), (QStringList{"3", "1", "3", "67"}));
     }
 

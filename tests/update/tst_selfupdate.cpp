@@ -38,7 +38,7 @@ void putFiles(UpdateServer &s, const QStringList &files)
 
 QStringList memoLines(const TForm1 &form)
 {
-    return form.popism->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return form.popism()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // Ends, when the test is over, the program that a test's updater copy has
@@ -250,7 +250,7 @@ private Q_SLOTS:
         UpdateScene scene;
         Trainer &t = scene.t;
         offerSignedUpdate(scene, "2.00.00.02");
-        t.form->aktualizovatb->click();
+        t.form->aktualizovatb()->click();
 
         const QList<QByteArray> log = scene.s.logLines();
         QCOMPARE(log.size(), 1);
@@ -300,12 +300,12 @@ private Q_SLOTS:
         scene.s.put("mopika.exe", novaKopie);
         scene.start("2.00.00.03", "");
         showAboutTab(t);
-        QVERIFY(t.form->aktualizovatb->isVisible());
+        QVERIFY(t.form->aktualizovatb()->isVisible());
         // The update offered a moment ago is gone when the button is pressed:
         // the update's own request fails.
         QVERIFY(QFile::remove(scene.s.content() + "/verze.txt"));
         pressUpdate(t);
-        QVERIFY(t.form->popism->toPlainText().contains(QStringLiteral("Not Found")));
+        QVERIFY(t.form->popism()->toPlainText().contains(QStringLiteral("Not Found")));
         verifyNothingInstalled(t);
         QVERIFY(t.form->isVisible());
         QCOMPARE(scene.s.logLines().size(), 1);
@@ -378,7 +378,7 @@ private Q_SLOTS:
             writeTestFile(t.ini(),
                 "[update]\npublickey=" + readTestFile(QStringLiteral(MOPIK_DEMO_PUBLIC_KEY)));
         t.start();
-        QVERIFY(!t.form->aktualizovatb->isHidden());
+        QVERIFY(!t.form->aktualizovatb()->isHidden());
         pressUpdate(t);
 
         QCOMPARE(memoLines(*t.form).mid(memoLines(*t.form).size() - 3),
@@ -451,7 +451,7 @@ private Q_SLOTS:
         // No further start-up step ran: no check, no settings.
         QVERIFY(t.form->vlakno.isNull());
         QVERIFY(!t.form->ini);
-        QCOMPARE(t.form->verzel->text(), QStringLiteral("xxx"));
+        QCOMPARE(t.form->verzel()->text(), QStringLiteral("xxx"));
         t.close();
         QVERIFY(!QFileInfo::exists(t.ini()));
         QVERIFY(!t.form->isVisible());

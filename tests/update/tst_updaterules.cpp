@@ -197,7 +197,8 @@ private Q_SLOTS:
         QCOMPARE(z.popism, QStringLiteral("Connection refused"));
         QVERIFY(!z.aktualizovatb);
         QCOMPARE(z.stavovelisty, testAktivni);
-        QCOMPARE(z.sb1, QString());
+        // The test tab reads the message as the version check's.
+        QCOMPARE(z.sb1, testAktivni ? QStringLiteral("existují, 2.00.00.02 --> ") : QString());
         QCOMPARE(z.sb2, testAktivni ? QStringLiteral("Connection refused") : QString());
     }
 

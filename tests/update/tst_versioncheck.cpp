@@ -28,12 +28,12 @@ private Q_SLOTS:
         UpdateScene scene;
         scene.start("2.00.00.02", "a.lng");
         Trainer &t = scene.t;
-        QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
-        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("2.00.00.02"));
-        QCOMPARE(t.form->popism->toPlainText(), lexikon(20));
-        QVERIFY(t.form->aktualizovatb->isHidden());
-        QCOMPARE(t.form->sb1->currentMessage(), QString());
-        QCOMPARE(t.form->sb2->currentMessage(), QString());
+        QCOMPARE(t.form->verzel()->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->popism()->toPlainText(), lexikon(20));
+        QVERIFY(t.form->aktualizovatb()->isHidden());
+        QCOMPARE(t.form->sb1()->currentMessage(), QString());
+        QCOMPARE(t.form->sb2()->currentMessage(), QString());
         // The check leaves nothing behind once it has shown its result.
         QVERIFY(t.form->findChildren<QThread *>().isEmpty());
         QVERIFY(scene.s.logLines().isEmpty());
@@ -58,14 +58,14 @@ private Q_SLOTS:
         Trainer &t = scene.t;
         // The start-up check ends while the test tab is active: its status
         // bars carry the notice too.
-        QCOMPARE(t.form->pc1->currentWidget(), t.form->testts);
-        QCOMPARE(t.form->sb1->currentMessage(),
+        QCOMPARE(t.form->pc1()->currentWidget(), t.form->testts());
+        QCOMPARE(t.form->sb1()->currentMessage(),
             lexikon(19) + ", 2.00.00.02 --> " + QString::fromUtf8(offered));
-        QCOMPARE(t.form->sb2->currentMessage(), QString::fromUtf8(popis));
-        QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
-        QCOMPARE(t.form->dostupnaverzel->text(), QString::fromUtf8(offered));
-        QCOMPARE(t.form->popism->toPlainText(), QString::fromUtf8(popis));
-        QVERIFY(!t.form->aktualizovatb->isHidden());
+        QCOMPARE(t.form->sb2()->currentMessage(), QString::fromUtf8(popis));
+        QCOMPARE(t.form->verzel()->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->dostupnaverzel()->text(), QString::fromUtf8(offered));
+        QCOMPARE(t.form->popism()->toPlainText(), QString::fromUtf8(popis));
+        QVERIFY(!t.form->aktualizovatb()->isHidden());
     }
 
     void aboutTabChecksAgainWithoutTouchingTheTestTab()
@@ -74,26 +74,26 @@ private Q_SLOTS:
         scene.start("2.00.00.02", "");
         Trainer &t = scene.t;
         UpdateServer &s = scene.s;
-        QCOMPARE(t.form->popism->toPlainText(), lexikon(20));
+        QCOMPARE(t.form->popism()->toPlainText(), lexikon(20));
 
         s.offer("2.00.00.07", "", "Sedmička.");
-        t.form->pc1->setCurrentWidget(t.form->nstavenits);
+        t.form->pc1()->setCurrentWidget(t.form->nstavenits());
         QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
-        t.form->pc1->setCurrentWidget(t.form->oprogramuts);
+        t.form->pc1()->setCurrentWidget(t.form->oprogramuts());
         QVERIFY(t.waitForChecks());
-        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("2.00.00.07"));
-        QCOMPARE(t.form->popism->toPlainText(), QStringLiteral("Sedmička."));
-        QVERIFY(!t.form->aktualizovatb->isHidden());
-        QCOMPARE(t.form->sb1->currentMessage(), QString());
-        QCOMPARE(t.form->sb2->currentMessage(), QString());
+        QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("2.00.00.07"));
+        QCOMPARE(t.form->popism()->toPlainText(), QStringLiteral("Sedmička."));
+        QVERIFY(!t.form->aktualizovatb()->isHidden());
+        QCOMPARE(t.form->sb1()->currentMessage(), QString());
+        QCOMPARE(t.form->sb2()->currentMessage(), QString());
 
         // Every showing of the tab asks again.
         s.offer("2.00.00.02", "");
-        t.form->pc1->setCurrentWidget(t.form->testts);
-        t.form->pc1->setCurrentWidget(t.form->oprogramuts);
+        t.form->pc1()->setCurrentWidget(t.form->testts());
+        t.form->pc1()->setCurrentWidget(t.form->oprogramuts());
         QVERIFY(t.waitForChecks());
-        QCOMPARE(t.form->popism->toPlainText(), lexikon(20));
-        QVERIFY(t.form->aktualizovatb->isHidden());
+        QCOMPARE(t.form->popism()->toPlainText(), lexikon(20));
+        QVERIFY(t.form->aktualizovatb()->isHidden());
     }
 
     // A check that fails offers no update: the about tab and, when the test
@@ -145,21 +145,23 @@ private Q_SLOTS:
         runningProgram(t.folder() + "mopik", "2.0.0.2");
         t.start();
         if (onAboutTab) {
-            t.form->sb1->showMessage(QStringLiteral("pes = dog"));
+            t.form->sb1()->showMessage(QStringLiteral("pes = dog"));
             showAboutTab(t);
         }
-        QCOMPARE(t.form->verzel->text(), QStringLiteral("2.00.00.02"));
-        QCOMPARE(t.form->dostupnaverzel->text(), QString());
+        QCOMPARE(t.form->verzel()->text(), QStringLiteral("2.00.00.02"));
+        QCOMPARE(t.form->dostupnaverzel()->text(), QString());
         // Qt's texts come in the interface language; the others stay as they are.
         message = QCoreApplication::translate("QHttp", message.toUtf8().constData());
-        QVERIFY2(t.form->popism->toPlainText().contains(message),
-            qPrintable(t.form->popism->toPlainText()));
-        QVERIFY(t.form->aktualizovatb->isHidden());
+        QVERIFY2(t.form->popism()->toPlainText().contains(message),
+            qPrintable(t.form->popism()->toPlainText()));
+        QVERIFY(t.form->aktualizovatb()->isHidden());
         if (onAboutTab) {
-            QCOMPARE(t.form->sb1->currentMessage(), QStringLiteral("pes = dog"));
+            QCOMPARE(t.form->sb1()->currentMessage(), QStringLiteral("pes = dog"));
         } else {
-            QCOMPARE(t.form->sb1->currentMessage(), QString());
-            QCOMPARE(t.form->sb2->currentMessage(), t.form->popism->toPlainText());
+            // The first bar says the second is the version check's.
+            QCOMPARE(t.form->sb1()->currentMessage(),
+                QStringLiteral("existují aktualizace, 2.00.00.02 --> "));
+            QCOMPARE(t.form->sb2()->currentMessage(), t.form->popism()->toPlainText());
         }
     }
 
@@ -168,12 +170,12 @@ private Q_SLOTS:
         Trainer t;
         platform::seams().internetConnected = [] { return false; };
         t.start();
-        t.form->pc1->setCurrentWidget(t.form->oprogramuts);
+        t.form->pc1()->setCurrentWidget(t.form->oprogramuts());
         QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
         QVERIFY(t.form->vlakno.isNull());
-        QCOMPARE(t.form->verzel->text(), QStringLiteral("xxx"));
-        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("xxx"));
-        QVERIFY(!t.form->aktualizovatb->isHidden());
+        QCOMPARE(t.form->verzel()->text(), QStringLiteral("xxx"));
+        QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("xxx"));
+        QVERIFY(!t.form->aktualizovatb()->isHidden());
         const Tnovaverze nova = TForm1::novaverze();
         QVERIFY(nova.verzemopik.isEmpty() && nova.soubory.isEmpty() && nova.popis.isEmpty());
     }
@@ -198,8 +200,8 @@ private Q_SLOTS:
         };
         QCOMPARE(header("Accept"), QByteArray("*/*"));
         QCOMPARE(header("Content-Type"), QByteArray("text/xml"));
-        QCOMPARE(t.form->dostupnaverzel->text(), QStringLiteral("9"));
-        QCOMPARE(t.form->popism->toPlainText(), QStringLiteral("p"));
+        QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("9"));
+        QCOMPARE(t.form->popism()->toPlainText(), QStringLiteral("p"));
     }
 
     void windowGoesWhileACheckWaits()

@@ -4,9 +4,9 @@
 // version file and files signed with a key pair of the test's own, served by
 // the bundled server on a free loopback port.
 
-#include "makerserver.h"
 #include "makerserverprocess.h"
 #include "seams.h"
+#include "serverurl.h"
 #include "signature.h"
 #include "signing.h"
 #include "testfiles.h"
@@ -174,20 +174,20 @@ private:
 inline void showAboutTab(Trainer &t)
 {
     QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-    QTabBar *bar = t.form->pc1->tabBar();
-    QTest::mouseClick(
-        bar, Qt::LeftButton, {}, bar->tabRect(t.form->pc1->indexOf(t.form->oprogramuts)).center());
-    QCOMPARE(t.form->pc1->currentWidget(), t.form->oprogramuts);
+    QTabBar *bar = t.form->pc1()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+        bar->tabRect(t.form->pc1()->indexOf(t.form->oprogramuts())).center());
+    QCOMPARE(t.form->pc1()->currentWidget(), t.form->oprogramuts());
     QVERIFY(t.waitForChecks());
 }
 
 // The user presses the update button on the about tab.
 inline void pressUpdate(Trainer &t)
 {
-    if (t.form->pc1->currentWidget() != t.form->oprogramuts)
+    if (t.form->pc1()->currentWidget() != t.form->oprogramuts())
         showAboutTab(t);
-    QVERIFY(t.form->aktualizovatb->isVisible());
-    QTest::mouseClick(t.form->aktualizovatb, Qt::LeftButton);
+    QVERIFY(t.form->aktualizovatb()->isVisible());
+    QTest::mouseClick(t.form->aktualizovatb(), Qt::LeftButton);
 }
 
 // Makes `path` a program file of the version `verze` ("2.0.0.2") and the

@@ -1,4 +1,4 @@
-#include "makerserver.h"
+#include "serverurl.h"
 
 #include <QMutex>
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Enter held down on the real program, on a virtual desktop with a window
+# manager: X11 repeats a held key as release/press pairs, and one press and
+# release must still give one answer, and must not answer the question box
+# that follows. The window manager offers no maximising of the fixed-size
+# main window.
+#
+#   heldenter.sh MOPIK WITH-DESKTOP
+#
+# Exit 77 (skipped) when the desktop tool or the X tools are missing.
+set -euo pipefail
+mopik=$1
+desktop=$2
+if [ ! -x "$desktop" ]; then
+  echo "SKIP: the virtual desktop tool $desktop is not there"
+  exit 77
+fi
+for tool in Xvfb openbox xdotool xprop; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+temp=$(mktemp -d)
+trap 'rm -rf "$temp"' EXIT
+work=$temp/program
+mkdir "$work"
+cp "$mopik" "$work/mopik"
+printf 'pes=dog\nkocka=cat\nkun=horse\n' >"$work/a.txt"
+# No server listens on this port: the version check fails at once.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=1\npoznavackachb=0\n' \
+  "$port" >"$work/mopik.ini"
+
+shots=${DESKTOP_SCREENSHOTS:-$PWD}
+"$desktop" --size 1600x1000 -- bash "$(dirname "$0")/heldenter-steps.sh" "$work" "$shots" "$temp/stderr.txt"

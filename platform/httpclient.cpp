@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -37,6 +39,25 @@ bool sameServer(const QUrl &origin, const QUrl &target)
 // yet. Without a bound it takes in whatever arrives, however fast, while
 // the bounds above only count what was read.
 constexpr qint64 readBufferBytes = 256 * 1024;
+
+// The URL cache, which keeps no answer of unknown length: it would take in
+// a text answer (one it compresses) whole in memory before writing it, so an
+// answer that never ends grew the program to the size bound of its request.
+class DiskCache : public QNetworkDiskCache
+{
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override
+    {
+        const QNetworkCacheMetaData::RawHeaderList headers = metaData.rawHeaders();
+        const bool lengthKnown
+            = std::any_of(headers.cbegin(), headers.cend(), [](const auto &header) {
+                  return header.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+              });
+        return lengthKnown ? QNetworkDiskCache::prepare(metaData) : nullptr;
+    }
+};
 
 } // namespace
 
@@ -72,7 +93,7 @@ void HttpClient::setCacheFolder(const QString &folder)
         return;
     }
     QDir().mkpath(folder);
-    auto *cache = new QNetworkDiskCache(&m_manager);
+    auto *cache = new DiskCache(&m_manager);
     cache->setCacheDirectory(folder);
     m_manager.setCache(cache); // the manager owns the cache from here on
 }

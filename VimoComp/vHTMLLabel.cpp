@@ -196,37 +196,62 @@ bool IsBreakChar(QChar c)
     return breakChars.contains(c);
 }
 
+int BreakPosition(
+    QStringView piece, int room, bool atLineStart, const std::function<int(const QString &)> &width)
+{
+    // The piece is walked in chunks that end after a break character (at
+    // most 64 characters each), adding their widths, so a line costs about
+    // what it shows, however long the piece is. Only the chunk where the
+    // room runs out is searched character by character.
+    constexpr qsizetype chunkMax = 64;
+    const qsizetype n = piece.size();
+    int x = 0;
+    int b = -1; // 1-based position of the last break character seen
+    for (qsizetype pos = 0; pos < n;) {
+        qsizetype end = pos;
+        while (end < n && end - pos < chunkMax) {
+            if (IsBreakChar(piece[end++]))
+                break;
+        }
+        const int w = width(piece.mid(pos, end - pos).toString());
+        if (x + w <= room) {
+            if (IsBreakChar(piece[end - 1]))
+                b = int(end);
+            x += w;
+            pos = end;
+            continue;
+        }
+        // i: the first character (1-based) that does not fit; prefix widths
+        // grow with their length, so a binary search finds it.
+        qsizetype low = 1;
+        qsizetype high = end - pos;
+        while (low < high) {
+            const qsizetype mid = (low + high) / 2;
+            if (x + width(piece.mid(pos, mid).toString()) > room)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        const int i = int(pos + low);
+        if (IsBreakChar(piece[i - 1]))
+            b = i;
+        // A first character that does not fit at the line's start is shown
+        // whole: nothing smaller could go on the line.
+        if (i == 1 && atLineStart)
+            return -1;
+        if (b == -1)
+            b = atLineStart ? i - 1 : 0;
+        return b;
+    }
+    return -1;
+}
+
 TPieceBreak BreakPiece(const QString &piece, int room, bool atLineStart,
     const std::function<int(const QString &)> &width)
 {
-    if (piece.isEmpty() || width(piece) <= room)
+    const int b = BreakPosition(piece, room, atLineStart, width);
+    if (b < 0)
         return { piece, QString() };
-    // The first i whose first i characters are wider than the room; widths
-    // grow with i, so a binary search finds it.
-    int low = 1;
-    int high = int(piece.size());
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (width(piece.left(mid)) > room)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    const int i = low;
-    // The last break character up to and including it.
-    int b = -1;
-    for (int k = i; k >= 1; --k) {
-        if (IsBreakChar(piece[k - 1])) {
-            b = k;
-            break;
-        }
-    }
-    // A first character that does not fit at the line's start is shown
-    // whole: nothing smaller could go on the line.
-    if (i == 1 && atLineStart)
-        return { piece, QString() };
-    if (b == -1)
-        b = atLineStart ? i - 1 : 0;
     return { platform::Trim(piece.left(b)), piece.mid(b) };
 }
 
@@ -295,7 +320,8 @@ struct TvHTMLLabel::Drawing
     TBrush originalBrush;
     // The font and colour from before the open link.
     std::optional<std::pair<QFont, TColor>> beforeAnchorFont;
-    QString lastAnchorText;
+    // The link tag that is open, -1 for none.
+    int openAnchor = -1;
     bool isAnchorDraw = false;
     // The record that drawn pieces of the open link extend, -1 for none.
     int anchorRecord = -1;
@@ -497,196 +523,341 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
 {
     TTextCanvas &c = Canvas();
     const bool painting = !(flags & DT_CALCRECT);
-    flags &= ~unsigned(DT_CENTER | DT_RIGHT | DT_WORDBREAK);
-    flags |= DT_NOPREFIX | DT_EXPANDTABS;
     const int inner = FInnerSpace;
     const TRect R { rect.Left + inner, rect.Top + inner, rect.Right - inner, rect.Bottom - inner };
 
     c.Font = font();
     c.FontColor = labelTextColor();
-    Drawing d;
-    d.originalBrush = c.Brush;
-
-    TRect D = R;
-    int widest = 0;
-    int total = 0;
     m_anchors.clear();
+    const Layout &layout = layoutOf(text);
 
-    // Paragraphs: every stretch between carriage returns, up to the first
-    // empty one; a text of blanks alone has none.
-    const QStringList paragraphs = platform::Trim(text).isEmpty() ? QStringList() : text.split(CR);
-    for (const QString &paragraphText : paragraphs) {
-        if (paragraphText.isEmpty())
-            break;
-        QString paragraph = paragraphText;
-        d.indent = 0;
-        d.indentCandidate = 0;
-        while (!paragraph.isEmpty()) {
-            QString lineText = paragraph;
-            TRect lineRect { d.indent, R.Top, R.Right, R.Bottom };
-            d.x = d.indent;
-            d.lineHeight = 0;
-            d.lineAscent = 0;
-            const QFontMetrics &start = measuredFont(c.Font).metrics;
-            d.blankHeight = start.height();
-            d.blankAscent = start.ascent();
-
-            // While painting, the drawing passes carry the font and the
-            // background from line to line; measuring must not change them.
-            const QFont savedFont = c.Font;
-            const TColor savedColor = c.FontColor;
-            const TBrush savedBrush = c.Brush;
-            QString rest = drawTagLine(d, lineRect, flags, true, WordWrap(), lineText);
-            if (painting) {
-                c.Font = savedFont;
-                c.FontColor = savedColor;
-                c.Brush = savedBrush;
+    if (painting) {
+        Drawing d;
+        d.originalBrush = c.Brush;
+        // Lines outside the area being painted only keep the state and the
+        // links going; they draw nothing.
+        const QRect area = PaintArea();
+        TRect D = R;
+        int total = 0;
+        for (const Line &line : layout.lines) {
+            int X;
+            switch (Alignment()) {
+            case TAlignment::taLeftJustify:
+                X = R.Left + 1 + line.indent;
+                break;
+            case TAlignment::taRightJustify:
+                X = R.Right - line.x - 1;
+                break;
+            case TAlignment::taCenter:
+            default:
+                X = std::max(R.Left + (R.Right - R.Left - line.x) / 2, R.Left + 1 + line.indent);
+                break;
             }
-            if (d.lineHeight == 0) {
-                d.lineHeight = d.blankHeight;
-                d.lineAscent = d.blankAscent;
+            D.Left = X;
+            d.drawAscent = line.ascent;
+            const bool visible = area.isEmpty()
+                || (D.Top <= area.bottom() + std::abs(FShadowSize)
+                    && D.Top + line.height + std::abs(FShadowSize) >= area.top());
+            if (visible && (!isEnabled() || FShowText3D)) {
+                d.colorEnabled = false;
+                d.pass = Drawing::Shadow;
+                const QFont shadowFont = c.Font;
+                const TColor shadowColor = c.FontColor;
+                const TBrush shadowBrush = c.Brush;
+                TRect S { D.Left + FShadowSize, D.Top + FShadowSize, D.Right + FShadowSize,
+                    D.Bottom + FShadowSize };
+                c.FontColor = isEnabled() ? FShadowColor : clBtnHighlight;
+                c.Brush.Style = TBrushStyle::bsClear;
+                drawLine(d, layout, line, S, true);
+                c.Font = shadowFont;
+                c.FontColor = shadowColor;
+                c.Brush = shadowBrush;
+                if (!isEnabled())
+                    c.FontColor = clBtnShadow;
             }
-            // Every visual line takes something of the paragraph; a line
-            // that would take nothing shows the rest whole, clipped.
-            if (rest.size() >= paragraph.size()) {
-                lineText = paragraph;
-                rest.clear();
-            }
-            paragraph = rest;
-
-            widest = std::max(widest, d.x);
-            const int lineHeight = d.lineHeight;
-
-            if (painting) {
-                int X;
-                switch (Alignment()) {
-                case TAlignment::taLeftJustify:
-                    X = R.Left + 1 + d.indent;
-                    break;
-                case TAlignment::taRightJustify:
-                    X = R.Right - d.x - 1;
-                    break;
-                case TAlignment::taCenter:
-                default:
-                    X = std::max(R.Left + (R.Right - R.Left - d.x) / 2, R.Left + 1 + d.indent);
-                    break;
-                }
-                D.Left = X;
-                d.drawAscent = d.lineAscent;
-                if (!isEnabled() || FShowText3D) {
-                    d.colorEnabled = false;
-                    d.pass = Drawing::Shadow;
-                    const QFont shadowFont = c.Font;
-                    const TColor shadowColor = c.FontColor;
-                    const TBrush shadowBrush = c.Brush;
-                    TRect S { D.Left + FShadowSize, D.Top + FShadowSize, D.Right + FShadowSize,
-                        D.Bottom + FShadowSize };
-                    c.FontColor = isEnabled() ? FShadowColor : clBtnHighlight;
-                    c.Brush.Style = TBrushStyle::bsClear;
-                    QString lineCopy = lineText;
-                    drawTagLine(d, S, flags, false, false, lineCopy);
-                    c.Font = shadowFont;
-                    c.FontColor = shadowColor;
-                    c.Brush = shadowBrush;
-                    if (!isEnabled())
-                        c.FontColor = clBtnShadow;
-                }
-                d.colorEnabled = isEnabled();
-                d.pass = Drawing::Main;
-                TRect M = D;
-                QString lineCopy = lineText;
-                drawTagLine(d, M, flags, false, false, lineCopy);
-                d.pass = Drawing::Measuring;
-            }
-            total += lineHeight;
+            d.colorEnabled = isEnabled();
+            d.pass = Drawing::Main;
+            TRect M = D;
+            drawLine(d, layout, line, M, visible);
+            total += line.height;
             D.Top = R.Top + total;
-            if (Alignment() == TAlignment::taLeftJustify)
-                d.indent = d.indentCandidate;
         }
+        if (d.beforeAnchorFont)
+            endAnchor(d, false);
+        c.Brush = d.originalBrush;
+        if (FShowCloseButton)
+            drawCloseButton(R);
     }
-
-    if (painting && FShowCloseButton)
-        drawCloseButton(R);
 
     rect.Left = R.Left;
     rect.Top = R.Top;
     if (!WordWrap())
-        rect.Right = R.Left + widest + 2 + inner;
-    rect.Bottom = R.Top + total + 2 + inner;
-    c.Brush = d.originalBrush;
+        rect.Right = R.Left + layout.widest + 2 + inner;
+    rect.Bottom = R.Top + layout.total + 2 + inner;
 }
 
-QString TvHTMLLabel::drawTagLine(
-    Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap, QString &lineText)
+const TvHTMLLabel::Layout &TvHTMLLabel::layoutOf(const QString &text)
 {
-    if (measure)
-        flags |= DT_CALCRECT;
-    QString rest;
-    QString s = lineText;
-    for (;;) {
-        const int p = FindFirstHTMLTag(s, FCaptionSimpleText);
-        if (p == 0) {
-            rest = drawTextPart(d, r, flags, wordWrap, s);
-            break;
-        }
-        if (p > 1)
-            rest = drawTextPart(d, r, flags, wordWrap, s.left(p - 1));
-        s = s.mid(p - 1);
-        if (!rest.isEmpty()) {
-            rest += s;
-            break;
-        }
-        THTMLTag tag = htNone;
-        applyTag(d, s, measure, tag);
-        if (tag == htTab) {
-            r.Left = NextTabStop(r.Left, FTabGridWidth);
-            d.x = r.Left;
-        } else if (tag == htIndent && measure) {
-            d.indentCandidate = r.Left - 1;
+    Layout &L = m_layout;
+    const bool left = Alignment() == TAlignment::taLeftJustify;
+    if (L.valid && L.text == text && L.font == font() && L.width == Width()
+        && L.wordWrap == WordWrap() && L.inner == FInnerSpace && L.tabGrid == FTabGridWidth
+        && L.leftAligned == left && L.simpleText == FCaptionSimpleText)
+        return L;
+    L = Layout();
+    L.text = text;
+    L.font = font();
+    L.width = Width();
+    L.wordWrap = WordWrap();
+    L.inner = FInnerSpace;
+    L.tabGrid = FTabGridWidth;
+    L.leftAligned = left;
+    L.simpleText = FCaptionSimpleText;
+    L.valid = true;
+
+    // Measured on the canvas, which is put back afterwards.
+    TTextCanvas &c = Canvas();
+    const QFont savedFont = c.Font;
+    const TColor savedColor = c.FontColor;
+    const TBrush savedBrush = c.Brush;
+    Drawing d;
+    d.originalBrush = c.Brush;
+    d.colorEnabled = false;
+
+    // Paragraphs: every stretch between carriage returns, up to the first
+    // empty one; a text of blanks alone has none.
+    if (!platform::Trim(text).isEmpty()) {
+        for (const QString &paragraph : text.split(CR)) {
+            if (paragraph.isEmpty())
+                break;
+            L.paragraphs.append(paragraph);
         }
     }
-    lineText.chop(rest.size());
-    if (!d.lastAnchorText.isEmpty()) {
-        if (!rest.isEmpty())
-            rest.prepend(d.lastAnchorText);
-        endAnchor(d, measure);
+    for (int p = 0; p < L.paragraphs.size(); ++p) {
+        L.tokens.push_back(tokenize(L.paragraphs[p]));
+        measureParagraph(d, L, p);
     }
-    return rest;
+    if (d.beforeAnchorFont)
+        endAnchor(d, true);
+    c.Font = savedFont;
+    c.FontColor = savedColor;
+    c.Brush = savedBrush;
+    return L;
 }
 
-QString TvHTMLLabel::drawTextPart(
-    Drawing &d, TRect &r, unsigned flags, bool wordWrap, QString piece)
+std::vector<TvHTMLLabel::Token> TvHTMLLabel::tokenize(const QString &paragraph) const
+{
+    std::vector<Token> tokens;
+    const qsizetype n = paragraph.size();
+    // The next ">" at or after a position, found once for all the tags that
+    // look for it.
+    qsizetype gtFrom = 0;
+    qsizetype gtAt = paragraph.indexOf(QLatin1Char('>'));
+    const auto nextGt = [&](qsizetype from) {
+        if (gtAt >= from || (gtAt < 0 && from >= gtFrom))
+            return gtAt;
+        gtFrom = from;
+        gtAt = paragraph.indexOf(QLatin1Char('>'), from);
+        return gtAt;
+    };
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype k = pos;
+        THTMLTag tag = htNone;
+        for (;; ++k) {
+            k = paragraph.indexOf(FCaptionSimpleText ? QLatin1Char('\t') : QLatin1Char('<'), k);
+            if (k < 0)
+                break;
+            tag = MatchHTMLTag(paragraph.mid(k, 12), FCaptionSimpleText);
+            if (tag != htNone)
+                break;
+        }
+        if (k < 0) {
+            tokens.push_back({ int(pos), int(n - pos) });
+            break;
+        }
+        if (k > pos)
+            tokens.push_back({ int(pos), int(k - pos) });
+        Token t { int(k), HTMLTagLength(tag, FCaptionSimpleText), tag };
+        if (tag == htAnchor || tag == htColor || tag == htFontColor || tag == htBgColor) {
+            const qsizetype close = nextGt(k + t.length);
+            if (close >= 0) {
+                t.paramStart = t.start + t.length;
+                t.paramLength = int(close) - t.paramStart;
+                t.length = int(close) + 1 - t.start;
+            }
+        }
+        tokens.push_back(t);
+        pos = t.start + t.length;
+    }
+    return tokens;
+}
+
+void TvHTMLLabel::measureParagraph(Drawing &d, Layout &L, int p)
 {
     TTextCanvas &c = Canvas();
-    if (piece.isEmpty())
-        piece = QStringLiteral(" ");
-    QString rest;
+    const QString &paragraph = L.paragraphs[p];
+    const std::vector<Token> &tokens = L.tokens[p];
     const int inner = FInnerSpace;
-    MeasuredFont &measured = measuredFont(c.Font);
-    if (wordWrap) {
-        const int room = Width() - r.Left - 2 - 2 * inner;
-        const TPieceBreak cut = BreakPiece(piece, room, r.Left <= inner + 1 + d.indent,
-            [&measured](const QString &s) { return pieceWidth(measured, s); });
-        piece = cut.Shown;
-        rest = cut.Rest;
-    }
-    const QFontMetrics &fm = measured.metrics;
-    const int width = pieceWidth(measured, piece);
-    if (flags & DT_CALCRECT) {
-        // The line is as tall as its tallest piece of text; a line without
-        // text is as tall as its last blank.
-        if (platform::Trim(piece).isEmpty()) {
-            d.blankHeight = fm.height();
-            d.blankAscent = fm.ascent();
-        } else {
-            d.lineHeight = std::max(d.lineHeight, fm.height());
-            d.lineAscent = std::max(d.lineAscent, fm.ascent());
+    d.indent = 0;
+    d.indentCandidate = 0;
+    std::size_t ti = 0;
+    int off = 0;
+    int reopen = -1;
+    bool wrap = WordWrap();
+    while (ti < tokens.size()) {
+        Line line;
+        line.paragraph = p;
+        line.firstItem = int(L.items.size());
+        line.reopen = reopen;
+        line.indent = d.indent;
+        const std::size_t startTi = ti;
+        const int startOff = off;
+        d.x = d.indent;
+        int left = d.indent;
+        d.lineHeight = 0;
+        d.lineAscent = 0;
+        const QFontMetrics &start = measuredFont(c.Font).metrics;
+        d.blankHeight = start.height();
+        d.blankAscent = start.ascent();
+        if (reopen >= 0)
+            beginAnchor(d, paragraph, tokens, reopen, true);
+
+        // Measures what shows of a piece and notes its height. The pieces
+        // of lines are measured as they are; only the chunks the break
+        // search measures (words, mostly) are kept for reuse.
+        const auto measure = [&](const QString &shown) {
+            MeasuredFont &m = measuredFont(c.Font);
+            const int width = m.metrics.horizontalAdvance(shown);
+            if (platform::Trim(shown).isEmpty()) {
+                d.blankHeight = m.metrics.height();
+                d.blankAscent = m.metrics.ascent();
+            } else {
+                d.lineHeight = std::max(d.lineHeight, m.metrics.height());
+                d.lineAscent = std::max(d.lineAscent, m.metrics.ascent());
+            }
+            d.x += width;
+            left += width;
+            return width;
+        };
+        const auto breakAt = [&](QStringView piece) {
+            if (!wrap)
+                return -1;
+            MeasuredFont &m = measuredFont(c.Font);
+            return BreakPosition(piece, Width() - left - 2 - 2 * inner,
+                left <= inner + 1 + d.indent, [&m](const QString &s) { return pieceWidth(m, s); });
+        };
+        const auto addText = [&](int token, int from, int length, const QString &measured,
+                                 int measuredWidth) {
+            MeasuredFont &m = measuredFont(c.Font);
+            const QString piece = token < 0 ? QStringLiteral(" ") : paragraph.mid(from, length);
+            const int width
+                = piece == measured ? measuredWidth : m.metrics.horizontalAdvance(piece);
+            L.items.push_back({ token, from, length, width });
+        };
+
+        bool broke = false;
+        bool endsWithText = false;
+        while (ti < tokens.size()) {
+            const Token &t = tokens[ti];
+            if (t.tag != htNone) {
+                applyToken(d, paragraph, tokens, int(ti), true);
+                L.items.push_back({ int(ti), t.start, t.length, 0 });
+                if (t.tag == htTab) {
+                    left = NextTabStop(left, FTabGridWidth);
+                    d.x = left;
+                } else if (t.tag == htIndent) {
+                    d.indentCandidate = left - 1;
+                }
+                endsWithText = false;
+                ++ti;
+                continue;
+            }
+            const QStringView piece = QStringView(paragraph).mid(t.start + off, t.length - off);
+            const int b = breakAt(piece);
+            if (b < 0) {
+                const QString shown = piece.toString();
+                addText(int(ti), t.start + off, int(piece.size()), shown, measure(shown));
+                endsWithText = true;
+                ++ti;
+                off = 0;
+                continue;
+            }
+            const QString shown = platform::Trim(piece.left(b).toString());
+            const int width = measure(shown);
+            if (b > 0)
+                addText(int(ti), t.start + off, b, shown, width);
+            endsWithText = b > 0;
+            off += b;
+            broke = true;
+            break;
         }
-        d.x += width;
-    } else if (!piece.isEmpty()) {
+        if (!endsWithText) {
+            // A line that ends in a tag shows a blank after it.
+            if (!broke) {
+                const QString blank = QStringLiteral(" ");
+                measure(breakAt(blank) < 0 ? blank : QString());
+            }
+            addText(-1, 0, 1, QString(), 0);
+        }
+        if (d.openAnchor >= 0) {
+            // A link open at the line's end goes on on the next line.
+            reopen = broke ? d.openAnchor : -1;
+            endAnchor(d, true);
+        } else {
+            reopen = -1;
+        }
+        if (broke && ti == startTi && off == startOff) {
+            // A line that would take nothing shows the rest whole, clipped.
+            L.items.resize(line.firstItem);
+            ti = startTi;
+            off = startOff;
+            reopen = line.reopen;
+            wrap = false;
+            continue;
+        }
+        wrap = WordWrap();
+        line.endItem = int(L.items.size());
+        if (d.lineHeight == 0) {
+            d.lineHeight = d.blankHeight;
+            d.lineAscent = d.blankAscent;
+        }
+        line.x = d.x;
+        line.height = d.lineHeight;
+        line.ascent = d.lineAscent;
+        L.lines.push_back(line);
+        L.widest = std::max(L.widest, d.x);
+        L.total += d.lineHeight;
+        if (L.leftAligned)
+            d.indent = d.indentCandidate;
+    }
+}
+
+void TvHTMLLabel::drawLine(Drawing &d, const Layout &L, const Line &line, TRect &r, bool visible)
+{
+    TTextCanvas &c = Canvas();
+    const QString &paragraph = L.paragraphs[line.paragraph];
+    const std::vector<Token> &tokens = L.tokens[line.paragraph];
+    if (line.reopen >= 0)
+        beginAnchor(d, paragraph, tokens, line.reopen, false);
+    for (int i = line.firstItem; i < line.endItem; ++i) {
+        const Item &item = L.items[i];
+        if (item.token >= 0 && tokens[item.token].tag != htNone) {
+            const Token &t = tokens[item.token];
+            applyToken(d, paragraph, tokens, item.token, false);
+            if (t.tag == htTab)
+                r.Left = NextTabStop(r.Left, FTabGridWidth);
+            continue;
+        }
+        const int width = item.width;
+        const QFontMetrics &fm = measuredFont(c.Font).metrics;
         TRect cell = r;
         cell.Top = r.Top + std::max(0, d.drawAscent - fm.ascent());
-        KitDrawTextLine(c, piece, cell, width, fm.height(), fm.ascent());
+        if (visible) {
+            const QString piece
+                = item.token < 0 ? QStringLiteral(" ") : paragraph.mid(item.from, item.length);
+            KitDrawTextLine(c, piece, cell, width, fm.height(), fm.ascent());
+        }
         if (d.isAnchorDraw && d.anchorRecord >= 0 && d.anchorRecord < m_anchors.size()) {
             // A link of several pieces on one line covers all of them.
             TRect area { r.Left, cell.Top, r.Left + width, cell.Top + fm.height() };
@@ -699,9 +870,10 @@ QString TvHTMLLabel::drawTextPart(
                     std::max(rec.Right, area.Right), std::max(rec.Bottom, area.Bottom) };
             }
         }
+        r.Left += width;
     }
-    r.Left += width;
-    return rest;
+    if (d.openAnchor >= 0)
+        endAnchor(d, false);
 }
 
 TvHTMLLabel::MeasuredFont &TvHTMLLabel::measuredFont(const QFont &font)
@@ -728,30 +900,30 @@ int TvHTMLLabel::pieceWidth(MeasuredFont &font, const QString &piece)
 
 void TvHTMLLabel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_fonts.clear();
+        m_layout.valid = false;
+    }
     TCustomLabel::changeEvent(event);
 }
 
-void TvHTMLLabel::applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag)
+void TvHTMLLabel::applyToken(
+    Drawing &d, const QString &paragraph, const std::vector<Token> &tokens, int index, bool measure)
 {
     TTextCanvas &c = Canvas();
-    tag = MatchHTMLTag(s, FCaptionSimpleText);
-    if (tag == htNone)
-        return;
-    const int length = HTMLTagLength(tag, FCaptionSimpleText);
-    switch (tag) {
+    const Token &t = tokens[index];
+    switch (t.tag) {
     case htBold:
     case htBoldEnd:
-        c.Font.setBold(tag == htBold);
+        c.Font.setBold(t.tag == htBold);
         break;
     case htItalic:
     case htItalicEnd:
-        c.Font.setItalic(tag == htItalic);
+        c.Font.setItalic(t.tag == htItalic);
         break;
     case htUnderline:
     case htUnderlineEnd:
-        c.Font.setUnderline(tag == htUnderline);
+        c.Font.setUnderline(t.tag == htUnderline);
         break;
     case htBig:
         AddFontSizePoints(c.Font, 2);
@@ -764,7 +936,7 @@ void TvHTMLLabel::applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag)
         CopyFontSize(c.Font, font());
         break;
     case htAnchor:
-        beginAnchor(d, s, measure);
+        beginAnchor(d, paragraph, tokens, index, measure);
         break;
     case htAnchorEnd:
         endAnchor(d, measure);
@@ -772,11 +944,12 @@ void TvHTMLLabel::applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag)
     case htColor:
     case htFontColor:
     case htBgColor: {
-        const QString param = TakeTagParam(s, length);
         if (!d.colorEnabled)
             break;
+        const QString param
+            = t.paramStart < 0 ? QString() : paragraph.mid(t.paramStart, t.paramLength);
         if (const std::optional<TColor> color = TagColor(param)) {
-            if (tag == htBgColor) {
+            if (t.tag == htBgColor) {
                 c.Brush.Color = *color;
                 c.Brush.Style = TBrushStyle::bsSolid;
             } else {
@@ -798,19 +971,20 @@ void TvHTMLLabel::applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag)
     case htNone:
         break;
     }
-    s.remove(0, length);
 }
 
-void TvHTMLLabel::beginAnchor(Drawing &d, QString &s, bool measure)
+void TvHTMLLabel::beginAnchor(
+    Drawing &d, const QString &paragraph, const std::vector<Token> &tokens, int index, bool measure)
 {
     TTextCanvas &c = Canvas();
-    if (!d.lastAnchorText.isEmpty() || d.beforeAnchorFont)
+    const Token &t = tokens[index];
+    if (d.openAnchor >= 0 || d.beforeAnchorFont)
         endAnchor(d, measure);
-    const qsizetype close = s.indexOf(QLatin1Char('>'));
-    if (close < 0)
+    // Without a ">" no link opens.
+    if (t.paramStart < 0)
         return;
-    d.lastAnchorText = s.left(close + 1);
-    const QString param = TakeTagParam(s, 2);
+    d.openAnchor = index;
+    const QString param = paragraph.mid(t.paramStart, t.paramLength);
     d.beforeAnchorFont = std::make_pair(c.Font, c.FontColor);
     c.Font.setUnderline(true);
     if (d.colorEnabled) {
@@ -820,8 +994,7 @@ void TvHTMLLabel::beginAnchor(Drawing &d, QString &s, bool measure)
     }
     if (d.pass == Drawing::Main) {
         d.isAnchorDraw = true;
-        TAnchorInfo record = AnchorFromParam(param);
-        m_anchors.append(record);
+        m_anchors.append(AnchorFromParam(param));
         d.anchorRecord = int(m_anchors.size()) - 1;
         d.anchorRecordHasPiece = false;
     }
@@ -830,7 +1003,7 @@ void TvHTMLLabel::beginAnchor(Drawing &d, QString &s, bool measure)
 void TvHTMLLabel::endAnchor(Drawing &d, bool measure)
 {
     TTextCanvas &c = Canvas();
-    d.lastAnchorText.clear();
+    d.openAnchor = -1;
     if (d.beforeAnchorFont) {
         c.Font = d.beforeAnchorFont->first;
         c.FontColor = d.beforeAnchorFont->second;

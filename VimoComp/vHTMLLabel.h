@@ -112,6 +112,11 @@ struct TPieceBreak
 };
 TPieceBreak BreakPiece(const QString &piece, int room, bool atLineStart,
     const std::function<int(const QString &)> &width);
+// The same as a position: how many characters of the piece stay on this
+// line (what shows is them, trimmed), -1 when the piece fits or is shown
+// whole. Costs about what the line holds, however long the piece is.
+int BreakPosition(QStringView piece, int room, bool atLineStart,
+    const std::function<int(const QString &)> &width);
 
 // The text a label shows, prepared from its lines or caption: parameters
 // filled in, "<NOWORDWRAP>" removed (NoWordWrap tells it was there), tabs as
@@ -217,11 +222,66 @@ private:
     bool isTagged(const QString &text) const;
     void drawPlain(TRect &r, unsigned flags, const QString &text);
     void drawTagged(TRect &r, unsigned flags, const QString &text);
-    QString drawTagLine(
-        Drawing &d, TRect &r, unsigned flags, bool measure, bool wordWrap, QString &lineText);
-    QString drawTextPart(Drawing &d, TRect &r, unsigned flags, bool wordWrap, QString piece);
-    void applyTag(Drawing &d, QString &s, bool measure, THTMLTag &tag);
-    void beginAnchor(Drawing &d, QString &s, bool measure);
+
+    // A paragraph is split once into text and tags; a tag with a parameter
+    // spans up to its ">" (paramStart -1: it has none).
+    struct Token
+    {
+        int start = 0;
+        int length = 0;
+        THTMLTag tag = htNone;
+        int paramStart = -1;
+        int paramLength = 0;
+    };
+    // What a visual line holds, in order: tags, and pieces of text with
+    // their widths (token -1: the blank after a line that ends in a tag).
+    struct Item
+    {
+        int token;
+        int from;
+        int length;
+        int width;
+    };
+    struct Line
+    {
+        int paragraph = 0;
+        int firstItem = 0;
+        int endItem = 0;
+        int reopen = -1; // the link tag that continues from the line before
+        int x = 0; // width
+        int height = 0;
+        int ascent = 0;
+        int indent = 0;
+    };
+    // The visual lines of a text, kept until the text, the font, the width
+    // or a setting of the layout changes: painting again (a link under the
+    // mouse) only draws.
+    struct Layout
+    {
+        bool valid = false;
+        QString text;
+        QFont font;
+        int width = -1;
+        bool wordWrap = false;
+        int inner = 0;
+        int tabGrid = 0;
+        bool leftAligned = true;
+        bool simpleText = false;
+        QStringList paragraphs;
+        std::vector<std::vector<Token>> tokens;
+        std::vector<Item> items;
+        std::vector<Line> lines;
+        int widest = 0;
+        int total = 0;
+    };
+    const Layout &layoutOf(const QString &text);
+    std::vector<Token> tokenize(const QString &paragraph) const;
+    void measureParagraph(Drawing &d, Layout &layout, int paragraph);
+    void drawLine(Drawing &d, const Layout &layout, const Line &line, TRect &r, bool visible);
+    void applyToken(Drawing &d, const QString &paragraph, const std::vector<Token> &tokens,
+        int index, bool measure);
+    void beginAnchor(Drawing &d, const QString &paragraph, const std::vector<Token> &tokens,
+        int index, bool measure);
     void endAnchor(Drawing &d, bool measure);
     void drawCloseButton(const TRect &r);
     bool isOverCloseButton(int x, int y) const;
@@ -245,6 +305,7 @@ private:
     bool m_literal = false;
     QList<TAnchorInfo> m_anchors;
     std::vector<MeasuredFont> m_fonts;
+    Layout m_layout;
     int actAnchorItem = -1;
     TRect actCloseBtnRect;
     bool actCloseBtnSel = false;

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -397,9 +398,11 @@ void TCustomLabel::Click()
         OnClick(this);
 }
 
-void TCustomLabel::paintEvent(QPaintEvent *)
+void TCustomLabel::paintEvent(QPaintEvent *event)
 {
+    m_paintArea = event->rect();
     Paint();
+    m_paintArea = QRect();
 }
 
 void TCustomLabel::changeEvent(QEvent *event)

@@ -133,6 +133,9 @@ protected:
 
     // The canvas of the current drawing or measuring.
     TTextCanvas &Canvas() { return m_canvas; }
+    // The part of the label being painted (empty outside painting): what
+    // lies outside it need not be drawn.
+    QRect PaintArea() const { return m_paintArea; }
     // The label's font colour, resolved through the style.
     TColor FontColorOf() const;
 
@@ -157,4 +160,5 @@ private:
     bool m_pressed = false;
     bool m_adjusting = false;
     TTextCanvas m_canvas;
+    QRect m_paintArea;
 };

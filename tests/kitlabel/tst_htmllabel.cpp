@@ -311,6 +311,22 @@ private Q_SLOTS:
         QCOMPARE(label.GetLabelText(), QStringLiteral("a"));
     }
 
+    void longWordIsCutIntoFullLines()
+    {
+        Shown<TvHTMLLabel> s;
+        s.label->SetWordWrap(true);
+        s.label->SetWidth(300);
+        s.label->SetFontColor(clBlack);
+        s.label->SetCaption(QString(20000, QLatin1Char('m')));
+        const QFontMetrics fm(s.label->font());
+        // As many characters a line as fit in the room of 298 pixels.
+        int perLine = 1;
+        while (fm.horizontalAdvance(QString(perLine + 1, QLatin1Char('m'))) <= 300 - 2)
+            ++perLine;
+        const int lines = (20000 + perLine - 1) / perLine;
+        QCOMPARE(s.label->height(), lines * fm.height() + 2);
+    }
+
     void manyParagraphsAreAllDrawn()
     {
         // More paragraphs than an 8-bit counter holds.
@@ -339,6 +355,13 @@ private Q_SLOTS:
             << (QStringLiteral("<A x=y>") + QStringLiteral("slovo ").repeated(300)) << 60;
         QTest::addRow("tab stops past the edge")
             << QStringLiteral("<TAB>").repeated(40) + QStringLiteral("<INDENT>a b c d") << 50;
+        // Texts whose layout once took seconds to minutes.
+        QTest::addRow("unbroken word of 200 000 characters")
+            << QString(200000, QLatin1Char('m')) << 300;
+        QTest::addRow("20 000 link tags without closing brackets")
+            << QStringLiteral("<A").repeated(20000) << 300;
+        QTest::addRow("100 000 words")
+            << QStringLiteral("<B>slovo</B> jiné ").repeated(50000) << 300;
     }
 
     void awkwardTextsDrawAndReturn()

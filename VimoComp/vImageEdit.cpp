@@ -84,7 +84,7 @@ void AdjustBitmapColors(const TBitmap &source, TBitmap &destination, int redShif
         }
     } catch (const std::exception &e) {
         const QString detail = dynamic_cast<const std::bad_alloc *>(&e)
-            ? QStringLiteral("Nedostatek paměti.")
+            ? LoadKitStr(vstring::sOutOfMemory)
             : QString::fromUtf8(e.what());
         platform::messageBox(nullptr, QMessageBox::NoIcon, QApplication::applicationName(),
             LoadKitStr(vstring::sPictureFormatError) + QLatin1Char(' ') + detail);
@@ -131,7 +131,7 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     : TvDlgBaseForm(owner, false)
 {
     setObjectName(QStringLiteral("vImageEditForm"));
-    setWindowTitle(QStringLiteral("Úprava obrázku"));
+    setWindowTitle(LoadKitStr(vstring::sEditorCaption));
     SetBorderStyle(TFormBorderStyle::bsSizeable);
     // 632 x 320 outside, less the frame of a sizeable window.
     setMinimumSize(616, 281);
@@ -155,8 +155,8 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     pBottomRight()->setFixedWidth(107);
     btOk()->setGeometry(4, 20, 97, 25);
     btCancel()->setGeometry(4, 56, 97, 25);
-    FbtClose = GlyphButton(pBottomRight(), "btClose", QStringLiteral("Zavřít"), ImgDlgEna(), 2,
-        QRect(4, 66, 97, 25), mrNone);
+    FbtClose = GlyphButton(pBottomRight(), "btClose", LoadKitStr(vstring::sEditorClose),
+        ImgDlgEna(), 2, QRect(4, 66, 97, 25), mrNone);
     SetCancelButton(FbtClose);
     connect(FbtClose, &QPushButton::clicked, this, [this] { btCloseClick(); });
 
@@ -165,14 +165,14 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     FPanel5->setObjectName(QStringLiteral("Panel5"));
     FPanel5->setFixedWidth(265);
     bottom->insertWidget(0, FPanel5);
-    caption(FPanel5, QStringLiteral("Lupa:"), 8, 4);
+    caption(FPanel5, LoadKitStr(vstring::sEditorZoom), 8, 4);
     auto zoomButton = [this](const char *name, const QString &text, int glyph, int top) {
         return GlyphButton(
             FPanel5, name, text, ImgZoomEna(), glyph, QRect(8, top, 112, 25), mrNone);
     };
-    FbtZoomIn = zoomButton("btZoomIn", QStringLiteral("Přiblížit"), 1, 20);
-    FbtZoomOut = zoomButton("btZoomOut", QStringLiteral("Oddálit"), 2, 44);
-    FbtZoomFit = zoomButton("btZoomFit", QStringLiteral("Do okna"), 0, 68);
+    FbtZoomIn = zoomButton("btZoomIn", LoadKitStr(vstring::sEditorZoomIn), 1, 20);
+    FbtZoomOut = zoomButton("btZoomOut", LoadKitStr(vstring::sEditorZoomOut), 2, 44);
+    FbtZoomFit = zoomButton("btZoomFit", LoadKitStr(vstring::sEditorZoomFit), 0, 68);
     connect(FbtZoomIn, &QPushButton::clicked, this, [this] { btZoomInClick(); });
     connect(FbtZoomOut, &QPushButton::clicked, this, [this] { btZoomOutClick(); });
     connect(FbtZoomFit, &QPushButton::clicked, this, [this] { btZoomFitClick(); });
@@ -187,8 +187,8 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
         b->setGeometry(128, top, 132, 25);
         return b;
     };
-    Fbt1 = pageButton("bt1", QStringLiteral("Jas a kontrast"), 20);
-    Fbt2 = pageButton("bt2", QStringLiteral("Váha barev (RGB)"), 44);
+    Fbt1 = pageButton("bt1", LoadKitStr(vstring::sEditorBrightnessContrast), 20);
+    Fbt2 = pageButton("bt2", LoadKitStr(vstring::sEditorColourWeights), 44);
     Fbt1->setChecked(true);
     connect(Fbt1, &QToolButton::clicked, this, [this] { bt1Click(); });
     connect(Fbt2, &QToolButton::clicked, this, [this] { bt2Click(); });
@@ -196,7 +196,7 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     FbtReload = LoadComponent(new TvURLLabel(FPanel5), [this](TvURLLabel &link) {
         link.setObjectName(QStringLiteral("btReload"));
         link.move(144, 76);
-        link.SetCaption(QStringLiteral("Obnovit původní"));
+        link.SetCaption(LoadKitStr(vstring::sEditorReload));
         link.OnClick = [this](QObject *) { btReloadClick(); };
     });
 
@@ -206,9 +206,9 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
     bottom->insertWidget(1, FpcEdit);
     Fts1 = new QWidget;
     Fts1->setObjectName(QStringLiteral("ts1"));
-    caption(Fts1, QStringLiteral("Jas:"), 8, 0);
+    caption(Fts1, LoadKitStr(vstring::sEditorBrightness), 8, 0);
     FtrBrAll = trackBar(Fts1, "trBrAll", 0, 12, 233, 220, 20, 10);
-    caption(Fts1, QStringLiteral("Kontrast:"), 8, 44);
+    caption(Fts1, LoadKitStr(vstring::sEditorContrast), 8, 44);
     FtrContr = trackBar(Fts1, "trContr", 0, 56, 233, 100, 10, 5);
     Fts2 = new QWidget;
     Fts2->setObjectName(QStringLiteral("ts2"));
@@ -238,15 +238,15 @@ TvImageEditForm::TvImageEditForm(QWidget *owner)
         FpmImg->addAction(a);
         return a;
     };
-    FpmZoomIn = item("pmZoomIn", QStringLiteral("Přiblížit"), Qt::CTRL | Qt::Key_I,
+    FpmZoomIn = item("pmZoomIn", LoadKitStr(vstring::sEditorZoomIn), Qt::CTRL | Qt::Key_I,
         &TvImageEditForm::btZoomInClick);
-    FpmZoomOut = item("pmZoomOut", QStringLiteral("Oddálit"), Qt::CTRL | Qt::Key_O,
+    FpmZoomOut = item("pmZoomOut", LoadKitStr(vstring::sEditorZoomOut), Qt::CTRL | Qt::Key_O,
         &TvImageEditForm::btZoomOutClick);
-    FpmZoomFit = item("pmZoomFit", QStringLiteral("Do okna"), Qt::CTRL | Qt::Key_F,
+    FpmZoomFit = item("pmZoomFit", LoadKitStr(vstring::sEditorZoomFit), Qt::CTRL | Qt::Key_F,
         &TvImageEditForm::btZoomFitClick);
     FN1 = FpmImg->addSeparator();
     FN1->setObjectName(QStringLiteral("N1"));
-    FpmReload = item("pmReload", QStringLiteral("Obnovit původní"), Qt::CTRL | Qt::Key_Q,
+    FpmReload = item("pmReload", LoadKitStr(vstring::sEditorReload), Qt::CTRL | Qt::Key_Q,
         &TvImageEditForm::btReloadClick);
 
     // The order of the tab key: the bar's buttons on the right, the zoom

@@ -4,6 +4,7 @@
 #include "VimoCompGlobalCfg.h"
 #include "vImprovedComps.h"
 #include "vdlgglyphs.h"
+#include "vstring.h"
 #include "vtool.h"
 
 #include <QFrame>
@@ -63,10 +64,10 @@ TvDlgBaseForm::TvDlgBaseForm(QWidget *owner, bool create)
     bottom->addWidget(FpBottomRight);
     FLayout->addWidget(FpBottom);
 
-    FbtOk = GlyphButton(
-        FpBottomRight, "btOk", QStringLiteral("Ok"), FImgDlgEna, 0, QRect(4, 8, 97, 25), mrOk);
-    FbtCancel = GlyphButton(FpBottomRight, "btCancel", QStringLiteral("Storno"), FImgDlgEna, 1,
-        QRect(108, 8, 97, 25), mrCancel);
+    FbtOk = GlyphButton(FpBottomRight, "btOk", LoadKitStr(vstring::sFormOk), FImgDlgEna, 0,
+        QRect(4, 8, 97, 25), mrOk);
+    FbtCancel = GlyphButton(FpBottomRight, "btCancel", LoadKitStr(vstring::sFormCancel), FImgDlgEna,
+        1, QRect(108, 8, 97, 25), mrCancel);
     SetCancelButton(FbtCancel);
     setTabOrder(FbtOk, FbtCancel);
 

@@ -29,7 +29,7 @@ const std::array<TColorNameIds, 21> ColorNameIds = { {
     { 64083, 64084 }, // custom
 } };
 
-const std::array<TKitText, 89> KitTexts = { {
+const std::array<TKitText, 103> KitTexts = { {
     { sParamError, "Chyba v zadaných parametrech." },
     { sNumberFormatError, "Chybný formát čísla." },
     { sPictureFormatError, "Chybný formát obrázku." },
@@ -120,6 +120,20 @@ const std::array<TKitText, 89> KitTexts = { {
     { sClipboardName, "schránka" },
     { sTargetHasNoPixels, "Cílový obrázek nemá žádné body." },
     { sSourceHasNoPixels, "Zdrojový obrázek nemá žádné body." },
+    { sEditorCaption, "Úprava obrázku" },
+    { sEditorClose, "Zavřít" },
+    { sEditorZoom, "Lupa:" },
+    { sEditorZoomIn, "Přiblížit" },
+    { sEditorZoomOut, "Oddálit" },
+    { sEditorZoomFit, "Do okna" },
+    { sEditorBrightnessContrast, "Jas a kontrast" },
+    { sEditorColourWeights, "Váha barev (RGB)" },
+    { sEditorReload, "Obnovit původní" },
+    { sEditorBrightness, "Jas:" },
+    { sEditorContrast, "Kontrast:" },
+    { sOutOfMemory, "Nedostatek paměti." },
+    { sFormOk, "Ok" },
+    { sFormCancel, "Storno" },
 } };
 
 } // namespace vstring

@@ -58,6 +58,21 @@ constexpr int sPictureCannotMake = 64093; // width, height
 constexpr int sClipboardName = 64094;
 constexpr int sTargetHasNoPixels = 64095;
 constexpr int sSourceHasNoPixels = 64161;
+// The dialog base form and the image editor.
+constexpr int sEditorCaption = 64190;
+constexpr int sEditorClose = 64191;
+constexpr int sEditorZoom = 64192;
+constexpr int sEditorZoomIn = 64193;
+constexpr int sEditorZoomOut = 64194;
+constexpr int sEditorZoomFit = 64195;
+constexpr int sEditorBrightnessContrast = 64196;
+constexpr int sEditorColourWeights = 64197;
+constexpr int sEditorReload = 64198;
+constexpr int sEditorBrightness = 64199;
+constexpr int sEditorContrast = 64200;
+constexpr int sOutOfMemory = 64201;
+constexpr int sFormOk = 64202;
+constexpr int sFormCancel = 64203;
 
 // The ids of the colour names, in the order of the colour table (black,
 // maroon, green, ... medium grey, custom), the English name first.
@@ -74,7 +89,7 @@ struct TKitText
     const char *Text; // UTF-8
 };
 // Every text of the kit, once.
-extern const std::array<TKitText, 89> KitTexts;
+extern const std::array<TKitText, 103> KitTexts;
 
 } // namespace vstring
 

@@ -12,7 +12,8 @@ private Q_SLOTS:
     {
         QSet<int> ids;
         for (const vstring::TKitText &t : vstring::KitTexts) {
-            QVERIFY2(t.Id >= 64080 && t.Id <= 64175, qPrintable(QString::number(t.Id)));
+            // Texts added after the first 96 ids lie above them.
+            QVERIFY2(t.Id >= 64080 && t.Id <= 64255, qPrintable(QString::number(t.Id)));
             QVERIFY2(!ids.contains(t.Id), qPrintable(QString::number(t.Id)));
             ids.insert(t.Id);
             QVERIFY(!LoadKitStr(t.Id).isEmpty());

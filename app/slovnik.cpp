@@ -180,22 +180,43 @@ std::optional<QByteArrayView> tretipole(QByteArrayView radek)
 bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
 {
     std::optional<SouboryVeSlozce> slozka; // listed when the first picture is named
+    // File names are UTF-8 here: a name of valid UTF-8 is looked up as its
+    // bytes stand. A name the listing does not hold that way may still name
+    // a file: a path below the folder, a name whose invalid bytes the
+    // decoding replaces, or one on a file system that ignores letter case.
+    struct Obrazek
+    {
+        QByteArrayView nazev;
+        std::uint32_t hash;
+    };
+    const auto existuje = [&](const Obrazek &o) {
+        return (o.nazev.isValidUtf8()
+                   && slozka->obsahuje(std::string_view(o.nazev.data(), o.nazev.size()), o.hash))
+            || QFileInfo(obrazky + QString::fromUtf8(o.nazev)).isFile();
+    };
+    // Each name's slot of the listing is fetched from memory a few names
+    // before it is looked at; the names are looked at in the order of the
+    // lines, and the first missing picture ends the check.
+    constexpr std::size_t ahead = 16;
+    Obrazek cekajici[ahead];
+    std::size_t nalezeno = 0;
+    std::size_t overeno = 0;
     for (qsizetype i = 0; i < radky.size(); ++i) {
         const auto obrazek = tretipole(radky.bajty(i));
         if (!obrazek)
             continue;
         if (!slozka)
             slozka.emplace(obrazky);
-        // File names are UTF-8 here: a name of valid UTF-8 is looked up as
-        // its bytes stand. A name the listing does not hold that way may
-        // still name a file: a path below the folder, a name whose invalid
-        // bytes the decoding replaces, or one on a file system that ignores
-        // letter case. The first missing picture ends the check.
-        if (!(obrazek->isValidUtf8()
-                && slozka->obsahuje(std::string_view(obrazek->data(), obrazek->size())))
-            && !QFileInfo(obrazky + QString::fromUtf8(*obrazek)).isFile())
+        const std::uint32_t hash
+            = SouboryVeSlozce::hash(std::string_view(obrazek->data(), obrazek->size()));
+        slozka->predcti(hash);
+        if (nalezeno - overeno == ahead && !existuje(cekajici[overeno++ % ahead]))
             return false;
+        cekajici[nalezeno++ % ahead] = { *obrazek, hash };
     }
+    while (overeno < nalezeno)
+        if (!existuje(cekajici[overeno++ % ahead]))
+            return false;
     return true;
 }
 

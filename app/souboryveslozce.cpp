@@ -42,7 +42,7 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
             if (!jesoubor(dir, entry))
                 continue;
             const std::string_view nazev(entry->d_name);
-            nalezene.push_back({ std::uint32_t(std::hash<std::string_view>()(nazev)),
+            nalezene.push_back({ hash(nazev),
                 std::uint32_t(m_nazvy.size() + 1) });
             m_nazvy.append(nazev);
             m_nazvy.push_back('\0');
@@ -70,10 +70,9 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
     }
 }
 
-bool SouboryVeSlozce::obsahuje(std::string_view nazev) const
+bool SouboryVeSlozce::obsahuje(std::string_view nazev, std::uint32_t hash) const
 {
-    return m_tabulka[najdi(std::uint32_t(std::hash<std::string_view>()(nazev)), nazev)].zacatek
-        != 0;
+    return m_tabulka[najdi(hash, nazev)].zacatek != 0;
 }
 
 // The slot that holds this name, or the free slot where it would go.

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,20 @@ public:
     // Whether a regular file (or a link that leads to one) whose name is
     // exactly these bytes lies in the folder. A name with "/" never does: it
     // names something below the folder.
-    bool obsahuje(std::string_view nazev) const;
+    bool obsahuje(std::string_view nazev) const { return obsahuje(nazev, hash(nazev)); }
+    // The same with the name's hash already known.
+    bool obsahuje(std::string_view nazev, std::uint32_t hash) const;
+
+    static std::uint32_t hash(std::string_view nazev)
+    {
+        return std::uint32_t(std::hash<std::string_view>()(nazev));
+    }
+    // Fetches the place where a name of this hash would lie into the
+    // processor's caches, ahead of its lookup.
+    void predcti(std::uint32_t hash) const
+    {
+        __builtin_prefetch(&m_tabulka[hash & (m_tabulka.size() - 1)]);
+    }
 
 private:
     // A slot of the table: the name's hash and where it starts in the block

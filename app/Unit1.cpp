@@ -86,9 +86,7 @@ void TForm1::FormCreate()
     // An unreadable settings file is reported and left alone: the defaults
     // serve this run and the close does not write over the file.
     if (ini->loadError())
-        ukazchybu(this, ini->errorString()
-                            + QStringLiteral("\nThe settings file is left as it is; the settings "
-                                             "of this session will not be saved."));
+        ukazchybu(this, ini->errorString() + QLatin1Char('\n') + lexikon(6));
 
     glob.cdir = ini->ReadString(nastaveni::sekce, nastaveni::cdir, programFolder);
     glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
@@ -174,8 +172,11 @@ void TForm1::upravitslovnik()
 {
     glob.cfile = m_filescb->currentText();
     const QString path = slovnik::vslozce(glob.cdir, glob.cfile);
-    if (QFileInfo(path).isFile() && m_startb->text() == lexikon(16))
-        platform::seams().shellOpen(path, glob.cdir);
+    // A desktop without a program for text files opens nothing: the learner
+    // is told, where nothing would happen otherwise.
+    if (QFileInfo(path).isFile() && m_startb->text() == lexikon(16)
+        && !platform::seams().shellOpen(path, glob.cdir))
+        platform::messageBox(this, QMessageBox::Critical, lexikon(0), lexikon(7) + path);
     nactisoubory(glob.cdir);
     vyberslovnik(glob.cfile);
 }

@@ -24,10 +24,16 @@ private:
     QString m_message;
 };
 
+// The message lexicon's item n in the interface language (Unit1.cpp).
+QString lexikon(int n);
+
+// An error box: the error icon and the lexicon's "chyba" in the interface
+// language as its caption.
 inline void ukazchybu(QWidget *parent, const QString &message)
 {
-    platform::messageBox(parent, QMessageBox::Critical, QCoreApplication::applicationName(),
-                         message);
+    const QString caption = lexikon(0);
+    platform::messageBox(parent, QMessageBox::Critical,
+        caption.isEmpty() ? QCoreApplication::applicationName() : caption, message);
 }
 
 template <typename Work>

@@ -20,8 +20,11 @@ QStringList designTexts()
                        "a ověřit."),
         QString(),
         QString(),
-        QString(),
-        QString(),
+        QStringLiteral("Soubor nastavení zůstává, jak je; nastavení tohoto spuštění se "
+                       "neuloží."),
+        // The trailing blank sets off the path that follows it.
+        QStringLiteral("Pro textové soubory není v systému nastaven žádný program, slovník nelze "
+                       "otevřít: "),
         QStringLiteral("aktualizace souboru aplikace"),
         QStringLiteral("Ověřte funkčnost internetového připojení."),
         QStringLiteral("Opravdu aktualizovat? Tato operace může trvat asi minutu."),

@@ -205,6 +205,23 @@ private Q_SLOTS:
         QCOMPARE(t.seams.opened, QStringList { t.folder() + "a.txt" });
         QCOMPARE(t.combo()->count(), 3);
         QCOMPARE(t.combo()->currentText(), QString("a.txt"));
+        QVERIFY(t.seams.boxes.isEmpty());
+    }
+
+    // A desktop without a program for text files: the learner is told so.
+    void noEditorForTextFilesIsReported()
+    {
+        Box t;
+        platform::seams().shellOpen = [](const QString &, const QString &) { return false; };
+        QTest::mouseDClick(t.edit(), Qt::LeftButton, {}, t.edit()->rect().center());
+        QCOMPARE(t.seams.boxes.size(), 1);
+        QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("chyba"));
+        QCOMPARE(t.seams.boxes.at(0).text,
+            QStringLiteral("Pro textové soubory není v systému nastaven žádný program, "
+                           "slovník nelze otevřít: ")
+                + t.folder() + "a.txt");
+        QCOMPARE(t.combo()->currentText(), QString("a.txt"));
     }
 };
 

@@ -235,6 +235,10 @@ private Q_SLOTS:
         t.start();
         QCOMPARE(t.seams.boxes.size(), 1);
         QVERIFY(t.seams.boxes.at(0).text.contains("mopik.ini"));
+        // The program's own words and the caption in the interface language.
+        QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("chyba"));
+        QVERIFY(t.seams.boxes.at(0).text.endsWith(QStringLiteral(
+            "\nSoubor nastavení zůstává, jak je; nastavení tohoto spuštění se neuloží.")));
         QVERIFY(t.form->poznavackachb()->isChecked()); // the defaults
         QVERIFY(!t.form->nahodnechb()->isChecked());
         t.close();

@@ -81,7 +81,13 @@ private Q_SLOTS:
             << 3
             << QStringLiteral("Aktualizace nebyla dokončena: novou verzi programu se "
                               "nepodařilo stáhnout a ověřit.");
-        QTest::newRow("7 unused") << 7 << QString();
+        QTest::newRow("5 unused") << 5 << QString();
+        QTest::newRow("6, settings file left alone")
+            << 6 << QStringLiteral("Soubor nastavení zůstává, jak je; nastavení tohoto spuštění se neuloží.");
+        QTest::newRow("7 keeps its blank")
+            << 7
+            << QStringLiteral("Pro textové soubory není v systému nastaven žádný program, slovník "
+                              "nelze otevřít: ");
         QTest::newRow("11") << 11 << QStringLiteral("co je na obrázku?");
         QTest::newRow("14 keeps its blank")
             << 14 << QStringLiteral("Vybraný slovník nebyl nalezen v umístění: ");

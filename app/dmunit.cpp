@@ -4,9 +4,28 @@
 #include "langmanengine.h"
 #include "qttexts.h"
 
+#include <QPainter>
+
 Tdm *dm = nullptr;
 
 namespace {
+
+// The Czech flag beside the built-in language, 16 x 11 like the shipped flags: white over
+// red, with the blue wedge reaching from the hoist to the middle of the flag.
+QImage czechFlag()
+{
+    constexpr qreal width = 16;
+    constexpr qreal height = 11;
+    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(QRectF(0, height / 2, width, height / 2), QColor(215, 20, 26));
+    painter.setBrush(QColor(17, 69, 126));
+    painter.drawPolygon(QPolygonF({ { 0, 0 }, { width / 2, height / 2 }, { 0, height } }));
+    return image;
+}
 
 // The trainer's messages, addressed by number everywhere, so the order is fixed. Empty
 // items are numbers the program does not use.
@@ -74,6 +93,7 @@ Tdm::Tdm(QObject *parent)
     LangManEngine1->setLangSubdirectory(QStringLiteral("lng"));
     LangManEngine1->setLangFileExtension(QStringLiteral(".lng"));
     LangManEngine1->setLangFileSignature(QStringLiteral("LANGUAGE_FILE"));
+    LangManEngine1->setDesignFlag(czechFlag());
     LangManEngine1->setTranslateLangMan(true);
     lexicon->setObjectName(QStringLiteral("lexicon"));
     lexicon->setItems(designTexts());

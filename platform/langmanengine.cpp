@@ -110,6 +110,12 @@ void TLangManEngine::setEmptyFlag(const QImage &flag)
     invalidate();
 }
 
+void TLangManEngine::setDesignFlag(const QImage &flag)
+{
+    m_designFlag = flag;
+    invalidate();
+}
+
 QString TLangManEngine::languageFolder() const
 {
     QString folder = platform::programFolder() + m_langSubdirectory;
@@ -122,7 +128,8 @@ QList<TLanguageInfo> TLangManEngine::languages() const
 {
     ensureScanned();
     QList<TLanguageInfo> list;
-    list.append({ m_designLanguageName, m_designLangISOCode, QString(), m_emptyFlag, true });
+    list.append({ m_designLanguageName, m_designLangISOCode, QString(),
+        m_designFlag.isNull() ? m_emptyFlag : m_designFlag, true });
     for (const Loaded &loaded : m_files)
         list.append(loaded.info);
     return list;

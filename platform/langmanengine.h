@@ -34,6 +34,7 @@ class TLangManEngine : public QObject
     Q_PROPERTY(QString LangFileSignature READ langFileSignature WRITE setLangFileSignature)
     Q_PROPERTY(bool TranslateLangMan READ translateLangMan WRITE setTranslateLangMan)
     Q_PROPERTY(QImage EmptyFlag READ emptyFlag WRITE setEmptyFlag)
+    Q_PROPERTY(QImage DesignFlag READ designFlag WRITE setDesignFlag)
     Q_PROPERTY(QString CurrentLanguage READ currentLanguage WRITE setCurrentLanguage NOTIFY
             languageChanged)
 
@@ -57,6 +58,9 @@ public:
     void setTranslateLangMan(bool on) { m_translateLangMan = on; }
     QImage emptyFlag() const { return m_emptyFlag; }
     void setEmptyFlag(const QImage &flag);
+    // The design language has no file to name its flag; without one it shows the empty flag.
+    QImage designFlag() const { return m_designFlag; }
+    void setDesignFlag(const QImage &flag);
 
     // The program folder's language folder, with a trailing "/".
     QString languageFolder() const;
@@ -104,6 +108,7 @@ private:
     QString m_langFileSignature = QStringLiteral("LANGUAGE_FILE");
     bool m_translateLangMan = true;
     QImage m_emptyFlag;
+    QImage m_designFlag;
 
     // Empty until a language is chosen: the default language holds until then.
     std::optional<QString> m_current;

@@ -127,6 +127,13 @@ private Q_SLOTS:
         QCOMPARE(languages.at(1).name, QStringLiteral("English"));
         QVERIFY(languages.at(1).flag != engine->emptyFlag());
         QCOMPARE(languages.at(1).flag.size(), QSize(16, 11));
+        // The built-in Czech has a drawn flag of the same size, not the empty frame.
+        const QImage czech = languages.at(0).flag;
+        QCOMPARE(languages.at(0).name, QStringLiteral("Czech"));
+        QCOMPARE(czech.size(), QSize(16, 11));
+        QCOMPARE(QColor(czech.pixel(1, 5)), QColor(17, 69, 126)); // the wedge at the hoist
+        QCOMPARE(QColor(czech.pixel(14, 1)), QColor(Qt::white));
+        QCOMPARE(QColor(czech.pixel(14, 9)), QColor(215, 20, 26));
 
         QString error;
         const auto file = platform::parseLangFile(

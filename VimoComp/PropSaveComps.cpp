@@ -2,7 +2,9 @@
 
 #include "PropSaveFile.h"
 #include "PropSaveMain.h"
+#include "PropSaveOwners.h"
 #include "VimoCompGlobalCfg.h"
+#include "seams.h"
 #include "vform.h"
 #include "vstdctrls.h"
 #include "vtool.h"
@@ -13,76 +15,29 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
 
-bool isOwnerKind(const QObject *o)
-{
-    if (qobject_cast<const TFrame *>(o))
-        return true;
-    if (!o->isWidgetType())
-        return false;
-    // A popup menu is a window of its own, but its items belong to the form.
-    const auto *w = static_cast<const QWidget *>(o);
-    return w->isWindow() && !qobject_cast<const QMenu *>(w);
-}
+// A configuration mistake is worded as the platform's assertion failure
+// words it: the text, then the unit and the line of the check, which
+// developers know these two failures by.
+constexpr int componentNotFoundLine = 1325;
+constexpr int cannotSaveLine = 1344;
 
-bool sameName(const QString &a, const QString &b)
+std::string assertionText(const QString &text, const QString &name, int line)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QObject *findOwned(const QObject *container, const QString &name)
-{
-    for (QObject *child : container->children()) {
-        if (sameName(child->objectName(), name))
-            return child;
-        if (!isOwnerKind(child)) {
-            if (QObject *found = findOwned(child, name))
-                return found;
-        }
-    }
-    return nullptr;
+    return QStringLiteral("%1 (PropSaveMain, line %2)").arg(text.arg(name)).arg(line).toStdString();
 }
 
 QString indexed(const char *prefix, int index)
 {
     return QString::fromLatin1(prefix) + QString::number(index);
 }
-
-// The components each owner owns, by name, built once for a whole list: a
-// form of many controls is then not searched again for every line.
-class OwnedNames
-{
-public:
-    QObject *find(const QObject *owner, const QString &name)
-    {
-        if (!owner || name.isEmpty())
-            return nullptr;
-        auto it = m_owners.find(owner);
-        if (it == m_owners.end()) {
-            QHash<QString, QObject *> names;
-            // In the order findOwned searches, so the first of a name wins.
-            for (QObject *comp : OwnedComponents(owner)) {
-                const QString key = comp->objectName().toCaseFolded();
-                if (!names.contains(key))
-                    names.insert(key, comp);
-            }
-            it = m_owners.insert(owner, names);
-        }
-        return it->value(name.toCaseFolded());
-    }
-
-private:
-    QHash<const QObject *, QHash<QString, QObject *>> m_owners;
-};
 
 bool itemsBlocked(const QObject *comp)
 {
@@ -258,10 +213,16 @@ void processValue(TPropSaveAction action, TPropSaveFile *file, const QString &se
 void processDate(TPropSaveAction action, TPropSaveFile *file, const QString &key,
     std::function<QDate()> date, std::function<void(QDate)> setDate, TDateTimePicker *picker)
 {
-    // The value kept is the whole day, the time cut off.
+    // The value kept is the whole day, the time cut off; a picker read
+    // without a stored date shows today.
     const bool checkedBefore = picker && picker->Checked();
     processValue(
-        action, file, key, QStringLiteral("Date"), [&] { return QVariant(date().startOfDay()); },
+        action, file, key, QStringLiteral("Date"),
+        [&] {
+            const QDate day
+                = action == TPropSaveAction::psaRead ? platform::seams().now().date() : date();
+            return QVariant(day.startOfDay());
+        },
         [&](const QVariant &v) { setDate(v.toDateTime().date()); });
     if (picker && picker->ShowCheckbox()) {
         processValue(
@@ -275,55 +236,6 @@ void processDate(TPropSaveAction action, TPropSaveFile *file, const QString &key
 }
 
 } // namespace
-
-QObject *ComponentOwner(const QObject *comp)
-{
-    for (QObject *o = comp ? comp->parent() : nullptr; o; o = o->parent()) {
-        if (isOwnerKind(o))
-            return o;
-    }
-    return nullptr;
-}
-
-QObject *FindOwnedComponent(const QObject *owner, const QString &name)
-{
-    return owner && !name.isEmpty() ? findOwned(owner, name) : nullptr;
-}
-
-QList<QObject *> OwnedComponents(const QObject *owner)
-{
-    QList<QObject *> owned;
-    for (QObject *child : owner->children()) {
-        owned.append(child);
-        if (!isOwnerKind(child))
-            owned.append(OwnedComponents(child));
-    }
-    return owned;
-}
-
-QList<QWidget *> PlacedControls(const QWidget *control)
-{
-    QList<QWidget *> placed;
-    if (const auto *tabs = qobject_cast<const QTabWidget *>(control)) {
-        for (int i = 0; i < tabs->count(); ++i)
-            placed.append(tabs->widget(i));
-        return placed;
-    }
-    // A tab bar's scroll buttons are its own parts, named though they are.
-    if (qobject_cast<const QTabBar *>(control))
-        return placed;
-    if (const auto *scroll = qobject_cast<const QScrollArea *>(control)) {
-        if (scroll->widget())
-            placed.append(scroll->widget());
-        return placed;
-    }
-    for (QObject *child : control->children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if (w && !w->isWindow() && !w->objectName().startsWith(QLatin1String("qt_")))
-            placed.append(w);
-    }
-    return placed;
-}
 
 // ---- TCustomPropSave -----------------------------------------------------------
 
@@ -361,7 +273,7 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
     if (Disable)
         return;
     QObject *owner = FPropSaveMain ? FPropSaveMain->parent() : nullptr;
-    OwnedNames owned;
+    OwnedComponentIndex owned;
     for (const QString &line : Components) {
         QString name = line;
         const bool procChild = name.endsWith(QLatin1String(".*"));
@@ -373,9 +285,9 @@ void TCustomPropSave::ProcComps(TPropSaveAction psAction)
         if (comp)
             comp = owned.find(comp, name);
         if (!comp && !procChild) {
-            throw EAssertionFailed(QStringLiteral("CustomPropSave: component \"%1\" not found.")
-                                       .arg(line)
-                                       .toStdString());
+            throw EAssertionFailed(
+                assertionText(QStringLiteral("CustomPropSave: component \"%1\" not found."), line,
+                    componentNotFoundLine));
         }
         if (comp)
             ProcComp(psAction, comp, procChild);
@@ -391,9 +303,9 @@ void TCustomPropSave::ProcComp(TPropSaveAction psAction, QObject *Comp, bool Pro
     if (!Comp || Comp->objectName().isEmpty())
         return;
     if (!ProcChild && !CanSave(Comp)) {
-        throw EAssertionFailed(QStringLiteral("CustomPropSave: cannot save component \"%1\".")
-                                   .arg(Comp->objectName())
-                                   .toStdString());
+        throw EAssertionFailed(
+            assertionText(QStringLiteral("CustomPropSave: cannot save component \"%1\"."),
+                Comp->objectName(), cannotSaveLine));
     }
     TPropSaveFile *file = FPropSaveMain ? FPropSaveMain->PropSaveFile() : nullptr;
     if (!file)

@@ -6,16 +6,7 @@
 // keeps control bounds (optionally kept inside a rectangle), TStdCtrlPropSave
 // the values of the standard controls.
 //
-// How a form's parts map onto Qt objects:
-// - the form is a TForm window; a component's owner is its nearest QObject
-//   ancestor that is a window or a TFrame (controls inside panels and group
-//   boxes still belong to the form, controls inside a frame to the frame);
-// - the components a component owns are its descendants with no window or
-//   frame between, found by their object names without regard to case;
-// - the controls placed on a control are its child widgets (a tab widget's
-//   pages, a scroll area's content), leaving out Qt's own inner parts
-//   (object names beginning with "qt_", a tab bar's scroll buttons) and
-//   child windows.
+// Components are found by the ownership rules of PropSaveOwners.h.
 //
 // Sections: a component's key (form key, owners below the form, its name,
 // joined by ".") is the values section; the key with "_XY" the position
@@ -47,15 +38,6 @@ public:
 using TOnGetKeyString = std::function<void(QObject *comp, QString &key)>;
 class TCustomPropSave;
 using TOnProcComponents = std::function<void(TCustomPropSave *sender, TPropSaveAction action)>;
-
-// The owner of a component (see above); null for a component without one.
-QObject *ComponentOwner(const QObject *comp);
-// The component named `name` that `owner` owns, or null.
-QObject *FindOwnedComponent(const QObject *owner, const QString &name);
-// The components `owner` owns, in order.
-QList<QObject *> OwnedComponents(const QObject *owner);
-// The controls placed on a control, in order.
-QList<QWidget *> PlacedControls(const QWidget *control);
 
 class TCustomPropSave : public QObject, public TvComponent
 {

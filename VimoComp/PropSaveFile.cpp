@@ -1,10 +1,12 @@
 #include "PropSaveFile.h"
 
+#include "PropSaveOwners.h"
 #include "VimoCompGlobalCfg.h"
 #include "arith.h"
 #include "guarded.h"
 #include "masks.h"
 #include "seams.h"
+#include "vform.h"
 #include "vtool.h"
 #include "zlib_interface.h"
 
@@ -105,11 +107,26 @@ QString ChangeFileExt(const QString &fileName, const QString &extension)
 TPropSaveFile::TPropSaveFile(QObject *owner)
     : QObject(owner)
 {
+    // The file of a form is saved when the form goes but is still whole, so
+    // its handlers and a failed save's message meet the form as it was.
+    if (TForm *form = OwnerForm(owner))
+        connect(form, &TForm::destroying, this, &TPropSaveFile::saveAtEnd);
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
 }
 
 TPropSaveFile::~TPropSaveFile()
 {
+    saveAtEnd();
+    // A pointer to a destroyed object must not stay in the configuration.
+    if (GlobalCfg.Global_PropSaveFile == this)
+        GlobalCfg.Global_PropSaveFile = nullptr;
+}
+
+void TPropSaveFile::saveAtEnd()
+{
+    if (m_savedAtEnd)
+        return;
+    m_savedAtEnd = true;
     if (FIniFile && !FDisableAll && !IsDesigning()) {
         platform::runGuarded(nullptr, [this] {
             if (OnSaveContent)
@@ -118,9 +135,6 @@ TPropSaveFile::~TPropSaveFile()
                 SaveFile();
         });
     }
-    // A pointer to a destroyed object must not stay in the configuration.
-    if (GlobalCfg.Global_PropSaveFile == this)
-        GlobalCfg.Global_PropSaveFile = nullptr;
 }
 
 void TPropSaveFile::Loaded()

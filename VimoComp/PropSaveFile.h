@@ -63,7 +63,9 @@ class TPropSaveFile : public QObject, public TvComponent
     Q_OBJECT
 public:
     explicit TPropSaveFile(QObject *owner = nullptr);
-    // Saves the file (OnSaveContent, else SaveFile) unless DisableAll is set.
+    // Saves the file (OnSaveContent, else SaveFile) unless DisableAll is
+    // set; a file that a form owns (directly or through its frames) has been
+    // saved already, when the form went (its destroying signal).
     ~TPropSaveFile() override;
 
     // Reads the file (OnLoadContent, else LoadFile), also with DisableAll.
@@ -166,6 +168,8 @@ public:
 
 private:
     void CreateIniFile(const QString &fileName, bool recreate);
+    // The last save, once.
+    void saveAtEnd();
     TMemIniFileEx &doc() const;
     bool saveFile(const QString &AFileName, bool showMessage);
 
@@ -174,6 +178,7 @@ private:
     bool FDisableAll = false;
     bool FCompressFile = false;
     bool FUseAsGlobalFile = false;
+    bool m_savedAtEnd = false;
 };
 
 // Whether a file name names a folder as well.

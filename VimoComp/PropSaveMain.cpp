@@ -1,5 +1,6 @@
 #include "PropSaveMain.h"
 
+#include "PropSaveOwners.h"
 #include "VimoCompGlobalCfg.h"
 
 #include <QGuiApplication>
@@ -59,9 +60,11 @@ void TPropSaveMain::Loaded()
 
 void TPropSaveMain::SetParent(QObject *AParent, bool UseFormEvent)
 {
+    // The form is AParent itself or AParent's owner, which for a frame
+    // inside panels or pages is the form around them, not its parent.
     TForm *form = qobject_cast<TForm *>(AParent);
     if (!form && AParent)
-        form = qobject_cast<TForm *>(AParent->parent());
+        form = qobject_cast<TForm *>(ComponentOwner(AParent));
     FOwnForm = form;
     if (UseFormEvent)
         HookFormEvents();

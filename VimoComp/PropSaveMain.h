@@ -55,7 +55,7 @@ public:
     // Maximize the form at its next activation.
     bool IsMaximized = false;
 
-    // Chooses the form (AParent when it is one, else AParent's parent when
+    // Chooses the form (AParent when it is one, else AParent's owner when
     // that is one) and, with UseFormEvent, takes over its events.
     void SetParent(QObject *AParent, bool UseFormEvent);
     TForm *OwnForm() const { return FOwnForm; }

@@ -32,7 +32,6 @@ TForm::TForm(QWidget *parent)
 TForm::~TForm()
 {
     DoDestroy();
-    Q_EMIT destroying();
 }
 
 void TForm::fire(const TFormEvent &event)
@@ -55,6 +54,7 @@ void TForm::DoDestroy()
         return;
     m_destroyed = true;
     fire(OnDestroy);
+    Q_EMIT destroying();
 }
 
 TWindowState TForm::WindowState() const

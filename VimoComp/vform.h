@@ -78,7 +78,8 @@ public:
     int Height() const { return BoundsRect().Height(); }
 
 Q_SIGNALS:
-    // The last thing the form's destructor does before its controls go.
+    // Right after OnDestroy, while the form and its controls are whole: the
+    // place for components to do their last work with the form.
     void destroying();
 
 protected:

@@ -9,18 +9,22 @@ int MulDiv(int a, int b, int c)
 {
     if (c == 0)
         return -1;
+    const std::int64_t q = MulDiv64(a, b, c);
+    if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min())
+        return -1;
+    return static_cast<int>(q);
+}
+
+std::int64_t MulDiv64(int a, int b, int c)
+{
     const std::int64_t product = static_cast<std::int64_t>(a) * b;
     // Round half away from zero: add half the divisor in the direction of
     // the true quotient's sign before the truncating division.
     const std::int64_t absC = c < 0 ? -static_cast<std::int64_t>(c) : c;
     const bool negative = (product < 0) != (c < 0);
     const std::int64_t absP = product < 0 ? -product : product;
-    std::int64_t q = (absP + absC / 2) / absC;
-    if (negative)
-        q = -q;
-    if (q > std::numeric_limits<int>::max() || q < std::numeric_limits<int>::min())
-        return -1;
-    return static_cast<int>(q);
+    const std::int64_t q = (absP + absC / 2) / absC;
+    return negative ? -q : q;
 }
 
 std::int64_t roundHalfEven64(long double value)

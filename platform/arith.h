@@ -11,6 +11,8 @@ namespace platform {
 // a * b / c with a 64-bit intermediate, halves rounded away from zero;
 // -1 when c is 0 or the result does not fit 32 bits.
 int MulDiv(int a, int b, int c);
+// The same quotient in 64 bits, whatever its size; c must not be 0.
+std::int64_t MulDiv64(int a, int b, int c);
 
 // Nearest integer, halves to the even neighbour (the current rounding mode
 // is the default one). Values beyond the 32-bit range saturate.

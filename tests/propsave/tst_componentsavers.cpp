@@ -3,6 +3,7 @@
 // every kind of standard control.
 
 #include "PropSaveMain.h"
+#include "PropSaveOwners.h"
 #include "VimoCompGlobalCfg.h"
 #include "testseams.h"
 #include "vform.h"
@@ -67,6 +68,9 @@ struct Kind
     std::function<void(QObject *)> setValue;
     std::function<void(QObject *)> clear;
     std::function<QString(QObject *)> value;
+    // Reading without the keys leaves the value as it is (a date picker
+    // takes today instead).
+    bool missingKeepsValue = true;
 };
 
 } // namespace
@@ -198,17 +202,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("written");
-        QTest::newRow("not found") << QStringList { "Edit1", "Missing", "Check1" }
-                                   << "CustomPropSave: component \"Missing\" not found."
-                                   << "[Main.Edit1]\r\nText=x\r\n\r\n";
+        // The texts end with the unit and the line, as the platform's
+        // assertion failure words them.
+        QTest::newRow("not found")
+            << QStringList { "Edit1", "Missing", "Check1" }
+            << "CustomPropSave: component \"Missing\" not found. (PropSaveMain, line 1325)"
+            << "[Main.Edit1]\r\nText=x\r\n\r\n";
         QTest::newRow("empty line")
-            << QStringList { "" } << "CustomPropSave: component \"\" not found."
+            << QStringList { "" }
+            << "CustomPropSave: component \"\" not found. (PropSaveMain, line 1325)"
             << "";
         QTest::newRow("the owner without .*")
-            << QStringList { "Main" } << "CustomPropSave: component \"Main\" not found."
+            << QStringList { "Main" }
+            << "CustomPropSave: component \"Main\" not found. (PropSaveMain, line 1325)"
             << "";
         QTest::newRow("cannot save")
-            << QStringList { "Label1" } << "CustomPropSave: cannot save component \"Label1\"."
+            << QStringList { "Label1" }
+            << "CustomPropSave: cannot save component \"Label1\". (PropSaveMain, line 1344)"
             << "";
     }
 
@@ -433,12 +443,13 @@ private Q_SLOTS:
             [](QObject *o) {
                 auto *d = static_cast<TDateTimePicker *>(o);
                 return d->Date().toString(Qt::ISODate) + QString::number(d->Checked());
-            } } << "Date=29/02/2024|DateChecked=0";
+            },
+            false } << "Date=29/02/2024|DateChecked=0";
         QTest::newRow("date edit") << Kind { [](QWidget *p) { return new QDateEdit(p); },
             [](QObject *o) { static_cast<QDateEdit *>(o)->setDate(QDate(1999, 12, 31)); },
             [](QObject *o) { static_cast<QDateEdit *>(o)->setDate(QDate(2000, 1, 1)); },
-            [](QObject *o) { return static_cast<QDateEdit *>(o)->date().toString(Qt::ISODate); } }
-                                   << "Date=31/12/1999";
+            [](QObject *o) { return static_cast<QDateEdit *>(o)->date().toString(Qt::ISODate); },
+            false } << "Date=31/12/1999";
     }
 
     void valuesOfEveryControlKind()
@@ -465,13 +476,58 @@ private Q_SLOTS:
         kind.clear(control);
         const QString cleared = kind.value(control);
         f.saver->StdCtrl()->ProcComps(TPropSaveAction::psaRead);
-        QCOMPARE(kind.value(control), cleared);
+        if (kind.missingKeepsValue)
+            QCOMPARE(kind.value(control), cleared);
 
         f.file.IniFile()->SetContentAsString(
             "[Main.Ctl]\r\n" + saved.split('|').join("\r\n") + "\r\nother=1\r\n");
         f.saver->StdCtrl()->ProcComps(TPropSaveAction::psaDelete);
         QCOMPARE(f.content(), QString()); // the section is erased first
         QLocale::setDefault(QLocale::c());
+    }
+
+    // A date picker read without its "Date" key shows today; its check
+    // keeps the state it had.
+    void datePickerWithoutDateTakesToday_data()
+    {
+        QTest::addColumn<bool>("picker");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("picker, nothing stored") << true << QStringList {} << false;
+        QTest::newRow("picker, only the check") << true << QStringList { "DateChecked=1" } << true;
+        QTest::newRow("date edit, nothing stored") << false << QStringList {} << false;
+    }
+
+    void datePickerWithoutDateTakesToday()
+    {
+        QFETCH(bool, picker);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, checked);
+        TestSeams seams;
+        platform::seams().now = [] { return QDateTime(QDate(2026, 3, 4), QTime(23, 59, 58)); };
+        Fixture f;
+        QObject *control = nullptr;
+        const auto date = [&] {
+            return picker ? static_cast<TDateTimePicker *>(control)->Date()
+                          : static_cast<QDateEdit *>(control)->date();
+        };
+        if (picker) {
+            auto *d = named<TDateTimePicker>(f.form.get(), "Ctl");
+            d->SetShowCheckbox(true);
+            d->SetDate(QDate(2001, 1, 1));
+            d->SetChecked(false);
+            control = d;
+        } else {
+            auto *d = named<QDateEdit>(f.form.get(), "Ctl");
+            d->setDate(QDate(2001, 1, 1));
+            control = d;
+        }
+        f.file.SetStrings(QStringList { "[Main.Ctl]" } + stored);
+        f.saver->StdCtrl()->Components = QStringList { "Ctl" };
+        f.saver->StdCtrl()->ProcComps(TPropSaveAction::psaRead);
+        QCOMPARE(date(), QDate(2026, 3, 4));
+        if (picker)
+            QCOMPARE(static_cast<TDateTimePicker *>(control)->Checked(), checked);
     }
 
     void checkListBoxWritesExactlyItsKeys()

@@ -7,9 +7,11 @@
 #include "testfiles.h"
 #include "testseams.h"
 #include "vcomponent.h"
+#include "vform.h"
 #include "zlib_interface.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -317,6 +319,39 @@ private Q_SLOTS:
 
         file->DeleteFont("F");
         QCOMPARE(content(*file), QStringLiteral("[F]\r\n\r\n"));
+    }
+
+    // Sizes and heights from a damaged section are converted in 64 bits and
+    // kept in the integer range, never negated past it.
+    void damagedFontSizesStayInRange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("size");
+        constexpr int min = std::numeric_limits<int>::min();
+        constexpr int max = std::numeric_limits<int>::max();
+        QTest::newRow("size giving the least height")
+            << "FontSize" << -1610612736 << 96 << max << -1610612735;
+        QTest::newRow("size beyond the range") << "FontSize" << max << 96 << min << 1610612736;
+        QTest::newRow("least height") << "FontHeight" << min << 72 << min << max;
+        QTest::newRow("ordinary size") << "FontSize" << 12 << 96 << -16 << 12;
+    }
+
+    void damagedFontSizesStayInRange()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, stored);
+        QFETCH(int, ppi);
+        QFETCH(int, height);
+        QFETCH(int, size);
+        auto file = fileWith(QStringLiteral("[F]\n%1=%2").arg(key).arg(stored));
+        TFont font;
+        font.PixelsPerInch = ppi;
+        file->ReadFont("F", font, 1.0);
+        QCOMPARE(font.Height, height);
+        QCOMPARE(font.Size(), size);
     }
 
     void readFontTakesTheSizeOrNeither()
@@ -835,6 +870,33 @@ private Q_SLOTS:
         }
         QCOMPARE(kept, QByteArray("[s]\r\nk=5\r\n\r\n"));
         QVERIFY(QDir(seams.folder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The file of a form is saved when the form goes, while the form and its
+    // controls are whole: the saving handler may still read them (or a
+    // failed save show its message over them).
+    void savesWhileItsFormIsWhole()
+    {
+        TestSeams seams;
+        auto *form = new TForm;
+        form->setObjectName("Main");
+        auto *edit = new QLineEdit(form);
+        const QPointer<QLineEdit> watched(edit);
+        auto *file = new TPropSaveFile(form);
+        QStringList seen;
+        file->OnLoadContent = [file](QObject *) { file->SetStrings({}); };
+        file->OnSaveContent = [&](QObject *) {
+            seen << (qobject_cast<TForm *>(file->parent()) ? "whole form" : "half a form")
+                 << (watched ? watched->text() : "no edit");
+        };
+        LoadComponent(file, [](TPropSaveFile &) {});
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, "typed");
+        delete form;
+        QCOMPARE(seen, (QStringList { "whole form", "typed" })); // once
     }
 
     void globalFileIsRegisteredWhileItLives()

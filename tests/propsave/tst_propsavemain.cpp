@@ -9,11 +9,14 @@
 #include "testseams.h"
 #include "vform.h"
 #include "vkitstartup.h"
+#include "vstdctrls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -182,6 +185,60 @@ private Q_SLOTS:
         QVERIFY(check->isChecked());
         QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(list->currentRow(), 1);
+    }
+
+    // A form saver dropped on a frame finds the frame's form however deep
+    // the frame lies (here inside a group box on a tab page), takes over its
+    // events and keeps the frame's controls under the frame's name.
+    void saverOnANestedFrameWorksForItsForm()
+    {
+        TestSeams seams;
+        auto file = fileWith(seams.folder() + "f.ini");
+        struct Nested
+        {
+            TForm form;
+            QLineEdit *edit;
+            TPropSaveMain *saver;
+            explicit Nested(TPropSaveFile *file)
+            {
+                form.setObjectName("Main");
+                auto *layout = new QVBoxLayout(&form);
+                auto *tabs = new QTabWidget(&form);
+                layout->addWidget(tabs);
+                auto *page = new QWidget;
+                tabs->addTab(page, "page");
+                auto *box = new QGroupBox("box", page);
+                new QVBoxLayout(page);
+                page->layout()->addWidget(box);
+                auto *frame = new TFrame(box);
+                frame->setObjectName("Frame1");
+                new QVBoxLayout(box);
+                box->layout()->addWidget(frame);
+                edit = new QLineEdit(frame);
+                edit->setObjectName("Edit1");
+                new QVBoxLayout(frame);
+                frame->layout()->addWidget(edit);
+                saver = new TPropSaveMain(frame);
+                LoadComponent(saver, [&](TPropSaveMain &s) {
+                    s.SetPropSaveFile(file);
+                    s.StdCtrl()->Components = QStringList { "Edit1" };
+                });
+                form.DoCreate();
+            }
+        };
+        {
+            Nested n(file.get());
+            QCOMPARE(n.saver->OwnForm(), &n.form);
+            n.form.show();
+            n.form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&n.form));
+            QTest::mouseClick(n.edit, Qt::LeftButton);
+            QTest::keyClicks(n.edit, "v ramu");
+        }
+        QCOMPARE(sectionOf(*file, "Main.Frame1.Edit1"), QStringList { "Text=v ramu" });
+        QVERIFY(file->SectionExists("Main_XY"));
+        Nested again(file.get());
+        QCOMPARE(again.edit->text(), QStringLiteral("v ramu"));
     }
 
     void showHideReadsOncePerShowing()
@@ -395,7 +452,8 @@ private Q_SLOTS:
         QCOMPARE(seams.boxes.size(), 1);
         QCOMPARE(seams.boxes[0].icon, QMessageBox::Critical);
         QCOMPARE(seams.boxes[0].text,
-            QStringLiteral("CustomPropSave: component \"Nothing\" not found."));
+            QStringLiteral(
+                "CustomPropSave: component \"Nothing\" not found. (PropSaveMain, line 1325)"));
         // The read broke off: the form's own handler did not run.
         QCOMPARE(f.log, QStringList {});
         f.saver->StdCtrl()->Components = QStringList { "Edit1" };

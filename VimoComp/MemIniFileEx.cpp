@@ -1,6 +1,7 @@
 #include "MemIniFileEx.h"
 
 #include "seams.h"
+#include "vstring.h"
 #include "zlib_interface.h"
 
 #include <QBuffer>
@@ -91,7 +92,7 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
         m_reading = keptAsText ? Reading::CompressedAsText : Reading::CompressedFailed;
         if (showErr) {
             platform::messageBox(nullptr, QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                QStringLiteral("Soubor \"%1\" nelze otevřít.").arg(name));
+                FormatKitStr(vstring::sCannotOpenFile, name));
         }
         return false;
     }

@@ -7,6 +7,7 @@
 #include "masks.h"
 #include "seams.h"
 #include "vform.h"
+#include "vstring.h"
 #include "vtool.h"
 #include "zlib_interface.h"
 
@@ -199,7 +200,7 @@ void TPropSaveFile::CreateIniFile(const QString &fileName, bool recreate)
     } else if (FIniFile->loadError()) {
         // The document starts empty, and the file is kept from being
         // written over (UpdateFile refuses it).
-        showSimpleMessage(QStringLiteral("Soubor \"%1\" nelze otevřít.").arg(fileName));
+        showSimpleMessage(FormatKitStr(vstring::sCannotOpenFile, fileName));
     }
     FIniFile->SetCompress(FCompressFile, true);
 }
@@ -245,8 +246,7 @@ bool TPropSaveFile::saveFile(const QString &AFileName, bool showMessage)
     if (FIniFile->UpdateFile())
         return true;
     if (showMessage) {
-        showSimpleMessage(
-            QStringLiteral("Chyba při ukládání souboru \"%1\".").arg(FIniFile->FileName()));
+        showSimpleMessage(FormatKitStr(vstring::sErrorSavingFile, FIniFile->FileName()));
     }
     return false;
 }

@@ -4,20 +4,8 @@ set -euo pipefail
 work=$1
 shots=$2
 log=$3
-fail() {
-  echo "FAIL: $*"
-  command -v import >/dev/null && import -window root "$shots/desktop-heldenter-failed.png" || true
-  exit 1
-}
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/desktop.sh"
+fail() { fail_shot heldenter "$@"; }
 # Whether a visible window whose title matches shows within the given seconds.
 shows() {
   for _ in $(seq $(($2 * 10))); do
@@ -26,7 +14,6 @@ shows() {
   done
   return 1
 }
-key() { xdotool key --delay 50 "$@"; sleep 0.3; }
 # Holds a key down for the given time: the X server repeats it meanwhile.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.5; }
 # The actions the window manager offers for a window.

@@ -11,16 +11,8 @@
 set -euo pipefail
 mopik=$1
 desktop=$2
-if [ ! -x "$desktop" ]; then
-  echo "SKIP: the virtual desktop tool $desktop is not there"
-  exit 77
-fi
-for tool in Xvfb openbox xdotool xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/desktop.sh"
+need_desktop "$desktop" xdotool xprop
 
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
@@ -29,7 +21,7 @@ mkdir "$work"
 cp "$mopik" "$work/mopik"
 printf 'pes=dog\nkocka=cat\nkun=horse\n' >"$work/a.txt"
 # No server listens on this port: the version check fails at once.
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=1\npoznavackachb=0\n' \
   "$port" >"$work/mopik.ini"
 

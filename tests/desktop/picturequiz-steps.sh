@@ -7,21 +7,8 @@ log=$3
 requests=$4
 # The maker's server's requests for a file so far.
 asked() { grep -c "GET /data/mopik/$1 " "$requests" || true; }
-fail() {
-  echo "FAIL: $*"
-  command -v import >/dev/null && import -window root "$shots/desktop-picturequiz-failed.png" || true
-  exit 1
-}
-# Waits up to 20 s for a visible window whose title matches; prints its id.
-window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/desktop.sh"
+fail() { fail_shot picturequiz "$@"; }
 # Waits until the active window is the given one.
 active() {
   for _ in $(seq 100); do
@@ -30,7 +17,6 @@ active() {
   done
   return 1
 }
-key() { xdotool key --delay 50 "$@"; sleep 0.3; }
 answer() { xdotool type --delay 30 "$1"; key Return; }
 # The outer bounds of a window, frame included: left top width height.
 outer() {

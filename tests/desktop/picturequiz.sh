@@ -12,16 +12,8 @@
 set -euo pipefail
 mopik=$1
 desktop=$2
-if [ ! -x "$desktop" ]; then
-  echo "SKIP: the virtual desktop tool $desktop is not there"
-  exit 77
-fi
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/desktop.sh"
+need_desktop "$desktop" xdotool xwininfo xprop
 
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
@@ -49,7 +41,7 @@ PY
 # answered "not found" and written to the server's log, where the steps count
 # them.
 mkdir "$temp/server"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 python3 -u -m http.server --bind 127.0.0.1 --directory "$temp/server" "$port" \
   >/dev/null 2>"$temp/requests.txt" &
 server=$!

@@ -1,0 +1,46 @@
+# Helpers shared by the desktop checks; sourced, not run.
+
+# Exits 77 (skipped) with a message when the desktop tool or an X tool is missing.
+#   need_desktop WITH-DESKTOP TOOL...
+need_desktop() {
+  local desktop=$1 tool
+  shift
+  if [ ! -x "$desktop" ]; then
+    echo "SKIP: the virtual desktop tool $desktop is not there"
+    exit 77
+  fi
+  for tool in Xvfb openbox "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+# A loopback port that nothing listens on now.
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# On the desktop: fails the check, with a screenshot named after it in $shots.
+#   fail_shot NAME MESSAGE...
+fail_shot() {
+  local name=$1
+  shift
+  echo "FAIL: $*"
+  command -v import >/dev/null && import -window root "$shots/desktop-$name-failed.png" || true
+  exit 1
+}
+
+# Waits up to 20 s for a visible window whose title matches; prints its id.
+window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+key() { xdotool key --delay 50 "$@"; sleep 0.3; }

@@ -21,6 +21,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // A configuration mistake is worded as the platform's assertion failure
@@ -235,6 +238,117 @@ void processDate(TPropSaveAction action, TPropSaveFile *file, const QString &key
     }
 }
 
+void processMemo(TPropSaveAction action, TPropSaveFile *file, const QString &key, QObject *memo)
+{
+    // Memos keep their lines whatever their name.
+    QStringList lines = memoText(memo).split(QLatin1Char('\n'));
+    if (lines == QStringList { QString() })
+        lines.clear();
+    switch (action) {
+    case TPropSaveAction::psaRead:
+        if (file->ReadStrings(key, lines))
+            setMemoText(memo, lines.join(QLatin1Char('\n')));
+        break;
+    case TPropSaveAction::psaSave:
+        file->WriteStrings(key, lines);
+        break;
+    case TPropSaveAction::psaDelete:
+        file->DeleteStrings(key);
+        break;
+    }
+}
+
+// One kind of control the value saver keeps: either one value under one key,
+// read from the control and written to it, or several keys kept by a
+// routine of its own.
+struct TControlValue
+{
+    const QMetaObject *type;
+    const char *ident;
+    std::function<QVariant(QObject *)> read;
+    std::function<void(QObject *, const QVariant &)> write;
+    std::function<void(TPropSaveAction, TPropSaveFile *, const QString &, QObject *)> process;
+};
+
+template <class T, class Read, class Write>
+TControlValue single(const char *ident, Read read, Write write)
+{
+    return { &T::staticMetaObject, ident,
+        [read](QObject *comp) { return QVariant(read(static_cast<T *>(comp))); },
+        [write](QObject *comp, const QVariant &v) { write(static_cast<T *>(comp), v); }, {} };
+}
+
+template <class T, class Process> TControlValue several(Process process)
+{
+    return { &T::staticMetaObject, nullptr, {}, {},
+        [process](TPropSaveAction action, TPropSaveFile *file, const QString &key, QObject *comp) {
+            process(action, file, key, static_cast<T *>(comp));
+        } };
+}
+
+// The kinds in the order they are tried: the first whose type the control
+// has keeps it.
+const std::vector<TControlValue> &controlValues()
+{
+    static const std::vector<TControlValue> table {
+        several<QPlainTextEdit>(processMemo),
+        several<QTextEdit>(processMemo),
+        several<QListWidget>(processListBox),
+        // Before the combo boxes: a colour box is one in Qt, but keeps its colour.
+        single<TColorBox>(
+            "Color", [](TColorBox *c) { return c->Selected(); },
+            [](TColorBox *c, const QVariant &v) { c->SetSelected(v.toInt()); }),
+        several<QComboBox>(processComboBox),
+        single<QCheckBox>(
+            "State", [](QCheckBox *c) { return stateOf(c->checkState()); },
+            [](QCheckBox *c, const QVariant &v) { c->setCheckState(checkStateOf(v.toInt())); }),
+        single<TRadioGroup>(
+            "ItemIndex", [](TRadioGroup *c) { return c->ItemIndex(); },
+            [](TRadioGroup *c, const QVariant &v) { c->SetItemIndex(v.toInt()); }),
+        single<QRadioButton>(
+            "Checked", [](QRadioButton *c) { return c->isChecked(); },
+            [](QRadioButton *c, const QVariant &v) { c->setChecked(v.toBool()); }),
+        single<QLineEdit>(
+            "Text", [](QLineEdit *c) { return c->text(); },
+            [](QLineEdit *c, const QVariant &v) { c->setText(v.toString()); }),
+        single<QAction>(
+            "Checked", [](QAction *c) { return c->isChecked(); },
+            [](QAction *c, const QVariant &v) { c->setChecked(v.toBool()); }),
+        single<QTabBar>(
+            "ItemIndex", [](QTabBar *c) { return c->currentIndex(); },
+            [](QTabBar *c, const QVariant &v) { c->setCurrentIndex(v.toInt()); }),
+        single<QTabWidget>(
+            "ItemIndex", [](QTabWidget *c) { return c->currentIndex(); },
+            [](QTabWidget *c, const QVariant &v) {
+                // A tab widget always shows a page: an index outside them keeps the current one.
+                if (v.toInt() >= 0 && v.toInt() < c->count())
+                    c->setCurrentIndex(v.toInt());
+            }),
+        several<TDateTimePicker>([](TPropSaveAction action, TPropSaveFile *file, const QString &key,
+                                     TDateTimePicker *picker) {
+            processDate(
+                action, file, key, [picker] { return picker->Date(); },
+                [picker](QDate d) { picker->SetDate(d); }, picker);
+        }),
+        several<QDateEdit>(
+            [](TPropSaveAction action, TPropSaveFile *file, const QString &key, QDateEdit *edit) {
+                processDate(
+                    action, file, key, [edit] { return edit->date(); },
+                    [edit](QDate d) { edit->setDate(d); }, nullptr);
+            }),
+    };
+    return table;
+}
+
+const TControlValue *controlValueOf(QObject *comp)
+{
+    for (const TControlValue &kind : controlValues()) {
+        if (kind.type->cast(comp))
+            return &kind;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // ---- TCustomPropSave -----------------------------------------------------------
@@ -400,86 +514,20 @@ void TPositionPropSave::DoProcComp(
 
 bool TStdCtrlPropSave::CanSave(QObject *Comp) const
 {
-    return qobject_cast<QPlainTextEdit *>(Comp) || qobject_cast<QTextEdit *>(Comp)
-        || qobject_cast<QListWidget *>(Comp) || qobject_cast<QComboBox *>(Comp)
-        || qobject_cast<QCheckBox *>(Comp) || qobject_cast<TRadioGroup *>(Comp)
-        || qobject_cast<QRadioButton *>(Comp) || qobject_cast<QLineEdit *>(Comp)
-        || qobject_cast<QAction *>(Comp) || qobject_cast<QTabBar *>(Comp)
-        || qobject_cast<QTabWidget *>(Comp) || qobject_cast<TDateTimePicker *>(Comp)
-        || qobject_cast<QDateEdit *>(Comp);
+    return controlValueOf(Comp) != nullptr;
 }
 
 void TStdCtrlPropSave::DoProcComp(
     TPropSaveAction psAction, TPropSaveFile *PSFile, const QString &Key, QObject *Comp)
 {
-    const auto value = [&](const char *ident, auto get, auto set) {
-        processValue(psAction, PSFile, Key, QString::fromLatin1(ident), get, set);
-    };
-    if (qobject_cast<QPlainTextEdit *>(Comp) || qobject_cast<QTextEdit *>(Comp)) {
-        // Memos keep their lines whatever their name.
-        QStringList lines = memoText(Comp).split(QLatin1Char('\n'));
-        if (lines == QStringList { QString() })
-            lines.clear();
-        switch (psAction) {
-        case TPropSaveAction::psaRead:
-            if (PSFile->ReadStrings(Key, lines))
-                setMemoText(Comp, lines.join(QLatin1Char('\n')));
-            break;
-        case TPropSaveAction::psaSave:
-            PSFile->WriteStrings(Key, lines);
-            break;
-        case TPropSaveAction::psaDelete:
-            PSFile->DeleteStrings(Key);
-            break;
-        }
-    } else if (auto *list = qobject_cast<QListWidget *>(Comp)) {
-        processListBox(psAction, PSFile, Key, list);
-    } else if (auto *colors = qobject_cast<TColorBox *>(Comp)) {
-        // Before the combo boxes: a colour box is one in Qt, but keeps its colour.
-        value(
-            "Color", [&] { return QVariant(colors->Selected()); },
-            [&](const QVariant &v) { colors->SetSelected(v.toInt()); });
-    } else if (auto *combo = qobject_cast<QComboBox *>(Comp)) {
-        processComboBox(psAction, PSFile, Key, combo);
-    } else if (auto *check = qobject_cast<QCheckBox *>(Comp)) {
-        value(
-            "State", [&] { return QVariant(stateOf(check->checkState())); },
-            [&](const QVariant &v) { check->setCheckState(checkStateOf(v.toInt())); });
-    } else if (auto *group = qobject_cast<TRadioGroup *>(Comp)) {
-        value(
-            "ItemIndex", [&] { return QVariant(group->ItemIndex()); },
-            [&](const QVariant &v) { group->SetItemIndex(v.toInt()); });
-    } else if (auto *radio = qobject_cast<QRadioButton *>(Comp)) {
-        value(
-            "Checked", [&] { return QVariant(radio->isChecked()); },
-            [&](const QVariant &v) { radio->setChecked(v.toBool()); });
-    } else if (auto *edit = qobject_cast<QLineEdit *>(Comp)) {
-        value(
-            "Text", [&] { return QVariant(edit->text()); },
-            [&](const QVariant &v) { edit->setText(v.toString()); });
-    } else if (auto *action = qobject_cast<QAction *>(Comp)) {
-        value(
-            "Checked", [&] { return QVariant(action->isChecked()); },
-            [&](const QVariant &v) { action->setChecked(v.toBool()); });
-    } else if (auto *bar = qobject_cast<QTabBar *>(Comp)) {
-        value(
-            "ItemIndex", [&] { return QVariant(bar->currentIndex()); },
-            [&](const QVariant &v) { bar->setCurrentIndex(v.toInt()); });
-    } else if (auto *tabs = qobject_cast<QTabWidget *>(Comp)) {
-        value(
-            "ItemIndex", [&] { return QVariant(tabs->currentIndex()); },
-            [&](const QVariant &v) {
-                // A tab widget always shows a page: an index outside them keeps the current one.
-                if (v.toInt() >= 0 && v.toInt() < tabs->count())
-                    tabs->setCurrentIndex(v.toInt());
-            });
-    } else if (auto *picker = qobject_cast<TDateTimePicker *>(Comp)) {
-        processDate(
-            psAction, PSFile, Key, [picker] { return picker->Date(); },
-            [picker](QDate d) { picker->SetDate(d); }, picker);
-    } else if (auto *dateEdit = qobject_cast<QDateEdit *>(Comp)) {
-        processDate(
-            psAction, PSFile, Key, [dateEdit] { return dateEdit->date(); },
-            [dateEdit](QDate d) { dateEdit->setDate(d); }, nullptr);
+    const TControlValue *kind = controlValueOf(Comp);
+    if (!kind)
+        return;
+    if (kind->process) {
+        kind->process(psAction, PSFile, Key, Comp);
+        return;
     }
+    processValue(
+        psAction, PSFile, Key, QString::fromLatin1(kind->ident), [&] { return kind->read(Comp); },
+        [&](const QVariant &v) { kind->write(Comp, v); });
 }

@@ -19,7 +19,7 @@ QString decodeSystem(const QByteArray &bytes)
     QStringDecoder decoder(QStringConverter::System);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw EZLibError(QStringLiteral("The content is not valid text in the system encoding."));
+        throw EZLibError(LoadKitStr(vstring::sNotSystemText));
     return text;
 }
 
@@ -46,12 +46,12 @@ QString TMemIniFileEx::DecompressText(const QByteArray &packed)
             break;
         if (plain.size() + got > MaxInflatedSize)
             throw EZDecompressionError(
-                QStringLiteral("The content is larger than %1 bytes.").arg(MaxInflatedSize));
+                FormatKitStr(vstring::sContentTooLarge, QString::number(MaxInflatedSize)));
         plain.append(chunk.constData(), got);
     }
     // The compressed form is exactly one zlib stream.
     if (!source.atEnd())
-        throw EZDecompressionError(QStringLiteral("Data follows the compressed stream."));
+        throw EZDecompressionError(LoadKitStr(vstring::sDataAfterStream));
     return decodeSystem(plain);
 }
 
@@ -117,8 +117,7 @@ bool TMemIniFileEx::FileUnreadable() const
 bool TMemIniFileEx::UpdateFile()
 {
     if (FileUnreadable()) {
-        setErrorString(QStringLiteral("The file \"%1\" could not be read and is kept as it is.")
-                           .arg(FileName()));
+        setErrorString(FormatKitStr(vstring::sFileKeptUnread, FileName()));
         return false;
     }
     if (!UseCompress)
@@ -128,7 +127,7 @@ bool TMemIniFileEx::UpdateFile()
     const QByteArray plain = QStringEncoder(QStringConverter::System).encode(GetContentAsString());
     // What could not be read back is not written.
     if (plain.size() > MaxInflatedSize) {
-        setErrorString(QStringLiteral("The content is larger than %1 bytes.").arg(MaxInflatedSize));
+        setErrorString(FormatKitStr(vstring::sContentTooLarge, QString::number(MaxInflatedSize)));
         return false;
     }
     return saveBytes(ZStreamInMemory(plain, CompressStreamZ));

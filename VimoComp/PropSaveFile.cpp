@@ -178,7 +178,7 @@ void TPropSaveFile::SetUseAsGlobalFile(bool value)
 TMemIniFileEx &TPropSaveFile::doc() const
 {
     if (!FIniFile)
-        throw EPropSaveFileError("The settings file has not been loaded yet.");
+        throw EPropSaveFileError(LoadKitStr(vstring::sSettingsNotLoaded).toStdString());
     return *FIniFile;
 }
 
@@ -284,8 +284,8 @@ void TPropSaveFile::DoCompressFile(
         return;
     QFile file(OrigFileName);
     if (!file.remove()) {
-        throw std::runtime_error(QStringLiteral("Cannot delete file \"%1\". %2")
-                                     .arg(OrigFileName, file.errorString())
+        throw std::runtime_error(FormatKitStr(
+            vstring::sCannotDeleteFile, QStringList { OrigFileName, file.errorString() })
                                      .toStdString());
     }
 }
@@ -295,7 +295,7 @@ void TPropSaveFile::LoadFromStream(QIODevice *Source)
     const QByteArray bytes = Source->readAll();
     if (!Source->isSequential() && Source->pos() < Source->size())
         throw std::runtime_error(
-            QStringLiteral("Stream read error: %1").arg(Source->errorString()).toStdString());
+            FormatKitStr(vstring::sStreamReadError, Source->errorString()).toStdString());
     QString text;
     if (FCompressFile) {
         text = TMemIniFileEx::DecompressText(bytes);
@@ -316,7 +316,7 @@ void TPropSaveFile::SaveToStream(QIODevice *Dest)
                                            : QStringEncoder(QStringConverter::System).encode(text);
     if (Dest->write(bytes) != bytes.size())
         throw std::runtime_error(
-            QStringLiteral("Stream write error: %1").arg(Dest->errorString()).toStdString());
+            FormatKitStr(vstring::sStreamWriteError, Dest->errorString()).toStdString());
 }
 
 // ---- Document ------------------------------------------------------------------
@@ -449,8 +449,7 @@ QVariant TPropSaveFile::ReadVariant(
         break;
     case ValueKind::Text:
         if (VarIsNull(Default))
-            throw EVariantTypeCastError(
-                "Could not convert variant of type (Null) into type (String)");
+            throw EVariantTypeCastError(LoadKitStr(vstring::sNullIsNoText).toStdString());
         result = ini.ReadString(Section, Ident, Default.toString()).replace(tabEscape, tab);
         break;
     }

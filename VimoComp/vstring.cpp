@@ -29,7 +29,7 @@ const std::array<TColorNameIds, 21> ColorNameIds = { {
     { 64083, 64084 }, // custom
 } };
 
-const std::array<TKitText, 103> KitTexts = { {
+const std::array<TKitText, 112> KitTexts = { {
     { sParamError, "Chyba v zadaných parametrech." },
     { sNumberFormatError, "Chybný formát čísla." },
     { sPictureFormatError, "Chybný formát obrázku." },
@@ -134,6 +134,15 @@ const std::array<TKitText, 103> KitTexts = { {
     { sOutOfMemory, "Nedostatek paměti." },
     { sFormOk, "Ok" },
     { sFormCancel, "Storno" },
+    { sSettingsNotLoaded, "Soubor nastavení ještě nebyl načten." },
+    { sCannotDeleteFile, "Soubor \"%s\" nelze smazat. %s" },
+    { sStreamReadError, "Chyba při čtení dat: %s" },
+    { sStreamWriteError, "Chyba při zápisu dat: %s" },
+    { sNullIsNoText, "Prázdnou hodnotu (Null) nelze převést na text." },
+    { sNotSystemText, "Obsah není platný text v kódování systému." },
+    { sContentTooLarge, "Obsah je větší než %s bajtů." },
+    { sDataAfterStream, "Za komprimovanými daty následují další data." },
+    { sFileKeptUnread, "Soubor \"%s\" nelze přečíst, a proto zůstává, jak je." },
 } };
 
 } // namespace vstring

@@ -73,6 +73,16 @@ constexpr int sEditorContrast = 64200;
 constexpr int sOutOfMemory = 64201;
 constexpr int sFormOk = 64202;
 constexpr int sFormCancel = 64203;
+// The settings file object, its document and the zlib streams.
+constexpr int sSettingsNotLoaded = 64204;
+constexpr int sCannotDeleteFile = 64205; // name, reason
+constexpr int sStreamReadError = 64206; // reason
+constexpr int sStreamWriteError = 64207; // reason
+constexpr int sNullIsNoText = 64208;
+constexpr int sNotSystemText = 64209;
+constexpr int sContentTooLarge = 64210; // bytes
+constexpr int sDataAfterStream = 64211;
+constexpr int sFileKeptUnread = 64212; // name
 
 // The ids of the colour names, in the order of the colour table (black,
 // maroon, green, ... medium grey, custom), the English name first.
@@ -89,7 +99,7 @@ struct TKitText
     const char *Text; // UTF-8
 };
 // Every text of the kit, once.
-extern const std::array<TKitText, 103> KitTexts;
+extern const std::array<TKitText, 112> KitTexts;
 
 } // namespace vstring
 

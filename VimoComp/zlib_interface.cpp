@@ -1,5 +1,7 @@
 #include "zlib_interface.h"
 
+#include "vstring.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
@@ -23,7 +25,7 @@ QString zlibMessage(const z_stream &z, int code)
 void writeAllTo(QIODevice *dest, const char *data, qint64 size)
 {
     if (dest->write(data, size) != size)
-        throw EZLibError(QStringLiteral("Stream write error: %1").arg(dest->errorString()));
+        throw EZLibError(FormatKitStr(vstring::sStreamWriteError, dest->errorString()));
 }
 
 } // namespace
@@ -64,7 +66,7 @@ bool TZCompressionStream::deflateInto(int flush)
         }
         const qint64 produced = m_out.size() - qint64(m_z->avail_out);
         if (produced > 0 && m_dest->write(m_out.constData(), produced) != produced) {
-            setErrorString(QStringLiteral("Stream write error: %1").arg(m_dest->errorString()));
+            setErrorString(FormatKitStr(vstring::sStreamWriteError, m_dest->errorString()));
             return false;
         }
     } while (m_z->avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
@@ -131,8 +133,7 @@ qint64 TZDecompressionStream::readData(char *data, qint64 maxSize)
         if (m_z->avail_in == 0) {
             const qint64 got = m_source->read(m_in.data(), m_in.size());
             if (got < 0) {
-                setErrorString(
-                    QStringLiteral("Stream read error: %1").arg(m_source->errorString()));
+                setErrorString(FormatKitStr(vstring::sStreamReadError, m_source->errorString()));
                 return -1;
             }
             if (got == 0) {
@@ -184,7 +185,7 @@ qint64 CompressStreamZ(QIODevice *Source, QIODevice *Dest)
     while (remaining > 0) {
         const qint64 got = Source->read(buffer.data(), qMin<qint64>(remaining, buffer.size()));
         if (got <= 0)
-            throw EZLibError(QStringLiteral("Stream read error: %1").arg(Source->errorString()));
+            throw EZLibError(FormatKitStr(vstring::sStreamReadError, Source->errorString()));
         if (compressor->write(buffer.constData(), got) != got)
             throw EZCompressionError(compressor->errorString());
         remaining -= got;
@@ -239,8 +240,8 @@ void DecompressStringZ(const QString &S, const QString &FileName, QString &Resul
     Result = QStringDecoder(QStringConverter::System).decode(plain);
 }
 
-QByteArray ZStreamInMemory(QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *),
-                           bool *wholeInputUsed)
+QByteArray ZStreamInMemory(
+    QByteArray input, qint64 (*routine)(QIODevice *, QIODevice *), bool *wholeInputUsed)
 {
     QBuffer source(&input);
     source.open(QIODevice::ReadOnly);

@@ -501,6 +501,61 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(seams.folder() + "first.ini"));
     }
 
+    // What a public operation throws reaches the learner's error box: it is
+    // the kit's Czech text, not the library's English.
+    void operationErrorsAreCzech_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("document not loaded")
+            << 0 << QStringLiteral("Soubor nastavení ještě nebyl načten.");
+        QTest::newRow("stream not writable") << 1 << QStringLiteral("Chyba při zápisu dat: ");
+        QTest::newRow("data after the stream")
+            << 2 << QStringLiteral("Za komprimovanými daty následují další data.");
+        QTest::newRow("null as text")
+            << 3 << QStringLiteral("Prázdnou hodnotu (Null) nelze převést na text.");
+    }
+    void operationErrorsAreCzech()
+    {
+        QFETCH(int, operation);
+        QFETCH(QString, message);
+        QString thrown;
+        try {
+            switch (operation) {
+            case 0: {
+                TPropSaveFile file;
+                file.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString());
+                break;
+            }
+            case 1: {
+                auto file = fileWith(QStringLiteral("[s]\nk=v"));
+                QBuffer readOnly;
+                readOnly.open(QIODevice::ReadOnly);
+                file->SaveToStream(&readOnly);
+                break;
+            }
+            case 2: {
+                auto file = fileWith(QString());
+                file->SetCompressFile(true);
+                QByteArray packed
+                    = TMemIniFileEx::CompressText(QStringLiteral("[s]\r\nk=v\r\n")) + "x";
+                QBuffer source(&packed);
+                source.open(QIODevice::ReadOnly);
+                file->LoadFromStream(&source);
+                break;
+            }
+            case 3: {
+                auto file = fileWith(QStringLiteral("[s]\nk=v"));
+                file->ReadVariant(QStringLiteral("s"), QStringLiteral("k"), VarNull());
+                break;
+            }
+            }
+        } catch (const std::exception &error) {
+            thrown = QString::fromStdString(error.what());
+        }
+        QVERIFY2(thrown.startsWith(message), qPrintable(thrown));
+    }
+
     void saveFileWithDisableAllWritesNothing()
     {
         TestSeams seams;

@@ -44,3 +44,17 @@ window() {
 }
 
 key() { xdotool key --delay 50 "$@"; sleep 0.3; }
+
+# Closes the main window with Alt+F4; fails unless the program then ends by
+# itself without an error. Needs the caller's fail().
+#   close_program PID STDERR-LOG
+close_program() {
+  local pid=$1 log=$2
+  key alt+F4
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "the program did not end when its window closed"
+  fi
+  wait "$pid" || fail "the program ended with an error: $(cat "$log")"
+}

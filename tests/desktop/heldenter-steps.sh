@@ -62,12 +62,6 @@ key space
 sleep 0.5
 xdotool search --onlyvisible --name '^otázka$' >/dev/null 2>&1 && fail "the question did not close"
 
-key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "the program did not end when its window closed"
-fi
-wait "$pid" || fail "the program ended with an error: $(cat "$log")"
+close_program "$pid" "$log"
 grep -q 'removeTranslator' "$log" && fail "the program's close complained: $(cat "$log")"
 echo "PASS: a held Enter gave one answer and left the question alone"

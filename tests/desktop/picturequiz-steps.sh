@@ -99,10 +99,4 @@ done
 import -window root "$shots/desktop-abouttab.png" 2>/dev/null || true
 
 # Closing the main window stores the settings.
-key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  fail "the program did not end when its window closed"
-fi
-wait "$pid" || fail "the program ended with an error: $(cat "$log")"
+close_program "$pid" "$log"

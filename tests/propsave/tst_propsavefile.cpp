@@ -60,6 +60,18 @@ QByteArray randomLines()
     return text;
 }
 
+// Loads `path` into `file`, writes one key and saves it; `old` gets the saved bytes.
+bool savedOnce(TPropSaveFile &file, const QString &path, bool compress, QByteArray *old)
+{
+    file.SetCompressFile(compress);
+    file.LoadFile(path);
+    file.WriteString("s", "k", "old");
+    if (!file.SaveFile())
+        return false;
+    *old = readTestFile(path);
+    return true;
+}
+
 void fillBeyondFourKiB(TPropSaveFile &file)
 {
     QStringList lines = QString::fromLatin1(randomLines()).split("\r\n");
@@ -586,11 +598,8 @@ private Q_SLOTS:
         TestSeams seams;
         const QString path = seams.folder() + "s.ini";
         TPropSaveFile file;
-        file.SetCompressFile(compress);
-        file.LoadFile(path);
-        file.WriteString("s", "k", "old");
-        QVERIFY(file.SaveFile());
-        const QByteArray old = readTestFile(path);
+        QByteArray old;
+        QVERIFY(savedOnce(file, path, compress, &old));
 
         fillBeyondFourKiB(file);
         bool saved = true;
@@ -769,11 +778,8 @@ private Q_SLOTS:
         TestSeams seams;
         const QString path = seams.folder() + "s.ini.compress";
         TPropSaveFile file;
-        file.SetCompressFile(true);
-        file.LoadFile(path);
-        file.WriteString("s", "k", "old");
-        QVERIFY(file.SaveFile());
-        const QByteArray old = readTestFile(path);
+        QByteArray old;
+        QVERIFY(savedOnce(file, path, true, &old));
 
         file.WriteString("s", "big", QString(TMemIniFileEx::MaxInflatedSize, QLatin1Char('x')));
         QVERIFY(!file.SaveFile());

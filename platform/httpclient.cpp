@@ -2,6 +2,7 @@
 
 #include "httpstream.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -149,7 +150,9 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
             if (received > bounds.maxBytes)
                 fail(tooLarge());
             else if (!onData(piece))
-                fail(m_lastError.isEmpty() ? QStringLiteral("Write error") : m_lastError);
+                fail(m_lastError.isEmpty()
+                        ? QCoreApplication::translate("httpclient", "Write error")
+                        : m_lastError);
         }
     };
     reply->setReadBufferSize(readBufferBytes);
@@ -263,7 +266,8 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
     }
     if (accept && !accept(hash.result())) {
         file.cancelWriting();
-        m_lastError = QStringLiteral("The downloaded file was not accepted.");
+        m_lastError
+            = QCoreApplication::translate("httpclient", "The downloaded file was not accepted.");
         return false;
     }
     if (!file.commit()) {

@@ -33,19 +33,14 @@ constexpr qsizetype maxHeadBytes = 64 * 1024;
 constexpr qsizetype maxLineBytes = 4096;
 constexpr int maxRedirects = 10;
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("httpclient", source);
-}
-
 QString notHttp()
 {
-    return text("The server's answer is not valid HTTP.");
+    return QCoreApplication::translate("httpstream", "The server's answer is not valid HTTP.");
 }
 
 QString damaged()
 {
-    return text("The server's compressed answer is damaged.");
+    return QCoreApplication::translate("httpstream", "The server's compressed answer is damaged.");
 }
 
 using Headers = QList<QNetworkCacheMetaData::RawHeader>;
@@ -260,7 +255,7 @@ QString Transfer::run()
         const Outcome outcome = exchange(url, cached);
         if (outcome == Outcome::Redirected) {
             if (redirects == maxRedirects)
-                fail(text("Too many redirects."));
+                fail(QCoreApplication::translate("httpstream", "Too many redirects."));
             url = m_redirect;
             continue;
         }
@@ -643,7 +638,8 @@ void Transfer::closed()
     }
     fail(m_socket->error() != QAbstractSocket::UnknownSocketError
             ? m_socket->errorString()
-            : text("The connection closed before the whole answer arrived."));
+            : QCoreApplication::translate(
+                "httpstream", "The connection closed before the whole answer arrived."));
 }
 
 void Transfer::fail(const QString &why)
@@ -681,7 +677,8 @@ bool sameServer(const QUrl &origin, const QUrl &target)
 QString streamGet(const StreamedGet &get)
 {
     if (!canStream(get.url))
-        return text("Protocol \"%1\" is not supported.").arg(get.url.scheme());
+        return QCoreApplication::translate("httpstream", "Protocol \"%1\" is not supported.")
+            .arg(get.url.scheme());
     return Transfer(get).run();
 }
 
@@ -689,27 +686,32 @@ namespace httptexts {
 
 QString tooLarge(qint64 bound)
 {
-    return text("The answer is larger than %1 bytes.").arg(bound);
+    return QCoreApplication::translate("httpstream", "The answer is larger than %1 bytes.")
+        .arg(bound);
 }
 
 QString redirectRefused(const QUrl &target)
 {
-    return text("Redirect to another server refused: %1").arg(target.toDisplayString());
+    return QCoreApplication::translate("httpstream", "Redirect to another server refused: %1")
+        .arg(target.toDisplayString());
 }
 
 QString silent(int timeoutMs)
 {
-    return text("Timeout: no answer within %1 ms").arg(timeoutMs);
+    return QCoreApplication::translate("httpstream", "Timeout: no answer within %1 ms")
+        .arg(timeoutMs);
 }
 
 QString tookTooLong(int deadlineMs)
 {
-    return text("Timeout: the transfer took longer than %1 ms").arg(deadlineMs);
+    return QCoreApplication::translate("httpstream", "Timeout: the transfer took longer than %1 ms")
+        .arg(deadlineMs);
 }
 
 QString interrupted()
 {
-    return text("The transfer was interrupted before it ended.");
+    return QCoreApplication::translate(
+        "httpstream", "The transfer was interrupted before it ended.");
 }
 
 QString status(int code)

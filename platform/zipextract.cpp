@@ -2,6 +2,7 @@
 
 #include "ondemandlibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -151,14 +152,19 @@ bool listEntries(zip_t *archive, const ZipLimits &limits, QList<Entry> *entries,
         entry.name = QString::fromUtf8(stat.name);
         const std::optional<QString> path = zipEntryPath(entry.name);
         if (!path)
-            return fail(error, QStringLiteral("The entry \"%1\" lies outside the target folder.")
-                                   .arg(entry.name));
+            return fail(error,
+                QCoreApplication::translate(
+                    "zipextract", "The entry \"%1\" lies outside the target folder.")
+                    .arg(entry.name));
         if (isSpecialFile(archive, index))
-            return fail(error, QStringLiteral("The entry \"%1\" is a link or a special file.")
-                                   .arg(entry.name));
+            return fail(error,
+                QCoreApplication::translate(
+                    "zipextract", "The entry \"%1\" is a link or a special file.")
+                    .arg(entry.name));
         if (limits.reserved && !path->isEmpty() && limits.reserved(*path))
             return fail(error,
-                QStringLiteral("The entry \"%1\" would replace a file of the program.")
+                QCoreApplication::translate(
+                    "zipextract", "The entry \"%1\" would replace a file of the program.")
                     .arg(entry.name));
         entry.path = *path;
         entry.directory = isDirectoryEntry(archive, index, entry.name) || path->isEmpty();
@@ -166,8 +172,10 @@ bool listEntries(zip_t *archive, const ZipLimits &limits, QList<Entry> *entries,
             entry.declaredSize = qint64(qMin<zip_uint64_t>(stat.size, zip_uint64_t(limits.maxTotalBytes) + 1));
             declaredTotal += *entry.declaredSize;
             if (declaredTotal > limits.maxTotalBytes)
-                return fail(error, QStringLiteral("The archive unpacks to more than %1 bytes.")
-                                       .arg(limits.maxTotalBytes));
+                return fail(error,
+                    QCoreApplication::translate(
+                        "zipextract", "The archive unpacks to more than %1 bytes.")
+                        .arg(limits.maxTotalBytes));
         }
         entries->append(entry);
     }
@@ -203,16 +211,21 @@ bool unpackEntry(zip_t *archive, const Entry &entry, const QString &target,
         written += got;
         *total += got;
         if (entry.declaredSize && written > *entry.declaredSize)
-            ok = fail(error, QStringLiteral("The entry \"%1\" is larger than the archive says.")
-                                 .arg(entry.name));
+            ok = fail(error,
+                QCoreApplication::translate(
+                    "zipextract", "The entry \"%1\" is larger than the archive says.")
+                    .arg(entry.name));
         else if (*total > limits.maxTotalBytes)
-            ok = fail(error, QStringLiteral("The archive unpacks to more than %1 bytes.")
-                                 .arg(limits.maxTotalBytes));
+            ok = fail(error,
+                QCoreApplication::translate(
+                    "zipextract", "The archive unpacks to more than %1 bytes.")
+                    .arg(limits.maxTotalBytes));
         else if (out.write(buffer.constData(), got) != got)
             ok = fail(error, out.errorString());
     }
     if (libzip().zip_fclose(file) != 0 && ok)
-        ok = fail(error, QStringLiteral("%1: damaged entry").arg(entry.name));
+        ok = fail(
+            error, QCoreApplication::translate("zipextract", "%1: damaged entry").arg(entry.name));
     if (ok && !out.flush())
         ok = fail(error, out.errorString());
     return ok;
@@ -258,7 +271,8 @@ bool extractZip(
 
     const QDir target(folder);
     if (!target.exists() && !QDir().mkpath(folder))
-        return fail(error, QStringLiteral("Cannot create the folder %1.").arg(folder));
+        return fail(error,
+            QCoreApplication::translate("zipextract", "Cannot create the folder %1.").arg(folder));
     // Staged beside the targets, so moving into place is a rename on one disk.
     QTemporaryDir staging(target.filePath(QStringLiteral(".unpack-XXXXXX")));
     if (!staging.isValid())
@@ -271,12 +285,16 @@ bool extractZip(
     for (const Entry &entry : std::as_const(entries)) {
         if (entry.directory) {
             if (!stage.mkpath(entry.path.isEmpty() ? QStringLiteral(".") : entry.path))
-                return fail(error, QStringLiteral("Cannot create the folder \"%1\".").arg(entry.name));
+                return fail(error,
+                    QCoreApplication::translate("zipextract", "Cannot create the folder \"%1\".")
+                        .arg(entry.name));
             continue;
         }
         const QString staged = stage.filePath(entry.path);
         if (!QDir().mkpath(QFileInfo(staged).path()))
-            return fail(error, QStringLiteral("Cannot create the folder for \"%1\".").arg(entry.name));
+            return fail(error,
+                QCoreApplication::translate("zipextract", "Cannot create the folder for \"%1\".")
+                    .arg(entry.name));
         if (!unpackEntry(zip.get(), entry, staged, limits, &total, error))
             return false;
         // A name that comes twice is unpacked twice; the later one holds.
@@ -288,17 +306,22 @@ bool extractZip(
 
     for (const Entry &entry : std::as_const(entries)) {
         if (entry.directory && !entry.path.isEmpty() && !target.mkpath(entry.path))
-            return fail(error, QStringLiteral("Cannot create the folder %1.").arg(target.filePath(entry.path)));
+            return fail(error,
+                QCoreApplication::translate("zipextract", "Cannot create the folder %1.")
+                    .arg(target.filePath(entry.path)));
     }
     for (const QString &path : std::as_const(files)) {
         const QString destination = target.filePath(path);
         if (!QDir().mkpath(QFileInfo(destination).path()))
-            return fail(error, QStringLiteral("Cannot create the folder for %1.").arg(destination));
+            return fail(error,
+                QCoreApplication::translate("zipextract", "Cannot create the folder for %1.")
+                    .arg(destination));
         // rename replaces an existing file in one step.
         if (std::rename(QFile::encodeName(stage.filePath(path)).constData(),
                 QFile::encodeName(destination).constData())
             != 0)
-            return fail(error, QStringLiteral("Cannot write %1.").arg(destination));
+            return fail(error,
+                QCoreApplication::translate("zipextract", "Cannot write %1.").arg(destination));
     }
     return true;
 }

@@ -251,10 +251,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bad");
         QTest::addColumn<QString>("tree");
         QTest::addColumn<QString>("message");
-        QTest::addRow("line two levels deeper")
-            << QByteArray("A\n\tB\n\t\t\tC\nD\n") << "A[B]" << "Invalid level (3) for item \"C\"";
-        QTest::addRow("not text") << QByteArray("Zv\xF8\xED" "ata\n") << "Staré[stare]"
-                                  << "the catalogue is not text";
+        QTest::addRow("line two levels deeper") << QByteArray("A\n\tB\n\t\t\tC\nD\n") << "A[B]"
+                                                << "Neplatná úroveň (3) u položky \"C\"";
+        QTest::addRow("not text") << QByteArray("Zv\xF8\xED"
+                                                "ata\n")
+                                  << "Staré[stare]"
+                                  << "onlinetests.txt: seznam testů není text";
     }
 
     void badCatalogueIsReported()

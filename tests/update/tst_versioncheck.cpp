@@ -112,7 +112,8 @@ private Q_SLOTS:
         QTest::addRow("unreachable, about tab")
             << int(Server::Unreachable) << true << "Connection refused";
         // Read on, it would fill the memory: it is cut off at its bound.
-        QTest::addRow("endless version answer") << int(Server::Endless) << false << "larger than";
+        QTest::addRow("endless version answer")
+            << int(Server::Endless) << false << "Odpověď je větší než";
     }
     void failedCheckOffersNoUpdate()
     {

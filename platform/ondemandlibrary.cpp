@@ -1,5 +1,7 @@
 #include "ondemandlibrary.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
 namespace platform {
@@ -8,7 +10,7 @@ OnDemandLibrary::OnDemandLibrary(const char *fileName)
     : m_handle(::dlopen(fileName, RTLD_NOW | RTLD_LOCAL))
 {
     if (!m_handle)
-        m_error = QStringLiteral("Cannot load the library %1: %2")
+        m_error = QCoreApplication::translate("ondemandlibrary", "Cannot load the library %1: %2")
                       .arg(QString::fromLocal8Bit(fileName), QString::fromLocal8Bit(::dlerror()));
 }
 
@@ -18,7 +20,8 @@ void *OnDemandLibrary::address(const char *name)
         return nullptr;
     void *const found = ::dlsym(m_handle, name);
     if (!found && m_error.isEmpty())
-        m_error = QStringLiteral("The library has no routine %1.").arg(QLatin1String(name));
+        m_error = QCoreApplication::translate("ondemandlibrary", "The library has no routine %1.")
+                      .arg(QLatin1String(name));
     return found;
 }
 

@@ -43,12 +43,17 @@ struct Trainer
     QString folder() const { return seams.folder(); }
     QString ini() const { return folder() + "mopik.ini"; }
 
-    // Waits for the version checks the start-up began, so their result
-    // lands before the test goes on rather than in the middle of it.
+    // Waits for the version checks the start-up began (the start-up check
+    // begins once the shown window has been painted), so their result lands
+    // before the test goes on rather than in the middle of it.
     bool waitForChecks(int timeoutMs = 40000)
     {
         return QTest::qWaitFor(
-            [this] { return form->findChildren<Tgetnovaverze *>().isEmpty(); }, timeoutMs);
+            [this] {
+                return !form->kontrolacekanavykresleni()
+                    && form->findChildren<Tgetnovaverze *>().isEmpty();
+            },
+            timeoutMs);
     }
 
     void start(bool waitForStartupCheck = true)

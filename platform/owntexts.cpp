@@ -54,6 +54,8 @@ constexpr OwnText czechTexts[] = {
     { "zipextract", "Cannot create the folder for %1.", "Složku pro %1 nelze vytvořit." },
     { "zipextract", "Cannot create the folder for \"%1\".", "Složku pro \"%1\" nelze vytvořit." },
     { "zipextract", "Cannot write %1.", "%1 nelze zapsat." },
+    { "ondemandlibrary", "Cannot load the library %1: %2", "Knihovnu %1 nelze načíst: %2" },
+    { "ondemandlibrary", "The library has no routine %1.", "Knihovna nemá funkci %1." },
     { "novaverze", "%1 (line %2, column %3)", "%1 (řádek %2, sloupec %3)" },
     { "novaverze", "The element \"%1\" holds more than text.",
         "Prvek \"%1\" obsahuje víc než text." },

@@ -188,36 +188,52 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     {
         QByteArrayView nazev;
         std::uint32_t hash;
+        std::size_t misto;
     };
     const auto existuje = [&](const Obrazek &o) {
         return (o.nazev.isValidUtf8()
-                   && slozka->obsahuje(std::string_view(o.nazev.data(), o.nazev.size()), o.hash))
+                   && slozka->obsahuje(
+                       std::string_view(o.nazev.data(), o.nazev.size()), o.hash, o.misto))
             || QFileInfo(obrazky + QString::fromUtf8(o.nazev)).isFile();
     };
-    // Each name's slot of the listing is fetched from memory a few names
-    // before it is looked at; the names are looked at in the order of the
-    // lines, and the first missing picture ends the check.
+    // The names are looked up in the order of the lines, in three steps
+    // `ahead` names apart (see SouboryVeSlozce::predcti), and the first
+    // missing picture ends the check.
     constexpr std::size_t ahead = 16;
-    Obrazek cekajici[ahead];
+    constexpr std::size_t mist = 4 * ahead; // more than the names under way
+    Obrazek cekajici[mist];
     std::size_t nalezeno = 0;
+    std::size_t pripraveno = 0;
     std::size_t overeno = 0;
-    for (qsizetype i = 0; i < radky.size(); ++i) {
-        const auto obrazek = tretipole(radky.bajty(i));
+    bool vsechny = true;
+    // The lines a test appends repeat lines of the file: the file's lines
+    // name every picture.
+    const QByteArray &text = radky.data();
+    najdiradky(text, zacateksutf8(text), [&](qsizetype zacatek, qsizetype delka, bool) {
+        const auto obrazek = tretipole(QByteArrayView(text.constData() + zacatek, delka));
         if (!obrazek)
-            continue;
+            return true;
         if (!slozka)
             slozka.emplace(obrazky);
         const std::uint32_t hash
             = SouboryVeSlozce::hash(std::string_view(obrazek->data(), obrazek->size()));
         slozka->predcti(hash);
-        if (nalezeno - overeno == ahead && !existuje(cekajici[overeno++ % ahead]))
-            return false;
-        cekajici[nalezeno++ % ahead] = { *obrazek, hash };
+        cekajici[nalezeno++ % mist] = { *obrazek, hash, 0 };
+        if (nalezeno - pripraveno > ahead) {
+            Obrazek &o = cekajici[pripraveno++ % mist];
+            o.misto = slozka->predctinazev(o.hash);
+        }
+        if (pripraveno - overeno > ahead)
+            vsechny = existuje(cekajici[overeno++ % mist]);
+        return vsechny;
+    });
+    for (; vsechny && pripraveno < nalezeno; ++pripraveno) {
+        Obrazek &o = cekajici[pripraveno % mist];
+        o.misto = slozka->predctinazev(o.hash);
     }
-    while (overeno < nalezeno)
-        if (!existuje(cekajici[overeno++ % ahead]))
-            return false;
-    return true;
+    while (vsechny && overeno < nalezeno)
+        vsechny = existuje(cekajici[overeno++ % mist]);
+    return vsechny;
 }
 
 } // namespace

@@ -191,6 +191,33 @@ private Q_SLOTS:
             valid);
     }
 
+    // Many names are looked up several at a time: a missing picture is
+    // found wherever it stands among them, and a name listed twice counts.
+    void pictureCheckOfManyNames_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("none missing") << -1;
+        for (int k : { 0, 1, 15, 16, 18, 30, 31, 33, 48, 64, 150, 198, 199 })
+            QTest::newRow(qPrintable(QStringLiteral("missing at %1").arg(k))) << k;
+    }
+    void pictureCheckOfManyNames()
+    {
+        QFETCH(int, missing);
+        QTemporaryDir dir;
+        const QString cdir = dir.path() + '/';
+        QByteArray dictionary;
+        for (int i = 0; i < 200; ++i) {
+            // Every third line names the picture of the line before it again.
+            const int picture = i % 3 == 2 ? i - 1 : i;
+            dictionary
+                += "a" + QByteArray::number(i) + "=b=p" + QByteArray::number(picture) + ".png\n";
+            if (i != missing && i == picture)
+                writeFile(cdir + QStringLiteral("zvirata/p%1.png").arg(i), "png");
+        }
+        writeFile(cdir + "zvirata.txt", dictionary);
+        QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
+    }
+
     void pictureCheckOfAnotherNameReadsThatFile()
     {
         // The combo box may name another file than the one the test read.

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <random>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -57,6 +59,40 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.filePath("d.txt"), bytes);
         QCOMPARE(::lines(slovnik::nactiradky(dir.filePath("d.txt"))), lines);
+    }
+
+    // Texts whose line ends, "=" signs and short lines fall at every place
+    // of the 64-byte blocks the text is looked at in, and across them: the
+    // lines and the format check agree with a plain reading byte by byte.
+    void linesAcrossBlocks()
+    {
+        const QByteArray pieces[] = { "a", "=", "\r", "\n", "\r\n", "\xC5\xBE", "\xFF",
+            "abcdefghij=", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef" };
+        std::mt19937 random(22);
+        for (int round = 0; round < 4000; ++round) {
+            QByteArray text = round % 5 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            const int length = int(random() % 260);
+            while (text.size() < length)
+                text += pieces[random() % std::size(pieces)];
+            // The plain reading.
+            QStringList expected;
+            bool wellFormed = true;
+            const qsizetype from = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+            for (qsizetype start = from; start < text.size();) {
+                qsizetype end = start;
+                while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                    ++end;
+                const QByteArray line = text.mid(start, end - start);
+                expected.append(QString::fromUtf8(line));
+                wellFormed
+                    = wellFormed && line.contains('=') && QString::fromUtf8(line).size() >= 3;
+                start = end + (text.mid(end, 2) == "\r\n" ? 2 : 1);
+            }
+            const slovnik::Radky radky(text);
+            const QByteArray shown = text.toPercentEncoding();
+            QVERIFY2(::lines(radky) == expected, shown.constData());
+            QVERIFY2(radky.spravnyformat() == wellFormed, shown.constData());
+        }
     }
 
     void fields()

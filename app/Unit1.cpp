@@ -81,7 +81,8 @@ void TForm1::FormCreate()
     // key is only read, never written.
     if (ini->ValueExists(nastaveni::serverSekce, nastaveni::serverUrl))
         setMakerBaseUrl(ini->ReadString(nastaveni::serverSekce, nastaveni::serverUrl, QString()));
-    spustkontroluverze();
+    // The check starts once the window has been painted (paintEvent).
+    m_kontrolapovykresleni = true;
 
     // An unreadable settings file is reported and left alone: the defaults
     // serve this run and the close does not write over the file.
@@ -118,6 +119,8 @@ void TForm1::FormClose()
     if (m_closed)
         return;
     m_closed = true;
+    // A window that goes before its first paint starts no check.
+    m_kontrolapovykresleni = false;
     if (ini && !ini->loadError()) {
         ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
         ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
@@ -143,6 +146,24 @@ void TForm1::closeEvent(QCloseEvent *event)
     obsluha(this, [this] { FormClose(); });
     event->accept();
     Q_EMIT zavreno();
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_kontrolapovykresleni)
+        return;
+    // Queued, so that this paint reaches the screen before the connection
+    // test runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_kontrolapovykresleni)
+                return;
+            m_kontrolapovykresleni = false;
+            spustkontroluverze();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::nactisoubory(const QString &slozka)

@@ -180,6 +180,10 @@ public:
     static void odeslatlog(const QString &klic);
     // The check started last.
     QPointer<Tgetnovaverze> vlakno;
+    // The start-up check is due and waits for the window's first paint, so
+    // the connection test and the thread start are not in the way of the
+    // first window the learner sees.
+    bool kontrolacekanavykresleni() const { return m_kontrolapovykresleni; }
     // Set by the updater copy once it has put itself in place of the
     // program: the application then ends without running its window.
     bool ukoncit = false;
@@ -197,6 +201,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Controls.
@@ -279,6 +284,7 @@ private:
 
     bool m_closed = false;
     bool m_bezi = false;
+    bool m_kontrolapovykresleni = false;
     int m_chybtestu = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "serverurl.h"
 #include "zipextract.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,7 +60,9 @@ void TForm1::nactikatalog(const QString &soubor)
         throw Chyba(QStringLiteral("%1: %2").arg(soubor, file.errorString()));
     const std::optional<QString> text = textkatalogu(file.readAll());
     if (!text)
-        throw Chyba(QStringLiteral("%1: the catalogue is not text in its encoding.").arg(soubor));
+        throw Chyba(
+            QCoreApplication::translate("katalog", "%1: the catalogue is not text in its encoding.")
+                .arg(soubor));
     const Katalog katalog = sestavkatalog(*text);
     m_tv1->clear();
     QList<QTreeWidgetItem *> uzly;

@@ -2,6 +2,7 @@
 
 #include "textcodec.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -74,9 +75,10 @@ Katalog sestavkatalog(const QString &text)
                     predek = katalog.uzly.at(predek).rodic;
                 rodic = katalog.uzly.at(predek).rodic;
             } else {
-                katalog.chyba = QStringLiteral("Invalid level (%1) for item \"%2\"")
-                                    .arg(uroven)
-                                    .arg(textuzlu);
+                katalog.chyba
+                    = QCoreApplication::translate("katalog", "Invalid level (%1) for item \"%2\"")
+                          .arg(uroven)
+                          .arg(textuzlu);
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #include "novaverze.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 
 Tnovaverze ctinovaverzi(const QByteArray &xml)
@@ -12,7 +13,10 @@ Tnovaverze ctinovaverzi(const QByteArray &xml)
     // The reader finds the encoding itself, from a byte-order mark or the
     // XML declaration.
     if (!document.setContent(xml, &message, &line, &column)) {
-        nova.popis = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        nova.popis = QCoreApplication::translate("novaverze", "%1 (line %2, column %3)")
+                         .arg(message)
+                         .arg(line)
+                         .arg(column);
         nova.selhalo = true;
         return nova;
     }
@@ -27,7 +31,9 @@ Tnovaverze ctinovaverzi(const QByteArray &xml)
         if (child.isNull())
             return true;
         if (!child.firstChildElement().isNull()) {
-            nova.popis = QStringLiteral("The element \"%1\" holds more than text.").arg(name);
+            nova.popis = QCoreApplication::translate(
+                "novaverze", "The element \"%1\" holds more than text.")
+                             .arg(name);
             nova.selhalo = true;
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "souboryveslozce.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +30,16 @@ QByteArray precti(const QString &cesta)
     // would block the window, or never end.
     const QFileInfo info(cesta);
     if (info.exists() && !info.isFile())
-        throw Chyba(QStringLiteral("Cannot open file \"%1\". It is not a regular file.")
-                        .arg(QDir::toNativeSeparators(cesta)));
+        throw Chyba(QCoreApplication::translate("slovnik", "Cannot open file \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(cesta),
+                            QCoreApplication::translate("slovnik", "It is not a regular file.")));
     QFile file(cesta);
     if (!file.open(QIODevice::ReadOnly))
-        throw Chyba(QStringLiteral("Cannot open file \"%1\". %2")
+        throw Chyba(QCoreApplication::translate("slovnik", "Cannot open file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Chyba(QStringLiteral("Cannot read file \"%1\". %2")
+        throw Chyba(QCoreApplication::translate("slovnik", "Cannot read file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));
     return data;
 }
@@ -447,7 +449,7 @@ QStringList seznamslovniku(const QString &slozka)
 {
     const QDir dir(slozka);
     if (slozka.isEmpty() || !dir.exists())
-        throw Chyba(QStringLiteral("The folder \"%1\" was not found.")
+        throw Chyba(QCoreApplication::translate("slovnik", "The folder \"%1\" was not found.")
                         .arg(QDir::toNativeSeparators(slozka)));
     // Only regular files: FIFOs, devices and sockets are left out by the
     // filter, links that lead to one by the check below.
@@ -512,7 +514,7 @@ void ulozradky(const QString &cesta, const QStringList &radky)
     }
     QSaveFile file(cesta);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Chyba(QStringLiteral("Cannot write file \"%1\". %2")
+        throw Chyba(QCoreApplication::translate("slovnik", "Cannot write file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));
 }
 

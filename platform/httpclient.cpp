@@ -1,5 +1,6 @@
 #include "httpclient.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
@@ -147,7 +148,8 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
             reply->abort();
     };
     const auto tooLarge = [&bounds] {
-        return QStringLiteral("The answer is larger than %1 bytes.").arg(bounds.maxBytes);
+        return QCoreApplication::translate("httpclient", "The answer is larger than %1 bytes.")
+            .arg(bounds.maxBytes);
     };
     const auto take = [&] {
         if (!failure.isEmpty())
@@ -160,7 +162,9 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
             if (received > bounds.maxBytes)
                 fail(tooLarge());
             else if (!onData(piece))
-                fail(m_lastError.isEmpty() ? QStringLiteral("Write error") : m_lastError);
+                fail(m_lastError.isEmpty()
+                        ? QCoreApplication::translate("httpclient", "Write error")
+                        : m_lastError);
         }
     };
     reply->setReadBufferSize(readBufferBytes);
@@ -172,7 +176,7 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
         if (sameServer(origin, resolved))
             Q_EMIT reply->redirectAllowed();
         else
-            fail(QStringLiteral("Redirect to another server refused: %1")
+            fail(QCoreApplication::translate("httpclient", "Redirect to another server refused: %1")
                      .arg(resolved.toDisplayString()));
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -195,7 +199,9 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        fail(QStringLiteral("Timeout: the transfer took longer than %1 ms").arg(deadlineMs));
+        fail(QCoreApplication::translate(
+            "httpclient", "Timeout: the transfer took longer than %1 ms")
+                 .arg(deadlineMs));
     });
     deadline.start(deadlineMs);
 
@@ -205,7 +211,8 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
     // The loop also ends when its thread or the application quits; what has
     // arrived by then is not the whole answer.
     if (!reply->isFinished())
-        fail(QStringLiteral("The transfer was interrupted before it ended."));
+        fail(QCoreApplication::translate(
+            "httpclient", "The transfer was interrupted before it ended."));
     take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -213,7 +220,8 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
         m_lastError = failure;
     } else if (reply->error() != QNetworkReply::NoError) {
         m_lastError = reply->error() == QNetworkReply::OperationCanceledError
-            ? QStringLiteral("Timeout: no answer within %1 ms").arg(m_timeoutMs)
+            ? QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms")
+                  .arg(m_timeoutMs)
             : reply->errorString();
     } else if (status >= 400) {
         m_lastError = QStringLiteral("HTTP %1").arg(status);
@@ -268,7 +276,8 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
     }
     if (accept && !accept(hash.result())) {
         file.cancelWriting();
-        m_lastError = QStringLiteral("The downloaded file was not accepted.");
+        m_lastError
+            = QCoreApplication::translate("httpclient", "The downloaded file was not accepted.");
         return false;
     }
     if (!file.commit()) {

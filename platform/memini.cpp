@@ -3,6 +3,7 @@
 #include "initext.h"
 #include "textcodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -391,13 +392,13 @@ void TMemIniFile::loadFile()
 
     const auto fail = [this](const QString &why) {
         m_loadError = true;
-        m_errorString
-            = QStringLiteral("Cannot open file \"%1\". %2").arg(shownName(m_fileName), why);
+        m_errorString = QCoreApplication::translate("memini", "Cannot open file \"%1\". %2")
+                            .arg(shownName(m_fileName), why);
     };
     // A folder, a pipe or a device in the file's place is refused before
     // reading, so nothing can block here.
     if (!info.isFile()) {
-        fail(QStringLiteral("It is not a regular file."));
+        fail(QCoreApplication::translate("memini", "It is not a regular file."));
         return;
     }
     QFile file(m_fileName);
@@ -412,7 +413,7 @@ void TMemIniFile::loadFile()
     }
     if (!parseBytes(bytes)) {
         const auto expected = m_encoding ? m_encoding : platform::encodingFromBom(bytes);
-        fail(QStringLiteral("Its content is not valid text in %1.")
+        fail(QCoreApplication::translate("memini", "Its content is not valid text in %1.")
                  .arg(platform::encodingName(expected)));
     }
 }
@@ -436,12 +437,12 @@ bool TMemIniFile::UpdateFile()
 bool TMemIniFile::saveBytes(const QByteArray &bytes)
 {
     const auto fail = [this](const QString &why) {
-        m_errorString
-            = QStringLiteral("Cannot create file \"%1\". %2").arg(shownName(m_fileName), why);
+        m_errorString = QCoreApplication::translate("memini", "Cannot create file \"%1\". %2")
+                            .arg(shownName(m_fileName), why);
         return false;
     };
     if (m_fileName.isEmpty())
-        return fail(QStringLiteral("No file name is set."));
+        return fail(QCoreApplication::translate("memini", "No file name is set."));
     QSaveFile file(m_fileName);
     // A folder that allows no temporary file beside the target (a read-only
     // program folder) while the file itself is writable: the file is written

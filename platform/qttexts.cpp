@@ -1,6 +1,7 @@
 #include "qttexts.h"
 
 #include "langmanengine.h"
+#include "owntexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -18,8 +19,17 @@ TQtTexts::TQtTexts(TLangManEngine *engine, QObject *parent)
 
 TQtTexts::~TQtTexts()
 {
-    if (m_translator)
-        QCoreApplication::removeTranslator(m_translator.get());
+    removeTranslators();
+}
+
+void TQtTexts::removeTranslators()
+{
+    for (std::unique_ptr<QTranslator> *translator : { &m_translator, &m_ownTexts }) {
+        if (*translator) {
+            QCoreApplication::removeTranslator(translator->get());
+            translator->reset();
+        }
+    }
 }
 
 QString TQtTexts::languageCode(const QString &isoCode)
@@ -40,10 +50,7 @@ QString TQtTexts::folder()
 
 void TQtTexts::apply()
 {
-    if (m_translator) {
-        QCoreApplication::removeTranslator(m_translator.get());
-        m_translator.reset();
-    }
+    removeTranslators();
     QString isoCode;
     const QString current = m_engine->currentLanguage();
     for (const TLanguageInfo &language : m_engine->languages())
@@ -61,4 +68,10 @@ void TQtTexts::apply()
     if (translator->load(QStringLiteral("qt_") + code, folder())
         && QCoreApplication::installTranslator(translator.get()))
         m_translator = std::move(translator);
+    // The program's own messages, written in English, in the language too.
+    if (TOwnTexts::speaks(code)) {
+        auto own = std::make_unique<TOwnTexts>();
+        if (QCoreApplication::installTranslator(own.get()))
+            m_ownTexts = std::move(own);
+    }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Qt's own texts (the buttons of message boxes, the file dialog, the edit
-// menus of text fields) in the interface language: Qt's translation for the
-// current language of a localisation engine, installed in the application
-// and replaced whenever the language changes.
+// menus of text fields) and the program's own messages (TOwnTexts) in the
+// interface language: the translations for the current language of a
+// localisation engine, installed in the application and replaced whenever
+// the language changes.
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,9 @@ public:
 
 private:
     void apply();
+    void removeTranslators();
 
     TLangManEngine *m_engine;
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_ownTexts;
 };

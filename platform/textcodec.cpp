@@ -1,5 +1,6 @@
 #include "textcodec.h"
 
+#include <QCoreApplication>
 #include <QSysInfo>
 
 namespace platform {
@@ -78,10 +79,10 @@ QByteArray encodeText(const QString &text, QStringConverter::Encoding encoding)
 QString encodingName(std::optional<QStringConverter::Encoding> encoding)
 {
     if (!encoding || *encoding == QStringConverter::System)
-        return QStringLiteral("the system encoding");
+        return QCoreApplication::translate("textcodec", "the system encoding");
     if (const char *name = QStringConverter::nameForEncoding(*encoding))
         return QString::fromLatin1(name);
-    return QStringLiteral("its encoding");
+    return QCoreApplication::translate("textcodec", "its encoding");
 }
 
 } // namespace platform

@@ -28,14 +28,34 @@ fail_shot() {
   local name=$1
   shift
   echo "FAIL: $*"
+  # What the desktop looked like, for a failure seen only on another machine.
+  echo "window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
+  echo "active window: $(xdotool getactivewindow 2>&1)"
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    echo "window $id: $(xdotool getwindowname "$id" 2>&1)"
+  done
   command -v import >/dev/null && import -window root "$shots/desktop-$name-failed.png" || true
   exit 1
 }
 
-# Waits up to 20 s for a visible window whose title matches; prints its id.
+# Waits up to 60 s for the window manager to take the screen. On a fresh
+# machine its first start can take seconds (font caches are built), and a
+# window mapped before it runs is managed later but never activated.
+wait_wm() {
+  for _ in $(seq 600); do
+    case "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" in
+      *"window id"*) return 0;;
+    esac
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 60 s for a visible window whose title matches; prints its id.
 window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1

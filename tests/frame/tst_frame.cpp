@@ -236,6 +236,9 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.size(), 1);
         QVERIFY(t.seams.boxes.at(0).text.contains("mopik.ini"));
         // The program's own words and the caption in the interface language.
+        QVERIFY2(t.seams.boxes.at(0).text.contains(QStringLiteral(
+                     "\" nelze otevřít. Jeho obsah není platný text v kódování systému.\n")),
+            qPrintable(t.seams.boxes.at(0).text));
         QCOMPARE(t.seams.boxes.at(0).title, QStringLiteral("chyba"));
         QVERIFY(t.seams.boxes.at(0).text.endsWith(QStringLiteral(
             "\nSoubor nastavení zůstává, jak je; nastavení tohoto spuštění se neuloží.")));

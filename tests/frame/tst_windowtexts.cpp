@@ -2,15 +2,19 @@
 // whole text after a switch, and Qt's own texts (dialog buttons) speak the
 // interface language.
 
+#include "hostileserver.h"
 #include "langflagscombo.h"
 #include "langmanengine.h"
+#include "owntexts.h"
 #include "qttexts.h"
 #include "trainer.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QtTest>
 
@@ -20,31 +24,9 @@ struct Languages : Trainer
 {
     Languages()
     {
-        QDir().mkpath(folder() + "lng");
-        QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.lng", folder() + "lng/English.lng");
-        QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.png", folder() + "lng/English.png");
+        shipLanguages();
         start();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    // Chooses a language as the learner does: the settings tab, then the
-    // arrow keys on the flag combo.
-    void choose(const QString &language)
-    {
-        QTabBar *tabs = form->pc1()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {},
-            tabs->tabRect(form->pc1()->indexOf(form->nstavenits())).center());
-        TLangFlagsCombo *combo = form->LangFlagsCombo1();
-        const int target = combo->findText(language);
-        QVERIFY2(target >= 0, qPrintable(language));
-        combo->setFocus(Qt::TabFocusReason);
-        const Qt::Key key = target > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
-        while (combo->currentIndex() != target) {
-            const int before = combo->currentIndex();
-            QTest::keyClick(combo, key);
-            QVERIFY(combo->currentIndex() != before);
-        }
-        QCOMPARE(dm->LangManEngine1->currentLanguage(), language);
     }
 };
 
@@ -61,6 +43,31 @@ QList<QWidget *> textControls(QWidget *form)
             controls.append(box);
     }
     return controls;
+}
+
+// Points the trainer back at its default server when the test is over.
+struct ServerUrlGuard
+{
+    ~ServerUrlGuard() { setMakerBaseUrl(QString()); }
+};
+
+// The texts the program's sources hand to QCoreApplication::translate, with
+// their contexts.
+QList<QPair<QByteArray, QByteArray>> translatedTexts(const QString &folder)
+{
+    static const QRegularExpression call(QStringLiteral(
+        R"re(QCoreApplication::translate\(\s*"([^"]+)",\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
+    QList<QPair<QByteArray, QByteArray>> texts;
+    QDirIterator it(folder, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch &m : call.globalMatch(source))
+            texts.append({ m.captured(1).toUtf8(), m.captured(2).replace("\\\"", "\"").toUtf8() });
+    }
+    return texts;
 }
 
 } // namespace
@@ -82,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QStringList, switches);
         Languages t;
         for (const QString &language : switches)
-            t.choose(language);
+            t.chooseLanguage(language);
         // The value labels hold numbers during a test.
         t.form->zobrazhodnoceni(100, 100, 1000, -100);
 
@@ -155,14 +162,93 @@ private Q_SLOTS:
         // Dates, numbers and sizes follow the language as well.
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
         QCOMPARE(QLocale().language(), QLocale::Czech);
-        t.choose("English");
+        t.chooseLanguage("English");
         QCOMPARE(yesText(), QStringLiteral("&Yes"));
         QCOMPARE(QLocale().language(), QLocale::English);
-        t.choose("Czech");
+        t.chooseLanguage("Czech");
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
         QCOMPARE(QLocale().language(), QLocale::Czech);
         QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat),
             QStringLiteral("13.12.26"));
+    }
+
+    // The program's own messages (the version check's answer, the settings
+    // file) speak the interface language, as the window's texts do.
+    void ownMessagesFollowTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("settings");
+        const QByteArray nested = "<verze><popis><b>nový</b></popis></verze>";
+        const QByteArray broken = "<verze><popis>nový";
+        QTest::newRow("Czech at start, nested answer")
+            << QStringList {} << nested << "Prvek \"popis\" obsahuje víc než text."
+            << "\" nelze vytvořit. ";
+        QTest::newRow("Czech at start, broken answer")
+            << QStringList {} << broken << "Předčasný konec dokumentu. (řádek 1, sloupec 18)"
+            << "\" nelze vytvořit. ";
+        QTest::newRow("English, nested answer")
+            << QStringList { "English" } << nested << "The element \"popis\" holds more than text."
+            << "Cannot create file \"";
+        QTest::newRow("English, broken answer") << QStringList { "English" } << broken
+                                                << "Premature end of document. (line 1, column 18)"
+                                                << "Cannot create file \"";
+        QTest::newRow("back to Czech") << QStringList { "English", "Czech" } << nested
+                                       << "Prvek \"popis\" obsahuje víc než text."
+                                       << "\" nelze vytvořit. ";
+    }
+    void ownMessagesFollowTheInterfaceLanguage()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, message);
+        QFETCH(QString, settings);
+        HostileServer server([answer](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { answer, HostileServer::Mode::Whole, 200, {} };
+        });
+        QVERIFY(server.listen());
+        ServerUrlGuard guard;
+        setMakerBaseUrl(server.baseUrl());
+        Languages t;
+        for (const QString &language : switches)
+            t.chooseLanguage(language);
+        // Showing the about tab checks for a new version again.
+        t.showTab(t.form->oprogramuts());
+        QVERIFY(t.waitForChecks());
+        const QString memo = t.form->popism()->toPlainText();
+        QVERIFY2(memo.contains(message), qPrintable(memo));
+        // A folder where the settings file goes: closing reports it.
+        QDir().mkpath(t.ini());
+        t.close();
+        QCOMPARE(t.seams.boxes.size(), 1);
+        const QString box = t.seams.boxes.at(0).text;
+        QVERIFY2(box.contains(settings) && box.contains("mopik.ini"), qPrintable(box));
+    }
+
+    // Every message the sources translate has its Czech text: without it the
+    // message would stay English in the Czech interface.
+    void everyOwnMessageHasItsCzechText()
+    {
+        TOwnTexts czech;
+        QVERIFY(QCoreApplication::installTranslator(&czech));
+        QStringList missing;
+        int found = 0;
+        for (const char *folder : { "/app", "/platform" }) {
+            for (const auto &[context, english] :
+                translatedTexts(QStringLiteral(MOPIK_SOURCE_DIR) + QLatin1String(folder))) {
+                ++found;
+                if (QCoreApplication::translate(context.constData(), english.constData())
+                    == QString::fromUtf8(english))
+                    missing.append(QString::fromUtf8(context + ": " + english));
+            }
+        }
+        QCoreApplication::removeTranslator(&czech);
+        QVERIFY(found > 10); // the scan finds the calls
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+        // Without the translation (English) the texts stay as written.
+        QCOMPARE(QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms"),
+            QStringLiteral("Timeout: no answer within %1 ms"));
     }
 };
 

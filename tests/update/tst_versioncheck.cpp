@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -111,7 +112,8 @@ private Q_SLOTS:
         QTest::addRow("unreachable, about tab")
             << int(Server::Unreachable) << true << "Connection refused";
         // Read on, it would fill the memory: it is cut off at its bound.
-        QTest::addRow("endless version answer") << int(Server::Endless) << false << "larger than";
+        QTest::addRow("endless version answer")
+            << int(Server::Endless) << false << "Odpověď je větší než";
     }
     void failedCheckOffersNoUpdate()
     {
@@ -163,6 +165,72 @@ private Q_SLOTS:
                 QStringLiteral("existují aktualizace, 2.00.00.02 --> "));
             QCOMPARE(t.form->sb2()->currentMessage(), t.form->popism()->toPlainText());
         }
+    }
+
+    // The start-up check (its connection test and its thread) waits until
+    // the window has been painted, then runs and shows its answer.
+    void startUpCheckBeginsAfterTheFirstPaint()
+    {
+        UpdateScene scene;
+        Trainer &t = scene.t;
+        scene.s.offer("2.00.00.05", "", "Pětka.");
+        scene.s.start();
+        struct Paints : QObject
+        {
+            std::atomic<bool> painted = false;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted = true;
+                return false;
+            }
+        } watch;
+        // The connection test is the check's first step; the check's thread
+        // asks once more.
+        std::atomic<int> asked = 0;
+        std::atomic<bool> paintedWhenFirstAsked = false;
+        platform::seams().internetConnected = [&] {
+            if (asked++ == 0)
+                paintedWhenFirstAsked = bool(watch.painted);
+            return true;
+        };
+        t.start(false);
+        QCOMPARE(int(asked), 0);
+        QVERIFY(t.form->vlakno.isNull());
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
+        QVERIFY(t.form->kontrolacekanavykresleni());
+
+        t.form->installEventFilter(&watch);
+        QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
+        QVERIFY(t.waitForChecks());
+        QVERIFY(asked >= 1);
+        QVERIFY(paintedWhenFirstAsked);
+        QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("2.00.00.05"));
+        QCOMPARE(t.form->popism()->toPlainText(), QStringLiteral("Pětka."));
+
+        // Later paints start no further check.
+        const int checks = asked;
+        t.form->repaint();
+        QCoreApplication::processEvents();
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
+        QCOMPARE(int(asked), checks);
+    }
+
+    // A window closed before it was ever painted asks nothing.
+    void windowClosedBeforeItsFirstPaintStartsNoCheck()
+    {
+        Trainer t;
+        int asked = 0;
+        platform::seams().internetConnected = [&asked] {
+            ++asked;
+            return true;
+        };
+        t.start(false);
+        t.close();
+        QVERIFY(!t.form->kontrolacekanavykresleni());
+        QTest::qWait(50);
+        QCOMPARE(asked, 0);
+        QVERIFY(t.form->vlakno.isNull());
     }
 
     void offlineStartsNoCheck()
@@ -233,8 +301,8 @@ private Q_SLOTS:
         for (int round = 0; round < 3; ++round) {
             Trainer t;
             t.start(false);
+            QTRY_VERIFY(!t.form->vlakno.isNull());
             QPointer<Tgetnovaverze> check = t.form->vlakno;
-            QVERIFY(check);
             // The window handles no events meanwhile, so an answered check
             // stops at its hand-over and waits for the window: going away
             // then must neither hang nor show anything. Whichever point the

@@ -1,5 +1,7 @@
 #include "httpclient.h"
 
+#include "httpstream.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,17 +25,6 @@ QByteArray encodeFormPart(const QString &text)
     QByteArray encoded = text.toUtf8().toPercentEncoding(QByteArray(" "));
     encoded.replace(' ', '+');
     return encoded;
-}
-
-// Whether `target` lies on the same server as `origin`: scheme, host and
-// port.
-bool sameServer(const QUrl &origin, const QUrl &target)
-{
-    const auto defaultPort
-        = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
-    return origin.scheme() == target.scheme()
-        && origin.host().compare(target.host(), Qt::CaseInsensitive) == 0
-        && origin.port(defaultPort(origin)) == target.port(defaultPort(target));
 }
 
 // What the network layer may hold of an answer that the caller has not read
@@ -147,10 +138,7 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
         if (!reply->isFinished())
             reply->abort();
     };
-    const auto tooLarge = [&bounds] {
-        return QCoreApplication::translate("httpclient", "The answer is larger than %1 bytes.")
-            .arg(bounds.maxBytes);
-    };
+    const auto tooLarge = [&bounds] { return httptexts::tooLarge(bounds.maxBytes); };
     const auto take = [&] {
         if (!failure.isEmpty())
             return;
@@ -176,8 +164,7 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
         if (sameServer(origin, resolved))
             Q_EMIT reply->redirectAllowed();
         else
-            fail(QCoreApplication::translate("httpclient", "Redirect to another server refused: %1")
-                     .arg(resolved.toDisplayString()));
+            fail(httptexts::redirectRefused(resolved));
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QIODevice::readyRead, &loop, take);
@@ -193,16 +180,11 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
         QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
             [&progress](qint64 done, qint64 total) { progress(done, total); });
     }
-    int deadlineMs = bounds.deadlineMs;
-    if (m_deadlineLimitMs > 0)
-        deadlineMs = qMin(deadlineMs, m_deadlineLimitMs);
+    const int deadlineMs = deadlineFor(bounds);
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        fail(QCoreApplication::translate(
-            "httpclient", "Timeout: the transfer took longer than %1 ms")
-                 .arg(deadlineMs));
-    });
+    QObject::connect(
+        &deadline, &QTimer::timeout, &loop, [&] { fail(httptexts::tookTooLong(deadlineMs)); });
     deadline.start(deadlineMs);
 
     if (!reply->isFinished())
@@ -211,8 +193,7 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
     // The loop also ends when its thread or the application quits; what has
     // arrived by then is not the whole answer.
     if (!reply->isFinished())
-        fail(QCoreApplication::translate(
-            "httpclient", "The transfer was interrupted before it ended."));
+        fail(httptexts::interrupted());
     take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -220,11 +201,10 @@ bool HttpClient::run(QNetworkReply *reply, const Bounds &bounds,
         m_lastError = failure;
     } else if (reply->error() != QNetworkReply::NoError) {
         m_lastError = reply->error() == QNetworkReply::OperationCanceledError
-            ? QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms")
-                  .arg(m_timeoutMs)
+            ? httptexts::silent(m_timeoutMs)
             : reply->errorString();
     } else if (status >= 400) {
-        m_lastError = QStringLiteral("HTTP %1").arg(status);
+        m_lastError = httptexts::status(status);
     }
     reply->deleteLater();
     return m_lastError.isEmpty();
@@ -250,6 +230,11 @@ bool HttpClient::get(const QUrl &url, QByteArray *body, const QList<Header> &hea
     return ok;
 }
 
+int HttpClient::deadlineFor(const Bounds &bounds) const
+{
+    return m_deadlineLimitMs > 0 ? qMin(bounds.deadlineMs, m_deadlineLimitMs) : bounds.deadlineMs;
+}
+
 bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress &progress,
     const Bounds &bounds, Cache cache, const Acceptance &accept)
 {
@@ -260,17 +245,22 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
         return false;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const bool ok = run(
-        m_manager.get(request(url, cache)), bounds,
-        [this, &file, &hash](const QByteArray &piece) {
-            hash.addData(piece);
-            if (file.write(piece) == piece.size())
-                return true;
-            m_lastError = file.errorString();
-            return false;
-        },
-        progress);
-    if (!ok) {
+    // A file may be large and its server fast: it streams to the file over
+    // a socket read only as fast as the file is written.
+    StreamedGet get;
+    get.url = url;
+    get.maxBytes = bounds.maxBytes;
+    get.deadlineMs = deadlineFor(bounds);
+    get.timeoutMs = m_timeoutMs;
+    get.cache = m_manager.cache();
+    get.revalidate = cache == Cache::Revalidate;
+    get.take = [&file, &hash](const QByteArray &piece) {
+        hash.addData(piece);
+        return file.write(piece) == piece.size() ? QString() : file.errorString();
+    };
+    get.progress = progress;
+    m_lastError = streamGet(get);
+    if (!m_lastError.isEmpty()) {
         file.cancelWriting();
         return false;
     }

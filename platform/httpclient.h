@@ -90,7 +90,9 @@ public:
         Cache cache = Cache::Allowed);
     // GET into the file `path`. The file is replaced only when the whole
     // answer arrived (and `accept`, when given, took it); on failure an
-    // existing file stays as it was.
+    // existing file stays as it was. The answer streams to the file over a
+    // socket read only as fast as the file is written (see httpstream.h), so
+    // its memory stays small however fast the server sends.
     bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {},
         const Bounds &bounds = fileBounds, Cache cache = Cache::Allowed,
         const Acceptance &accept = {});
@@ -104,6 +106,8 @@ private:
     bool run(QNetworkReply *reply, const Bounds &bounds,
         const std::function<bool(const QByteArray &)> &onData, const Progress &progress);
     QNetworkRequest request(const QUrl &url, Cache cache);
+    // The deadline of a request with `bounds`, shortened by the limit.
+    int deadlineFor(const Bounds &bounds) const;
 
     QNetworkAccessManager m_manager;
     int m_timeoutMs = defaultTimeoutMs;

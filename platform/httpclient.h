@@ -18,17 +18,16 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
-class QNetworkReply;
-class QNetworkRequest;
+#include <memory>
 
 namespace platform {
+
+class HttpEngine;
 
 class HttpClient
 {
@@ -98,21 +97,22 @@ public:
     // order; the answer's body lands in `reply` when it is given.
     bool postForm(const QUrl &url, const QList<FormField> &fields, QByteArray *reply = nullptr);
 
-    QString lastError() const { return m_lastError; }
+    QString lastError() const;
 
 private:
-    bool run(QNetworkReply *reply, const Bounds &bounds,
-        const std::function<bool(const QByteArray &)> &onData, const Progress &progress);
-    QNetworkRequest request(const QUrl &url, Cache cache);
-
-    QNetworkAccessManager m_manager;
+    // The transfers' engine, from the network module; nullptr when the
+    // module cannot be loaded, and then every request fails with its error.
+    std::unique_ptr<HttpEngine> m_engine;
     int m_timeoutMs = defaultTimeoutMs;
-    int m_deadlineLimitMs = 0;
     QString m_lastError;
 };
 
 // The body of a form post for `fields`: name=value pairs joined by "&", each
 // part percent-encoded as forms are (a blank becomes "+").
 QByteArray encodeForm(const QList<HttpClient::FormField> &fields);
+
+// Whether the system has a network connection: false only when it knows
+// there is none, true too when it cannot tell.
+bool networkReachable();
 
 } // namespace platform

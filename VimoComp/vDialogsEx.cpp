@@ -1,5 +1,6 @@
 #include "vDialogsEx.h"
 
+#include "filedialoglocale.h"
 #include "seams.h"
 #include "vtool.h"
 
@@ -29,6 +30,7 @@ TvFileDialog::TvFileDialog(QWidget *owner, bool save)
     , m_save(save)
 {
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    platform::listInDefaultLocale(this);
     SetOptions(GlobalCfg.vDBToolCfg.FileDialog_Options);
     if (GlobalCfg.vDBToolCfg.FileDialog_InitDialogEvent)
         GlobalCfg.vDBToolCfg.FileDialog_InitDialogEvent(this);

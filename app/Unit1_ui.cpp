@@ -53,12 +53,16 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
     return l;
 }
 
+// A status bar writes in the system's status font (Tahoma 8 points, 11
+// pixels), not in the window's 13 pixels: so a status line with a date and
+// time fits the window's width.
 template <typename Bar = QStatusBar>
 Bar *simpleStatusBar(QWidget *parent, const char *name)
 {
     auto *bar = make<Bar>(parent, name);
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(19);
+    bar->setFont(tahoma(11));
     return bar;
 }
 

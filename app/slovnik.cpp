@@ -13,7 +13,11 @@
 #include <cstdint>
 #include <optional>
 
-#if defined(__SSE2__)
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -78,83 +82,221 @@ bool triznaky(QByteArrayView radek)
         >= 3;
 }
 
-// Calls f(start, length, wellFormed) with each line of UTF-8 text, from
-// `from` on, until f gives false. CR LF, LF and CR end a line; a last line
-// without an end counts, a line end at the very end adds no empty line. A
-// line is well formed when it holds at least one "=" and at least 3 UTF-16
-// code units. One pass finds the lines and checks their form; the text need
-// not be decoded for it, since these three characters are single bytes in
-// UTF-8 and never part of another character.
+// Calls f(start, length) with each line of UTF-8 text, from `from` on,
+// until f gives false. CR LF, LF and CR end a line; a last line without an
+// end counts, a line end at the very end adds no empty line.
 template <typename F> inline void najdiradky(QByteArrayView text, qsizetype from, F &&f)
 {
     const char *const bytes = text.data();
     const qsizetype n = text.size();
-    qsizetype start = from;
-    qsizetype afterCr = -1; // where an LF belongs to the CR before it
-    qsizetype lastEquals = -1; // the last "=" found so far
-    // Ends the line at the CR or LF at k; false when f asks to stop.
-    const auto end = [&](qsizetype k, bool cr) {
-        if (k == afterCr) { // the LF of a CR LF
-            start = k + 1;
-            return true;
+    for (qsizetype start = from; start < n;) {
+        const char *const end
+            = std::find_if(bytes + start, bytes + n, [](char c) { return c == '\n' || c == '\r'; });
+        const qsizetype k = end - bytes;
+        if (!f(start, k - start))
+            return;
+        start = k + 1 + (k + 1 < n && bytes[k] == '\r' && bytes[k + 1] == '\n');
+    }
+}
+
+// The line ends ("\r", "\n") and "=" signs of 64 bytes of text, a bit each.
+struct Znaky
+{
+    std::uint64_t rovnase;
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
+// What a pass over text finds: its lines and whether each is well formed.
+struct Souhrn
+{
+    qsizetype radku = 0;
+    bool spravny = true;
+};
+
+// Where a pass writes the lines that start before each block of 64 bytes
+// (the low 32 bits; `predbloky` holds a place for each block), and the first
+// block past each 2^32 lines.
+struct Index
+{
+    quint32 *predbloky;
+    std::vector<std::size_t> &kroky;
+};
+
+// The pass's state between two blocks.
+struct Stav
+{
+    std::uint64_t konce = std::uint64_t(1) << 63; // of the block before: the text starts a line
+    std::uint64_t cr = 0; // 1 when the block before ends with a CR
+    std::uint64_t prenos = 0; // 1 when an "=" follows the last line end
+    std::uint64_t spatne = 0; // the ends of lines found not well formed
+    qsizetype radku = 0;
+};
+
+// Of the lines that end at the bits `kratke` of the block at `zacatekbloku`,
+// each fewer than 9 bytes long, the ends of those that hold fewer than 3
+// UTF-16 code units; `konce` and `predtim` are the line ends of this block
+// and of the one before.
+[[gnu::noinline]] std::uint64_t kratkeradky(const char *text, qsizetype zacatekbloku,
+    std::uint64_t kratke, std::uint64_t konce, std::uint64_t predtim)
+{
+    std::uint64_t spatne = 0;
+    for (; kratke != 0; kratke &= kratke - 1) {
+        const int bit = __builtin_ctzll(kratke);
+        const std::uint64_t pred = konce & ((std::uint64_t(1) << bit) - 1);
+        const qsizetype zacatek = pred != 0 ? zacatekbloku + 64 - __builtin_clzll(pred)
+                                            : zacatekbloku - __builtin_clzll(predtim);
+        if (!triznaky(QByteArrayView(text + zacatek, zacatekbloku + bit - zacatek)))
+            spatne |= std::uint64_t(1) << bit;
+    }
+    return spatne;
+}
+
+// One block of 64 bytes at `zacatekbloku` (of which `platne` hold text: the
+// bits past them are clear): the lines that start in it, and its lines that
+// are not well formed. Every step works on all the block's bits at once, so
+// the work does not grow with the number of lines.
+[[gnu::always_inline]] inline void blok(
+    Stav &stav, const Znaky &z, std::uint64_t platne, const char *text, qsizetype zacatekbloku)
+{
+    const std::uint64_t konce = z.cr | z.lf;
+    const std::uint64_t lfpocr = z.lf & ((z.cr << 1) | stav.cr);
+    const std::uint64_t konceradku = konce & ~lfpocr; // an LF after a CR ends no line of its own
+    const std::uint64_t zacatky = ((konce << 1) | (stav.konce >> 63)) & ~lfpocr & platne;
+    stav.radku += qsizetype(__builtin_popcountll(zacatky));
+    // An "=" added as a 1 at its place carries through the places that end
+    // no line up to the next line end, which it marks: a line end left
+    // unmarked ends a line without "=".
+#if defined(__x86_64__)
+    unsigned long long soucet;
+    stav.prenos = _addcarry_u64((unsigned char)stav.prenos, ~konceradku, z.rovnase, &soucet);
+#else
+    unsigned long long soucet;
+    const bool ven = __builtin_uaddll_overflow(~konceradku, z.rovnase, &soucet);
+    stav.prenos = __builtin_uaddll_overflow(soucet, stav.prenos, &soucet) | ven;
+#endif
+    std::uint64_t spatne = konceradku & ~soucet;
+    // A line shorter than 9 bytes has another line end (or the text's start)
+    // among the 9 bytes before its end; only such a line may hold fewer than
+    // 3 UTF-16 code units. The last line end of the block before reaches
+    // the first 9 - (its distance from this block) bits.
+    std::uint64_t blizko = konce << 1;
+    blizko |= blizko << 1;
+    blizko |= blizko << 2;
+    blizko |= blizko << 4;
+    blizko |= konce << 9;
+    const int odstup = __builtin_clzll(stav.konce | 1);
+    blizko |= (std::uint64_t(1) << (9 - std::min(odstup, 9))) - 1;
+    if (const std::uint64_t kratke = konceradku & ~spatne & blizko) [[unlikely]]
+        spatne |= kratkeradky(text, zacatekbloku, kratke, konce, stav.konce);
+    stav.spatne |= spatne;
+    stav.konce = konce;
+    stav.cr = z.cr >> 63;
+}
+
+// The pass over the text from `od` on, with `nacti` finding the marks of 64
+// bytes; fills the index when there is one.
+template <typename Nacti>
+[[gnu::always_inline]] inline Souhrn projdi(
+    QByteArrayView text, qsizetype od, Index *index, Nacti nacti)
+{
+    const char *const bytes = text.data();
+    const qsizetype n = text.size();
+    Stav stav;
+    quint32 *predbloky = index ? index->predbloky : nullptr;
+    qsizetype dalsikrok = qsizetype(1) << 32;
+    const auto zapis = [&](qsizetype b) {
+        if (!predbloky)
+            return;
+        if (stav.radku >= dalsikrok) [[unlikely]] {
+            index->kroky.push_back(std::size_t(b));
+            dalsikrok += qsizetype(1) << 32;
         }
-        const qsizetype length = k - start;
-        // Nothing takes more than 3 bytes a code unit: 9 bytes are enough.
-        const bool spravny = lastEquals >= start
-            && (length >= 9 || triznaky(QByteArrayView(bytes + start, length)));
-        if (!f(start, length, spravny))
-            return false;
-        start = k + 1;
-        if (cr)
-            afterCr = k + 1;
-        return true;
+        predbloky[b] = quint32(stav.radku);
     };
-    qsizetype i = from;
-#if defined(__SSE2__)
-    // 64 bytes at a time, with a bit mask of the line ends, one of the CRs
-    // and one of the "=" signs in each block.
-    const __m128i eq = _mm_set1_epi8('=');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
+    qsizetype i = od;
     for (; i + 64 <= n; i += 64) {
-        std::uint64_t signs = 0;
-        std::uint64_t crs = 0;
-        std::uint64_t lfs = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i block
-                = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16 * part));
-            signs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq))))
-                << (16 * part);
-            crs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))))
-                << (16 * part);
-            lfs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
-                << (16 * part);
-        }
-        for (std::uint64_t ends = crs | lfs; ends != 0; ends &= ends - 1) {
-            const int bit = __builtin_ctzll(ends);
-            const std::uint64_t before = signs & ((std::uint64_t(1) << bit) - 1);
-            if (before != 0)
-                lastEquals = i + 63 - __builtin_clzll(before);
-            if (!end(i + bit, (crs >> bit) & 1))
-                return;
-        }
-        if (signs != 0)
-            lastEquals = i + 63 - __builtin_clzll(signs);
+        zapis((i - od) / 64);
+        blok(stav, nacti(bytes + i), ~std::uint64_t(0), bytes, i);
+    }
+    if (i < n) {
+        // The last bytes, in a block of their own whose rest holds no marks.
+        alignas(64) char posledni[64] = {};
+        std::memcpy(posledni, bytes + i, std::size_t(n - i));
+        zapis((i - od) / 64);
+        blok(stav, nacti(posledni), (std::uint64_t(1) << (n - i)) - 1, bytes, i);
+    }
+    Souhrn souhrn { stav.radku, stav.spatne == 0 };
+    // A last line without an end: it holds "=" when one carries past the
+    // last line end.
+    if (n > od && bytes[n - 1] != '\n' && bytes[n - 1] != '\r') {
+        qsizetype zacatek = n - 1;
+        while (zacatek > od && bytes[zacatek - 1] != '\n' && bytes[zacatek - 1] != '\r')
+            --zacatek;
+        souhrn.spravny = souhrn.spravny && stav.prenos != 0
+            && triznaky(QByteArrayView(bytes + zacatek, n - zacatek));
+    }
+    return souhrn;
+}
+
+Znaky znaky(const char *p)
+{
+    Znaky z = { 0, 0, 0 };
+#if defined(__SSE2__)
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int part = 0; part < 4; ++part) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * part));
+        z.rovnase |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq))))
+            << (16 * part);
+        z.cr |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))))
+            << (16 * part);
+        z.lf |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
+            << (16 * part);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        z.rovnase |= std::uint64_t(p[k] == '=') << k;
+        z.cr |= std::uint64_t(p[k] == '\r') << k;
+        z.lf |= std::uint64_t(p[k] == '\n') << k;
     }
 #endif
-    for (; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '=')
-            lastEquals = i;
-        else if ((c == '\n' || c == '\r') && !end(i, c == '\r'))
-            return;
-    }
-    if (start < n) {
-        const qsizetype length = n - start;
-        f(start, length,
-            lastEquals >= start
-                && (length >= 9 || triznaky(QByteArrayView(bytes + start, length))));
-    }
+    return z;
+}
+
+[[gnu::flatten]] Souhrn pocitejradky(QByteArrayView text, qsizetype od, Index *index)
+{
+    return projdi(text, od, index, znaky);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx512bw,popcnt")]] Znaky znakyavx512(const char *p)
+{
+    const __m512i block = _mm512_loadu_si512(p);
+    return { _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('=')),
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')),
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) };
+}
+
+[[gnu::target("avx512bw,popcnt"), gnu::flatten]] Souhrn pocitejradkyavx512(
+    QByteArrayView text, qsizetype od, Index *index)
+{
+    return projdi(text, od, index, znakyavx512);
+}
+#endif
+
+// The lines of UTF-8 text from `od` on and whether all are well formed, by
+// the processor's widest comparisons; fills the index when there is one.
+Souhrn radkytextu(QByteArrayView text, qsizetype od, Index *index)
+{
+#if defined(__x86_64__)
+    static const bool avx512
+        = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
+    if (avx512)
+        return pocitejradkyavx512(text, od, index);
+#endif
+    return pocitejradky(text, od, index);
 }
 
 // Where the text of UTF-8 bytes starts: after a byte-order mark.
@@ -190,65 +332,99 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     {
         QByteArrayView nazev;
         std::uint32_t hash;
+        std::size_t misto;
     };
     const auto existuje = [&](const Obrazek &o) {
         return (o.nazev.isValidUtf8()
-                   && slozka->obsahuje(std::string_view(o.nazev.data(), o.nazev.size()), o.hash))
+                   && slozka->obsahuje(
+                       std::string_view(o.nazev.data(), o.nazev.size()), o.hash, o.misto))
             || QFileInfo(obrazky + QString::fromUtf8(o.nazev)).isFile();
     };
-    // Each name's slot of the listing is fetched from memory a few names
-    // before it is looked at; the names are looked at in the order of the
-    // lines, and the first missing picture ends the check.
+    // The names are looked up in the order of the lines, in three steps
+    // `ahead` names apart (see SouboryVeSlozce::predcti), and the first
+    // missing picture ends the check.
     constexpr std::size_t ahead = 16;
-    Obrazek cekajici[ahead];
+    constexpr std::size_t mist = 4 * ahead; // more than the names under way
+    Obrazek cekajici[mist];
     std::size_t nalezeno = 0;
+    std::size_t pripraveno = 0;
     std::size_t overeno = 0;
-    for (qsizetype i = 0; i < radky.size(); ++i) {
-        const auto obrazek = tretipole(radky.bajty(i));
+    bool vsechny = true;
+    // The lines a test appends repeat lines of the file: the file's lines
+    // name every picture.
+    const QByteArray &text = radky.data();
+    najdiradky(text, zacateksutf8(text), [&](qsizetype zacatek, qsizetype delka) {
+        const auto obrazek = tretipole(QByteArrayView(text.constData() + zacatek, delka));
         if (!obrazek)
-            continue;
+            return true;
         if (!slozka)
             slozka.emplace(obrazky);
         const std::uint32_t hash
             = SouboryVeSlozce::hash(std::string_view(obrazek->data(), obrazek->size()));
         slozka->predcti(hash);
-        if (nalezeno - overeno == ahead && !existuje(cekajici[overeno++ % ahead]))
-            return false;
-        cekajici[nalezeno++ % ahead] = { *obrazek, hash };
+        cekajici[nalezeno++ % mist] = { *obrazek, hash, 0 };
+        if (nalezeno - pripraveno > ahead) {
+            Obrazek &o = cekajici[pripraveno++ % mist];
+            o.misto = slozka->predctinazev(o.hash);
+        }
+        if (pripraveno - overeno > ahead)
+            vsechny = existuje(cekajici[overeno++ % mist]);
+        return vsechny;
+    });
+    for (; vsechny && pripraveno < nalezeno; ++pripraveno) {
+        Obrazek &o = cekajici[pripraveno % mist];
+        o.misto = slozka->predctinazev(o.hash);
     }
-    while (overeno < nalezeno)
-        if (!existuje(cekajici[overeno++ % ahead]))
-            return false;
-    return true;
+    while (vsechny && overeno < nalezeno)
+        vsechny = existuje(cekajici[overeno++ % mist]);
+    return vsechny;
 }
 
 } // namespace
 
 Radky::Radky(QByteArray utf8)
     : m_data(std::move(utf8))
+    , m_od(zacateksutf8(m_data))
 {
-    // Room for lines of 16 bytes on average, so that the places of a large
-    // dictionary are rarely moved while they are found; room not written to
-    // costs no memory.
-    m_zacatky.reserve(std::size_t(m_data.size() / 16 + 16));
-    najdiradky(m_data, zacateksutf8(m_data), [this](qsizetype zacatek, qsizetype, bool spravny) {
-        while (zacatek >> 32 > qsizetype(m_kroky4g.size()))
-            m_kroky4g.push_back(qsizetype(m_zacatky.size()));
-        m_zacatky.push_back(quint32(zacatek));
-        m_spravnyformat = m_spravnyformat && spravny;
-        return true;
-    });
+    m_predbloky.resize(std::size_t((m_data.size() - m_od + 63) / 64));
+    Index index { m_predbloky.data(), m_kroky };
+    const Souhrn souhrn = radkytextu(m_data, m_od, &index);
+    m_pocet = souhrn.radku;
+    m_spravnyformat = souhrn.spravny;
+}
+
+qsizetype Radky::predblokem(std::size_t b) const
+{
+    const auto krok = std::upper_bound(m_kroky.begin(), m_kroky.end(), b) - m_kroky.begin();
+    return (qsizetype(krok) << 32) + m_predbloky[b];
 }
 
 QByteArrayView Radky::bajty(qsizetype i) const
 {
     const qsizetype radek = puvodni(i);
-    const auto krok
-        = std::upper_bound(m_kroky4g.begin(), m_kroky4g.end(), radek) - m_kroky4g.begin();
-    const qsizetype zacatek = (qsizetype(krok) << 32) + m_zacatky[std::size_t(radek)];
+    // The block where the line starts: the last one with no more lines
+    // before it, among the blocks that count the same 2^32 lines.
+    const auto krok = std::size_t(radek >> 32);
+    const std::size_t od = krok == 0 ? 0 : m_kroky[krok - 1];
+    const std::size_t po = krok < m_kroky.size() ? m_kroky[krok] : m_predbloky.size();
+    const std::size_t b = std::size_t(std::upper_bound(m_predbloky.begin() + qsizetype(od),
+                                          m_predbloky.begin() + qsizetype(po), quint32(radek))
+                              - m_predbloky.begin())
+        - 1;
+    // Its start among the starts in that block.
     const char *const text = m_data.constData();
-    const char *const konec = std::find_if(
-        text + zacatek, text + m_data.size(), [](char c) { return c == '\n' || c == '\r'; });
+    const qsizetype n = m_data.size();
+    qsizetype zbyva = radek - predblokem(b);
+    qsizetype zacatek = m_od + qsizetype(b) * 64;
+    for (;; ++zacatek) {
+        const bool zacina = zacatek == m_od
+            || ((text[zacatek - 1] == '\n' || text[zacatek - 1] == '\r')
+                && !(text[zacatek - 1] == '\r' && text[zacatek] == '\n'));
+        if (zacina && zbyva-- == 0)
+            break;
+    }
+    const char *const konec
+        = std::find_if(text + zacatek, text + n, [](char c) { return c == '\n' || c == '\r'; });
     return QByteArrayView(text + zacatek, konec);
 }
 
@@ -295,13 +471,8 @@ bool spravnyformat(const QString &nazevsouboru)
 {
     // Checked on the file's bytes directly: a large dictionary is not cut
     // into lines only to be looked at once.
-    bool wellFormed = true;
     const QByteArray data = precti(nazevsouboru);
-    najdiradky(data, zacateksutf8(data), [&wellFormed](qsizetype, qsizetype, bool spravny) {
-        wellFormed = spravny;
-        return wellFormed;
-    });
-    return wellFormed;
+    return radkytextu(data, zacateksutf8(data), nullptr).spravny;
 }
 
 QString vslozce(const QString &slozka, const QString &nazev)

@@ -89,7 +89,9 @@ public:
         Cache cache = Cache::Allowed);
     // GET into the file `path`. The file is replaced only when the whole
     // answer arrived (and `accept`, when given, took it); on failure an
-    // existing file stays as it was.
+    // existing file stays as it was. The answer streams to the file over a
+    // socket read only as fast as the file is written (see network/httpstream.h), so
+    // its memory stays small however fast the server sends.
     bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {},
         const Bounds &bounds = fileBounds, Cache cache = Cache::Allowed,
         const Acceptance &accept = {});

@@ -1,5 +1,6 @@
 #include "seams.h"
 
+#include "filedialoglocale.h"
 #include "heldkeys.h"
 #include "httpclient.h"
 
@@ -51,6 +52,7 @@ Seams makeDefaults()
     s.saveFileName = [](QWidget *parent, const QString &caption, const QString &folder,
                         const QString &filter, const QString &defaultSuffix) {
         QFileDialog dialog(parent, caption, folder, filter);
+        listInDefaultLocale(&dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,4 +1,5 @@
 #include "httpengine.h"
+#include "httpstream.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
@@ -18,17 +19,6 @@
 namespace platform {
 
 namespace {
-
-// Whether `target` lies on the same server as `origin`: scheme, host and
-// port.
-bool sameServer(const QUrl &origin, const QUrl &target)
-{
-    const auto defaultPort
-        = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
-    return origin.scheme() == target.scheme()
-        && origin.host().compare(target.host(), Qt::CaseInsensitive) == 0
-        && origin.port(defaultPort(origin)) == target.port(defaultPort(target));
-}
 
 // What the network layer may hold of an answer that the caller has not read
 // yet. Without a bound it takes in whatever arrives, however fast, while
@@ -81,6 +71,8 @@ private:
     bool run(QNetworkReply *reply, const Bounds &bounds,
         const std::function<bool(const QByteArray &)> &onData, const Progress &progress);
     QNetworkRequest request(const QUrl &url, Cache cache);
+    // The deadline of a request with `bounds`, shortened by the limit.
+    int deadlineFor(const Bounds &bounds) const;
 
     QNetworkAccessManager m_manager;
     int m_timeoutMs = HttpClient::defaultTimeoutMs;
@@ -162,10 +154,7 @@ bool QtHttpEngine::run(QNetworkReply *reply, const Bounds &bounds,
         if (!reply->isFinished())
             reply->abort();
     };
-    const auto tooLarge = [&bounds] {
-        return QCoreApplication::translate("httpclient", "The answer is larger than %1 bytes.")
-            .arg(bounds.maxBytes);
-    };
+    const auto tooLarge = [&bounds] { return httptexts::tooLarge(bounds.maxBytes); };
     const auto take = [&] {
         if (!failure.isEmpty())
             return;
@@ -191,8 +180,7 @@ bool QtHttpEngine::run(QNetworkReply *reply, const Bounds &bounds,
         if (sameServer(origin, resolved))
             Q_EMIT reply->redirectAllowed();
         else
-            fail(QCoreApplication::translate("httpclient", "Redirect to another server refused: %1")
-                     .arg(resolved.toDisplayString()));
+            fail(httptexts::redirectRefused(resolved));
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QIODevice::readyRead, &loop, take);
@@ -208,16 +196,11 @@ bool QtHttpEngine::run(QNetworkReply *reply, const Bounds &bounds,
         QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
             [&progress](qint64 done, qint64 total) { progress(done, total); });
     }
-    int deadlineMs = bounds.deadlineMs;
-    if (m_deadlineLimitMs > 0)
-        deadlineMs = qMin(deadlineMs, m_deadlineLimitMs);
+    const int deadlineMs = deadlineFor(bounds);
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        fail(QCoreApplication::translate(
-            "httpclient", "Timeout: the transfer took longer than %1 ms")
-                 .arg(deadlineMs));
-    });
+    QObject::connect(
+        &deadline, &QTimer::timeout, &loop, [&] { fail(httptexts::tookTooLong(deadlineMs)); });
     deadline.start(deadlineMs);
 
     if (!reply->isFinished())
@@ -226,8 +209,7 @@ bool QtHttpEngine::run(QNetworkReply *reply, const Bounds &bounds,
     // The loop also ends when its thread or the application quits; what has
     // arrived by then is not the whole answer.
     if (!reply->isFinished())
-        fail(QCoreApplication::translate(
-            "httpclient", "The transfer was interrupted before it ended."));
+        fail(httptexts::interrupted());
     take();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -235,11 +217,10 @@ bool QtHttpEngine::run(QNetworkReply *reply, const Bounds &bounds,
         m_lastError = failure;
     } else if (reply->error() != QNetworkReply::NoError) {
         m_lastError = reply->error() == QNetworkReply::OperationCanceledError
-            ? QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms")
-                  .arg(m_timeoutMs)
+            ? httptexts::silent(m_timeoutMs)
             : reply->errorString();
     } else if (status >= 400) {
-        m_lastError = QStringLiteral("HTTP %1").arg(status);
+        m_lastError = httptexts::status(status);
     }
     reply->deleteLater();
     return m_lastError.isEmpty();
@@ -265,6 +246,11 @@ bool QtHttpEngine::get(const QUrl &url, QByteArray *body, const QList<Header> &h
     return ok;
 }
 
+int QtHttpEngine::deadlineFor(const Bounds &bounds) const
+{
+    return m_deadlineLimitMs > 0 ? qMin(bounds.deadlineMs, m_deadlineLimitMs) : bounds.deadlineMs;
+}
+
 bool QtHttpEngine::getToFile(const QUrl &url, const QString &path, const Progress &progress,
     const Bounds &bounds, Cache cache, const Acceptance &accept)
 {
@@ -275,17 +261,22 @@ bool QtHttpEngine::getToFile(const QUrl &url, const QString &path, const Progres
         return false;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    const bool ok = run(
-        m_manager.get(request(url, cache)), bounds,
-        [this, &file, &hash](const QByteArray &piece) {
-            hash.addData(piece);
-            if (file.write(piece) == piece.size())
-                return true;
-            m_lastError = file.errorString();
-            return false;
-        },
-        progress);
-    if (!ok) {
+    // A file may be large and its server fast: it streams to the file over
+    // a socket read only as fast as the file is written.
+    StreamedGet get;
+    get.url = url;
+    get.maxBytes = bounds.maxBytes;
+    get.deadlineMs = deadlineFor(bounds);
+    get.timeoutMs = m_timeoutMs;
+    get.cache = m_manager.cache();
+    get.revalidate = cache == Cache::Revalidate;
+    get.take = [&file, &hash](const QByteArray &piece) {
+        hash.addData(piece);
+        return file.write(piece) == piece.size() ? QString() : file.errorString();
+    };
+    get.progress = progress;
+    m_lastError = streamGet(get);
+    if (!m_lastError.isEmpty()) {
         file.cancelWriting();
         return false;
     }

@@ -6,11 +6,14 @@
 #include "Unit1.h"
 #include "dmunit.h"
 #include "imageunit.h"
+#include "langflagscombo.h"
+#include "langmanengine.h"
 #include "serverurl.h"
 #include "testseams.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
 
@@ -76,6 +79,43 @@ struct Trainer
             QVERIFY(waitForChecks());
     }
     void close() { form->close(); }
+
+#ifdef MOPIK_SOURCE_DIR
+    // Puts the languages the program ships into its folder; before start().
+    void shipLanguages()
+    {
+        QDir().mkpath(folder() + "lng");
+        for (const QString name : { "English.lng", "English.png" })
+            QFile::copy(MOPIK_SOURCE_DIR "/app/lng/" + name, folder() + "lng/" + name);
+    }
+#endif
+
+    // Brings a tab forward as the learner does, by clicking it.
+    void showTab(QWidget *page)
+    {
+        QTabBar *tabs = form->pc1()->tabBar();
+        QTest::mouseClick(
+            tabs, Qt::LeftButton, {}, tabs->tabRect(form->pc1()->indexOf(page)).center());
+        QCOMPARE(form->pc1()->currentWidget(), page);
+    }
+
+    // Chooses a language as the learner does: the settings tab, then the
+    // arrow keys on the flag combo.
+    void chooseLanguage(const QString &language)
+    {
+        showTab(form->nstavenits());
+        TLangFlagsCombo *combo = form->LangFlagsCombo1();
+        const int target = combo->findText(language);
+        QVERIFY2(target >= 0, qPrintable(language));
+        combo->setFocus(Qt::TabFocusReason);
+        const Qt::Key key = target > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+        while (combo->currentIndex() != target) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(combo, key);
+            QVERIFY(combo->currentIndex() != before);
+        }
+        QCOMPARE(dm->LangManEngine1->currentLanguage(), language);
+    }
 
     ~Trainer()
     {

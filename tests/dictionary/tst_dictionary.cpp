@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <random>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -57,6 +59,40 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.filePath("d.txt"), bytes);
         QCOMPARE(::lines(slovnik::nactiradky(dir.filePath("d.txt"))), lines);
+    }
+
+    // Texts whose line ends, "=" signs and short lines fall at every place
+    // of the 64-byte blocks the text is looked at in, and across them: the
+    // lines and the format check agree with a plain reading byte by byte.
+    void linesAcrossBlocks()
+    {
+        const QByteArray pieces[] = { "a", "=", "\r", "\n", "\r\n", "\xC5\xBE", "\xFF",
+            "abcdefghij=", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef" };
+        std::mt19937 random(22);
+        for (int round = 0; round < 4000; ++round) {
+            QByteArray text = round % 5 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            const int length = int(random() % 260);
+            while (text.size() < length)
+                text += pieces[random() % std::size(pieces)];
+            // The plain reading.
+            QStringList expected;
+            bool wellFormed = true;
+            const qsizetype from = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+            for (qsizetype start = from; start < text.size();) {
+                qsizetype end = start;
+                while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                    ++end;
+                const QByteArray line = text.mid(start, end - start);
+                expected.append(QString::fromUtf8(line));
+                wellFormed
+                    = wellFormed && line.contains('=') && QString::fromUtf8(line).size() >= 3;
+                start = end + (text.mid(end, 2) == "\r\n" ? 2 : 1);
+            }
+            const slovnik::Radky radky(text);
+            const QByteArray shown = text.toPercentEncoding();
+            QVERIFY2(::lines(radky) == expected, shown.constData());
+            QVERIFY2(radky.spravnyformat() == wellFormed, shown.constData());
+        }
     }
 
     void fields()
@@ -189,6 +225,33 @@ private Q_SLOTS:
         QCOMPARE(
             slovnik::validnitest(cdir, "zvirata.txt", slovnik::nactislovnik(cdir + "/zvirata.txt")),
             valid);
+    }
+
+    // Many names are looked up several at a time: a missing picture is
+    // found wherever it stands among them, and a name listed twice counts.
+    void pictureCheckOfManyNames_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("none missing") << -1;
+        for (int k : { 0, 1, 15, 16, 18, 30, 31, 33, 48, 64, 150, 198, 199 })
+            QTest::newRow(qPrintable(QStringLiteral("missing at %1").arg(k))) << k;
+    }
+    void pictureCheckOfManyNames()
+    {
+        QFETCH(int, missing);
+        QTemporaryDir dir;
+        const QString cdir = dir.path() + '/';
+        QByteArray dictionary;
+        for (int i = 0; i < 200; ++i) {
+            // Every third line names the picture of the line before it again.
+            const int picture = i % 3 == 2 ? i - 1 : i;
+            dictionary
+                += "a" + QByteArray::number(i) + "=b=p" + QByteArray::number(picture) + ".png\n";
+            if (i != missing && i == picture)
+                writeFile(cdir + QStringLiteral("zvirata/p%1.png").arg(i), "png");
+        }
+        writeFile(cdir + "zvirata.txt", dictionary);
+        QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
     }
 
     void pictureCheckOfAnotherNameReadsThatFile()

@@ -24,38 +24,9 @@ struct Languages : Trainer
 {
     Languages()
     {
-        QDir().mkpath(folder() + "lng");
-        QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.lng", folder() + "lng/English.lng");
-        QFile::copy(MOPIK_SOURCE_DIR "/app/lng/English.png", folder() + "lng/English.png");
+        shipLanguages();
         start();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    // Brings a tab forward as the learner does, by clicking it.
-    void showTab(QWidget *page)
-    {
-        QTabBar *tabs = form->pc1()->tabBar();
-        QTest::mouseClick(
-            tabs, Qt::LeftButton, {}, tabs->tabRect(form->pc1()->indexOf(page)).center());
-        QCOMPARE(form->pc1()->currentWidget(), page);
-    }
-
-    // Chooses a language as the learner does: the settings tab, then the
-    // arrow keys on the flag combo.
-    void choose(const QString &language)
-    {
-        showTab(form->nstavenits());
-        TLangFlagsCombo *combo = form->LangFlagsCombo1();
-        const int target = combo->findText(language);
-        QVERIFY2(target >= 0, qPrintable(language));
-        combo->setFocus(Qt::TabFocusReason);
-        const Qt::Key key = target > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
-        while (combo->currentIndex() != target) {
-            const int before = combo->currentIndex();
-            QTest::keyClick(combo, key);
-            QVERIFY(combo->currentIndex() != before);
-        }
-        QCOMPARE(dm->LangManEngine1->currentLanguage(), language);
     }
 };
 
@@ -87,7 +58,8 @@ QList<QPair<QByteArray, QByteArray>> translatedTexts(const QString &folder)
     static const QRegularExpression call(QStringLiteral(
         R"re(QCoreApplication::translate\(\s*"([^"]+)",\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
     QList<QPair<QByteArray, QByteArray>> texts;
-    QDirIterator it(folder, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files);
+    QDirIterator it(folder, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
@@ -118,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QStringList, switches);
         Languages t;
         for (const QString &language : switches)
-            t.choose(language);
+            t.chooseLanguage(language);
         // The value labels hold numbers during a test.
         t.form->zobrazhodnoceni(100, 100, 1000, -100);
 
@@ -191,10 +163,10 @@ private Q_SLOTS:
         // Dates, numbers and sizes follow the language as well.
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
         QCOMPARE(QLocale().language(), QLocale::Czech);
-        t.choose("English");
+        t.chooseLanguage("English");
         QCOMPARE(yesText(), QStringLiteral("&Yes"));
         QCOMPARE(QLocale().language(), QLocale::English);
-        t.choose("Czech");
+        t.chooseLanguage("Czech");
         QCOMPARE(yesText(), QStringLiteral("&Ano"));
         QCOMPARE(QLocale().language(), QLocale::Czech);
         QCOMPARE(QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat),
@@ -241,7 +213,7 @@ private Q_SLOTS:
         setMakerBaseUrl(server.baseUrl());
         Languages t;
         for (const QString &language : switches)
-            t.choose(language);
+            t.chooseLanguage(language);
         // Showing the about tab checks for a new version again.
         t.showTab(t.form->oprogramuts());
         QVERIFY(t.waitForChecks());
@@ -276,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(found > 10); // the scan finds the calls
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
         // Without the translation (English) the texts stay as written.
-        QCOMPARE(QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms"),
+        QCOMPARE(QCoreApplication::translate("httpstream", "Timeout: no answer within %1 ms"),
             QStringLiteral("Timeout: no answer within %1 ms"));
     }
 };

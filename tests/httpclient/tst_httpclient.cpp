@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -88,7 +89,7 @@ private:
 // A loopback server of the test's own that answers "/small" with a short
 // body and anything else with a body that never ends, written as fast as
 // loopback takes it from a thread of its own, so nothing in the test paces
-// it. Each answer stops after 2 GB, and the server after two minutes.
+// it. Each answer stops after 2 GB; the server runs until it is destroyed.
 class FloodServer
 {
 public:
@@ -122,9 +123,7 @@ public:
 private:
     void serve()
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_stop && timer.elapsed() < 120000) {
+        while (!m_stop) {
             pollfd ready { m_listen, POLLIN, 0 };
             if (::poll(&ready, 1, 100) <= 0)
                 continue;
@@ -176,6 +175,85 @@ private:
     std::thread m_thread;
 };
 
+// A loopback server of the test's own that answers every request with the
+// given bytes, head and body as they stand, in pieces of `piece` bytes (0:
+// at once) a millisecond apart, then closes the connection or, with
+// `hangOn`, keeps it open and silent.
+class RawServer : public QObject
+{
+public:
+    RawServer(QByteArray bytes, int piece, bool hangOn)
+        : m_answer(std::move(bytes))
+        , m_piece(piece)
+        , m_hangOn(hangOn)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(m_server.serverPort()));
+    }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        m_heads[socket] += socket->readAll();
+        if (!m_heads[socket].contains("\r\n\r\n") || socket->property("answered").toBool())
+            return;
+        socket->setProperty("answered", true);
+        const int piece = m_piece > 0 ? m_piece : int(m_answer.size());
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, piece, at = 0]() mutable {
+            socket->write(m_answer.mid(at, piece));
+            socket->flush();
+            at += piece;
+            if (at < m_answer.size())
+                return;
+            timer->stop();
+            if (!m_hangOn)
+                socket->disconnectFromHost();
+        });
+        timer->start(1);
+    }
+
+    QTcpServer m_server;
+    QByteArray m_answer;
+    int m_piece;
+    bool m_hangOn;
+    QHash<QTcpSocket *, QByteArray> m_heads;
+};
+
+// `body` in chunks of `size` bytes, with the chunked framing's last chunk.
+QByteArray chunked(const QByteArray &body, int size)
+{
+    QByteArray framed;
+    for (qsizetype at = 0; at < body.size(); at += size) {
+        const QByteArray part = body.mid(at, size);
+        framed += QByteArray::number(part.size(), 16) + ";x=y\r\n" + part + "\r\n";
+    }
+    return framed + "0\r\nTrailer: t\r\n\r\n";
+}
+
+// `body` in gzip's format.
+QByteArray gzipped(const QByteArray &body)
+{
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(body.size()))) + 32, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
 } // namespace
 
 class TestHttpClient : public QObject
@@ -212,20 +290,30 @@ private Q_SLOTS:
             encoded);
     }
 
+    void reportsProgressUpToTheTotal_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addRow("into memory") << false;
+        QTest::addRow("into a file") << true;
+    }
     void reportsProgressUpToTheTotal()
     {
+        QFETCH(bool, toFile);
         const QByteArray data(200000, 'x');
         writeTestFile(m_content + QStringLiteral("/big.bin"), data);
         platform::HttpClient client;
         QList<qint64> done;
         qint64 total = -1;
+        const auto progress = [&](qint64 d, qint64 t) {
+            done.append(d);
+            total = t;
+        };
+        const QUrl url = m_server.url(QStringLiteral("big.bin"));
+        const QString file = m_dir.path() + QStringLiteral("/progress.bin");
         QByteArray body;
         QVERIFY(
-            client.get(m_server.url(QStringLiteral("big.bin")), &body, {}, [&](qint64 d, qint64 t) {
-                done.append(d);
-                total = t;
-            }));
-        QCOMPARE(body, data);
+            toFile ? client.getToFile(url, file, progress) : client.get(url, &body, {}, progress));
+        QCOMPARE(toFile ? readTestFile(file) : body, data);
         QVERIFY(!done.isEmpty());
         QVERIFY(std::is_sorted(done.cbegin(), done.cend()));
         QCOMPARE(done.constLast(), data.size());
@@ -274,6 +362,10 @@ private Q_SLOTS:
         timer.start();
         QVERIFY(!client.get(
             QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())), nullptr));
+        QVERIFY(client.lastError().contains(QStringLiteral("Timeout")));
+        QVERIFY(!client.getToFile(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())),
+            m_dir.path() + QStringLiteral("/silent.txt")));
         QVERIFY(client.lastError().contains(QStringLiteral("Timeout")));
         QVERIFY(!client.postForm(
             QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())), {}));
@@ -367,22 +459,18 @@ private Q_SLOTS:
     void endlessDownloadKeepsMemorySmall()
     {
         // Measured in a process of its own, so the peak is the download's.
-        // Qt's network thread still reads ahead of a window thread that gets
-        // no processor time (its socket has no read bound), so on a machine
-        // loaded to its limit one run may peak higher; the bound must hold in
-        // one of three runs. Without the download's own bounds every run
-        // grew by hundreds of MB.
+        // Every run must keep the bound, however the machine's load shares
+        // the processor between the server and the download; the runs wait
+        // for the download's own bounds, not for a time of the test's.
         QFETCH(QByteArray, type);
         FloodServer server(type);
-        long bestGrown = -1;
-        long bestKept = -1;
-        for (int run = 0; run < 3 && !(bestGrown >= 0 && bestGrown < 24 * 1024); ++run) {
+        for (int run = 0; run < 3; ++run) {
             QTemporaryDir dir;
             QProcess probe;
             probe.start(QStringLiteral(DOWNLOAD_PROBE),
                 { server.url("/small"), server.url("/endless"),
                     dir.path() + QStringLiteral("/f.zip"), dir.path() + QStringLiteral("/cache") });
-            QVERIFY(probe.waitForFinished(200000));
+            QVERIFY(probe.waitForFinished(-1));
             QMap<QByteArray, QByteArray> report;
             for (const QByteArray &line : probe.readAllStandardOutput().split('\n')) {
                 const qsizetype blank = line.indexOf(' ');
@@ -396,15 +484,88 @@ private Q_SLOTS:
             const long grown = report.value("peak").toLong() - report.value("idle-peak").toLong();
             const long kept
                 = report.value("resident").toLong() - report.value("idle-resident").toLong();
-            qInfo("peak grew by %ld kB, %ld kB kept after the failure", grown, kept);
-            if (bestGrown < 0 || grown < bestGrown) {
-                bestGrown = grown;
-                bestKept = kept;
-            }
+            qInfo("run %d: peak grew by %ld kB, %ld kB kept after the failure", run, grown, kept);
+            // A few buffers of some kB, whatever the server sends; none kept
+            // after.
+            QVERIFY2(grown < 8 * 1024, QByteArray::number(qlonglong(grown)).constData());
+            QVERIFY2(kept < 4 * 1024, QByteArray::number(qlonglong(kept)).constData());
         }
-        // A few MB of buffers, whatever the server sends; none kept after.
-        QVERIFY2(bestGrown < 24 * 1024, QByteArray::number(qlonglong(bestGrown)).constData());
-        QVERIFY2(bestKept < 16 * 1024, QByteArray::number(qlonglong(bestKept)).constData());
+    }
+
+    void fileDownloadsReadEveryFraming_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<bool>("hangOn");
+        QTest::addColumn<QByteArray>("file"); // empty: the download fails
+        QByteArray body;
+        for (int i = 0; i < 1000; ++i)
+            body += QByteArray::number(i) + ' ';
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        const QByteArray isChunked = "Transfer-Encoding: chunked\r\n";
+        const QByteArray gzip = gzipped(body);
+        const QByteArray deflate = qCompress(body).mid(4);
+        // The same answer whole, and in 7-byte pieces that split every line
+        // and chunk of it.
+        for (const int piece : { 0, 7 }) {
+            const auto row = [piece](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", name, piece ? "in pieces" : "at once");
+            };
+            row("length") << ok + length + "\r\n" + body << piece << true << body;
+            row("chunked") << ok + isChunked + "\r\n" + chunked(body, 100) << piece << true << body;
+            row("until close") << ok + "\r\n" + body << piece << false << body;
+            row("interim answer first")
+                << "HTTP/1.1 100 Continue\r\n\r\n" + ok + length + "\r\n" + body << piece << true
+                << body;
+            row("gzip, chunked") << ok + "Content-Encoding: gzip\r\n" + isChunked + "\r\n"
+                    + chunked(gzip, 33)
+                                 << piece << true << body;
+            row("deflate") << ok + "Content-Encoding: deflate\r\nContent-Length: "
+                    + QByteArray::number(deflate.size()) + "\r\n\r\n" + deflate
+                           << piece << true << body;
+        }
+        // Answers that end before they are whole, or are not HTTP, fail and
+        // keep the old file.
+        const QByteArray half = body.left(body.size() / 2);
+        QTest::addRow("length, hung up half-way")
+            << ok + length + "\r\n" + half << 0 << false << QByteArray();
+        QTest::addRow("chunked, hung up half-way")
+            << ok + isChunked + "\r\n" + chunked(body, 100).left(body.size() / 2) << 0 << false
+            << QByteArray();
+        QTest::addRow("chunked, no last chunk")
+            << ok + isChunked + "\r\n" + chunked(body, 100).chopped(20) << 0 << false
+            << QByteArray();
+        QTest::addRow("gzip, cut off")
+            << ok + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() / 2) << 0 << false
+            << QByteArray();
+        QTest::addRow("gzip, damaged")
+            << ok + "Content-Encoding: gzip\r\n\r\n" + body << 0 << false << QByteArray();
+        QTest::addRow("bad chunk size") << ok + isChunked + "\r\nzz\r\nabc\r\n0\r\n\r\n"
+                                        << 0 << false << QByteArray();
+        QTest::addRow("two lengths")
+            << ok + length + "Content-Length: 5\r\n\r\n" + body << 0 << false << QByteArray();
+        QTest::addRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << 0 << false
+                                  << QByteArray();
+        QTest::addRow("endless head")
+            << ok + "X: " + QByteArray(200000, 'h') << 0 << true << QByteArray();
+    }
+    void fileDownloadsReadEveryFraming()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, piece);
+        QFETCH(bool, hangOn);
+        QFETCH(QByteArray, file);
+        RawServer server(answer, piece, hangOn);
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        platform::HttpClient client;
+        client.setTimeout(5000);
+        const bool ok = client.getToFile(server.url(), target);
+        QVERIFY2(ok == !file.isEmpty(), qPrintable(client.lastError()));
+        QCOMPARE(readTestFile(target), file.isEmpty() ? QByteArray("old") : file);
+        QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
     }
 
     void redirectsStayOnTheServer_data()

@@ -12,6 +12,7 @@
 #include "trainer.h"
 
 #include <QDirIterator>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -189,6 +190,50 @@ private Q_SLOTS:
         t.catalogue("Nový\n");
         t.showTab();
         QCOMPARE(t.tree(), QStringLiteral("Nový"));
+    }
+
+    // The status line shows its whole text inside the window, the longest
+    // times of day and the other language too.
+    void statusLineShowsItsWholeText_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("status");
+        const QDateTime evening(QDate(2026, 12, 28), QTime(19, 5, 3));
+        QTest::newRow("Czech, morning")
+            << "Czech" << QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3)) << stavAktualizovan;
+        QTest::newRow("Czech, evening")
+            << "Czech" << evening
+            << QStringLiteral("Seznam online testů byl aktualizován. 28.12.26 19:05:03");
+        QTest::newRow("English, evening") << "English" << evening
+                                          << "The list of online tests was updated. "
+                + QLocale(QLocale::English).toString(evening.date(), QLocale::ShortFormat);
+    }
+    void statusLineShowsItsWholeText()
+    {
+        QFETCH(QString, language);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, status);
+        Online t;
+        t.catalogue("Zvířata\n\tpes Psi\n");
+        t.serve();
+        t.shipLanguages();
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        t.chooseLanguage(language);
+        platform::seams().now = [now] { return now; };
+        t.Trainer::showTab(t.form->onlinetestyts());
+        QVERIFY2(t.status().startsWith(status), qPrintable(t.status()));
+        const QLabel *line = t.form->zdrojesb()->findChild<QLabel *>();
+        QVERIFY(line && line->isVisible() && line->text() == t.status());
+        const int needed = line->fontMetrics().horizontalAdvance(line->text());
+        QVERIFY2(line->contentsRect().width() >= needed,
+            qPrintable(QStringLiteral("%1 px for a text of %2 px")
+                           .arg(line->contentsRect().width())
+                           .arg(needed)));
+        const QRect shown(
+            line->mapTo(t.form.get(), line->contentsRect().topLeft()), line->contentsRect().size());
+        QVERIFY(t.form->rect().contains(shown));
     }
 
     void catalogueWithAndWithoutConnection_data()

@@ -12,8 +12,11 @@
 #include "trainer.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMovie>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -36,8 +39,11 @@ QString movieName(const TForm1 *form)
 
 struct Run : Trainer
 {
-    explicit Run(const QByteArray &dictionary, const QByteArray &setup = QByteArray())
+    explicit Run(const QByteArray &dictionary, const QByteArray &setup = QByteArray(),
+        bool languages = false)
     {
+        if (languages)
+            shipLanguages();
         writeFile(folder() + "slova.txt", dictionary);
         // The first of two equal keys counts, so the case's own settings go first.
         writeFile(ini(), "[setup]\n" + setup + "cfile=slova.txt\npoznavackachb=0\n");
@@ -58,6 +64,17 @@ struct Run : Trainer
             form->hodnocenihl()->text() };
     }
 };
+
+// The modal dialog of type T once it is shown; nullptr when none comes.
+template <typename T> T *shownModal()
+{
+    T *dialog = nullptr;
+    QTest::qWaitFor([&dialog] {
+        dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        return dialog && dialog->isVisible();
+    });
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
 
 // A key event as the platform delivers it to the focused widget of the
 // active window, with its timestamp: X11 reports a held key as release/press
@@ -456,6 +473,66 @@ private Q_SLOTS:
     // Saving the error test over an existing dictionary asks first (the save
     // dialog's own question): No keeps the file and the dialog open, Yes
     // replaces the file.
+    // The save dialog lists sizes and dates, and names its columns, in the
+    // interface language, whatever the system's locale.
+    void saveDialogSpeaksTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("Czech") << "Czech" << QLocale(QLocale::Czech) << "4 bajty"
+                               << "Velikost";
+        QTest::newRow("English") << "English" << QLocale(QLocale::English) << "4 bytes"
+                                 << "Size";
+    }
+    void saveDialogSpeaksTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, size);
+        QFETCH(QString, header);
+        const auto realSaveDialog = platform::seams().saveFileName;
+        Run t("pes=dog\n", "testzchybchb=1\n", true);
+        platform::seams().saveFileName = realSaveDialog;
+        const QString existing = t.folder() + "stary.txt";
+        writeFile(existing, "a=b\n");
+        const QDateTime changed(QDate(2026, 12, 13), QTime(9, 5, 3));
+        {
+            QFile file(existing);
+            QVERIFY(file.open(QIODevice::ReadWrite)
+                && file.setFileTime(changed, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        t.chooseLanguage(language);
+        t.showTab(t.form->testts());
+
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            QFileDialog *dialog = shownModal<QFileDialog>();
+            QVERIFY(dialog);
+            auto *view = dialog->findChild<QTreeView *>("treeView");
+            auto *files = dialog->findChild<QFileSystemModel *>();
+            QVERIFY(view && files);
+            // The folder is listed in the background.
+            QModelIndex row;
+            QVERIFY(QTest::qWaitFor([&] {
+                const QModelIndex source = files->index(existing);
+                row = view->model()->index(source.row(), 0, view->rootIndex());
+                return source.isValid() && row.isValid()
+                    && row.data().toString() == QStringLiteral("stary.txt");
+            }));
+            shown = QStringList { row.siblingAtColumn(1).data().toString(),
+                row.siblingAtColumn(3).data().toString(),
+                view->model()->headerData(1, Qt::Horizontal).toString() };
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        t.pressStart();
+        t.answer("x");
+        QCOMPARE(
+            shown, QStringList({ size, locale.toString(changed, QLocale::ShortFormat), header }));
+    }
+
     void savingOverAFileAsksFirst_data()
     {
         QTest::addColumn<bool>("replace");
@@ -475,19 +552,13 @@ private Q_SLOTS:
         bool dialogStayed = false;
         // The question box and the save dialog, answered as the learner does.
         QTimer::singleShot(0, [&] {
-            QFileDialog *dialog = nullptr;
-            QVERIFY(QTest::qWaitFor([&dialog] {
-                dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-                return dialog && dialog->isVisible();
-            }));
+            QFileDialog *dialog = shownModal<QFileDialog>();
+            QVERIFY(dialog);
             auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
             QVERIFY(name);
             QTimer::singleShot(0, [&] {
-                QMessageBox *box = nullptr;
-                QVERIFY(QTest::qWaitFor([&box] {
-                    box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    return box && box->isVisible();
-                }));
+                QMessageBox *box = shownModal<QMessageBox>();
+                QVERIFY(box);
                 question = box->text();
                 QTest::mouseClick(
                     box->button(replace ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);

@@ -131,6 +131,7 @@ struct Stav
     std::uint64_t prenos = 0; // 1 when an "=" follows the last line end
     std::uint64_t spatne = 0; // the ends of lines found not well formed
     qsizetype radku = 0;
+    qsizetype dalsikrok = qsizetype(1) << 32; // the next 2^32 lines the index marks
 };
 
 // Of the lines that end at the bits `kratke` of the block at `zacatekbloku`,
@@ -194,27 +195,24 @@ struct Stav
     stav.cr = z.cr >> 63;
 }
 
-// The pass over the text from `od` on, with `nacti` finding the marks of 64
-// bytes; fills the index when there is one.
+// The pass over the text from `i` on, with the state there, `nacti`
+// finding the marks of 64 bytes; fills the index when there is one.
 template <typename Nacti>
 [[gnu::always_inline]] inline Souhrn projdi(
-    QByteArrayView text, qsizetype od, Index *index, Nacti nacti)
+    QByteArrayView text, qsizetype od, qsizetype i, Stav stav, Index *index, Nacti nacti)
 {
     const char *const bytes = text.data();
     const qsizetype n = text.size();
-    Stav stav;
     quint32 *predbloky = index ? index->predbloky : nullptr;
-    qsizetype dalsikrok = qsizetype(1) << 32;
     const auto zapis = [&](qsizetype b) {
         if (!predbloky)
             return;
-        if (stav.radku >= dalsikrok) [[unlikely]] {
+        if (stav.radku >= stav.dalsikrok) [[unlikely]] {
             index->kroky.push_back(std::size_t(b));
-            dalsikrok += qsizetype(1) << 32;
+            stav.dalsikrok += qsizetype(1) << 32;
         }
         predbloky[b] = quint32(stav.radku);
     };
-    qsizetype i = od;
     for (; i + 64 <= n; i += 64) {
         zapis((i - od) / 64);
         blok(stav, nacti(bytes + i), ~std::uint64_t(0), bytes, i);
@@ -267,7 +265,7 @@ Znaky znaky(const char *p)
 
 [[gnu::flatten]] Souhrn pocitejradky(QByteArrayView text, qsizetype od, Index *index)
 {
-    return projdi(text, od, index, znaky);
+    return projdi(text, od, od, Stav(), index, znaky);
 }
 
 #if defined(__x86_64__)
@@ -282,7 +280,122 @@ Znaky znaky(const char *p)
 [[gnu::target("avx512bw,popcnt"), gnu::flatten]] Souhrn pocitejradkyavx512(
     QByteArrayView text, qsizetype od, Index *index)
 {
-    return projdi(text, od, index, znakyavx512);
+    return projdi(text, od, od, Stav(), index, znakyavx512);
+}
+
+#define MOPIK_SIROKE "avx512f,avx512bw,avx512cd,avx512vpopcntdq,popcnt"
+
+// The steps of blok for eight blocks at once, each in a 64-bit lane of the
+// vector registers, over the whole groups of eight blocks from `i` on;
+// gives the place after them.
+[[gnu::target(MOPIK_SIROKE)]] qsizetype osmbloku(
+    const char *bytes, qsizetype od, qsizetype i, qsizetype n, Stav &stav, Index *index)
+{
+    const __m512i rovnase = _mm512_set1_epi8('=');
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i jedna = _mm512_set1_epi64(1);
+    const __m512i nula = _mm512_setzero_si512();
+    const __m512i devet = _mm512_set1_epi64(9);
+    // The lanes of the group before; only the last counts.
+    __m512i predkonce = _mm512_set1_epi64(qint64(stav.konce));
+    __m512i predcr = _mm512_set1_epi64(qint64(stav.cr << 63));
+    unsigned prenos = unsigned(stav.prenos);
+    __m512i spatne = nula;
+    for (; i + 512 <= n; i += 512) {
+        __m512i R = nula, C = nula, L = nula;
+        for (int j = 0; j < 8; ++j) {
+            const __m512i v = _mm512_loadu_si512(bytes + i + 64 * j);
+            const auto lane = __mmask8(1u << j);
+            R = _mm512_mask_set1_epi64(R, lane, qint64(_mm512_cmpeq_epi8_mask(v, rovnase)));
+            C = _mm512_mask_set1_epi64(C, lane, qint64(_mm512_cmpeq_epi8_mask(v, cr)));
+            L = _mm512_mask_set1_epi64(L, lane, qint64(_mm512_cmpeq_epi8_mask(v, lf)));
+        }
+        const __m512i konce = _mm512_or_si512(C, L);
+        // Each lane's block before: the lane below, or the group before.
+        const __m512i koncepred = _mm512_alignr_epi64(konce, predkonce, 7);
+        const __m512i crpred = _mm512_alignr_epi64(C, predcr, 7);
+        const __m512i lfpocr = _mm512_and_si512(
+            L, _mm512_or_si512(_mm512_slli_epi64(C, 1), _mm512_srli_epi64(crpred, 63)));
+        const __m512i konceradku = _mm512_andnot_si512(lfpocr, konce);
+        const __m512i zacatky = _mm512_andnot_si512(
+            lfpocr, _mm512_or_si512(_mm512_slli_epi64(konce, 1), _mm512_srli_epi64(koncepred, 63)));
+        // The lines before each block: the sums of the lanes below.
+        const __m512i pocty = _mm512_popcnt_epi64(zacatky);
+        __m512i soucty = pocty;
+        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 7));
+        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 6));
+        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 4));
+        const __m512i pred = _mm512_add_epi64(
+            _mm512_sub_epi64(soucty, pocty), _mm512_set1_epi64(qint64(stav.radku)));
+        const qint64 vsech = _mm_extract_epi64(_mm512_extracti32x4_epi32(soucty, 3), 1);
+        if (index) {
+            const auto b = std::size_t((i - od) / 64);
+            if (stav.radku + vsech >= stav.dalsikrok) [[unlikely]] {
+                alignas(64) qint64 predy[8];
+                _mm512_store_si512(predy, pred);
+                for (int j = 0; j < 8; ++j)
+                    if (predy[j] >= stav.dalsikrok) {
+                        index->kroky.push_back(b + std::size_t(j));
+                        stav.dalsikrok += qsizetype(1) << 32;
+                    }
+            }
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i *>(index->predbloky + b), _mm512_cvtepi64_epi32(pred));
+        }
+        stav.radku += vsech;
+        // The "=" signs carry as in blok, and across the lanes as in a sum
+        // of many words: a lane passes a carry on when it makes one, or when
+        // it is all ones and one comes in.
+        const __m512i nekonce = _mm512_ternarylogic_epi64(konceradku, konceradku, konceradku, 0x55);
+        const __m512i soucet = _mm512_add_epi64(nekonce, R);
+        const unsigned vznika = _mm512_cmplt_epu64_mask(soucet, nekonce);
+        const unsigned prenasi = _mm512_cmpeq_epi64_mask(soucet, _mm512_set1_epi64(-1));
+        const unsigned prichazi = (((vznika << 1) | prenos) + prenasi) ^ prenasi;
+        prenos = (prichazi >> 8) & 1;
+        const __m512i oznaceno = _mm512_mask_add_epi64(soucet, __mmask8(prichazi), soucet, jedna);
+        __m512i spatnebloky = _mm512_andnot_si512(oznaceno, konceradku);
+        // Short lines as in blok.
+        __m512i blizko = _mm512_slli_epi64(konce, 1);
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 1));
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 2));
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 4));
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(konce, 9));
+        const __m512i odstup
+            = _mm512_min_epu64(_mm512_lzcnt_epi64(_mm512_or_si512(koncepred, jedna)), devet);
+        blizko = _mm512_or_si512(blizko,
+            _mm512_sub_epi64(_mm512_sllv_epi64(jedna, _mm512_sub_epi64(devet, odstup)), jedna));
+        const __m512i kratke
+            = _mm512_andnot_si512(spatnebloky, _mm512_and_si512(konceradku, blizko));
+        if (const unsigned s = _mm512_test_epi64_mask(kratke, kratke)) [[unlikely]] {
+            alignas(64) std::uint64_t k[8], t[8], tp[8], sp[8];
+            _mm512_store_si512(k, kratke);
+            _mm512_store_si512(t, konce);
+            _mm512_store_si512(tp, koncepred);
+            _mm512_store_si512(sp, spatnebloky);
+            for (int j = 0; j < 8; ++j)
+                if (s & (1u << j))
+                    sp[j] |= kratkeradky(bytes, i + 64 * j, k[j], t[j], tp[j]);
+            spatnebloky = _mm512_load_si512(sp);
+        }
+        spatne = _mm512_or_si512(spatne, spatnebloky);
+        predkonce = konce;
+        predcr = C;
+    }
+    stav.konce = std::uint64_t(_mm_extract_epi64(_mm512_extracti32x4_epi32(predkonce, 3), 1));
+    stav.cr = std::uint64_t(_mm_extract_epi64(_mm512_extracti32x4_epi32(predcr, 3), 1)) >> 63;
+    stav.prenos = prenos;
+    if (_mm512_test_epi64_mask(spatne, spatne) != 0)
+        stav.spatne |= 1;
+    return i;
+}
+
+[[gnu::target(MOPIK_SIROKE), gnu::flatten]] Souhrn pocitejradkysiroce(
+    QByteArrayView text, qsizetype od, Index *index)
+{
+    Stav stav;
+    const qsizetype i = osmbloku(text.data(), od, od, text.size(), stav, index);
+    return projdi(text, od, i, stav, index, znakyavx512);
 }
 #endif
 
@@ -291,9 +404,12 @@ Znaky znaky(const char *p)
 Souhrn radkytextu(QByteArrayView text, qsizetype od, Index *index)
 {
 #if defined(__x86_64__)
-    static const bool avx512
-        = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt");
-    if (avx512)
+    static const int sirka = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt")
+        ? (__builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vpopcntdq") ? 2 : 1)
+        : 0;
+    if (sirka == 2)
+        return pocitejradkysiroce(text, od, index);
+    if (sirka == 1)
         return pocitejradkyavx512(text, od, index);
 #endif
     return pocitejradky(text, od, index);

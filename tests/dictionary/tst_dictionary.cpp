@@ -66,14 +66,24 @@ private Q_SLOTS:
     // lines and the format check agree with a plain reading byte by byte.
     void linesAcrossBlocks()
     {
-        const QByteArray pieces[] = { "a", "=", "\r", "\n", "\r\n", "\xC5\xBE", "\xFF",
-            "abcdefghij=", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef" };
+        const QByteArray good[] = { "a=b", "\xC5\xBE=x", "slovo=p\xC5\x99\x65klad",
+            "ab=", "\xFF\xFE=", "=" + QByteArray(150, 'x'), QByteArray(70, 'y') + "=" };
+        const QByteArray bad[]
+            = { "a=", "\xC5\xBE=", "\xFF=", "", "abc", QByteArray(150, 'x'), "=" };
+        const QByteArray ends[] = { "\n", "\r\n", "\r" };
         std::mt19937 random(22);
-        for (int round = 0; round < 4000; ++round) {
+        for (int round = 0; round < 3000; ++round) {
+            // Well formed lines, and in every other text one that is not.
             QByteArray text = round % 5 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-            const int length = int(random() % 260);
-            while (text.size() < length)
-                text += pieces[random() % std::size(pieces)];
+            const int length = int(random() % 1400);
+            const int wrong = round % 2 == 0 ? int(random() % 200) : -1;
+            for (int line = 0; text.size() < length; ++line) {
+                text += line == wrong ? bad[random() % std::size(bad)]
+                                      : good[random() % std::size(good)];
+                text += ends[random() % std::size(ends)];
+            }
+            if (round % 3 == 0)
+                text.chop(text.endsWith("\r\n") ? 2 : 1); // a last line without an end
             // The plain reading.
             QStringList expected;
             bool wellFormed = true;

@@ -13,7 +13,11 @@
 #include <cstdint>
 #include <optional>
 
-#if defined(__SSE2__)
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -78,83 +82,337 @@ bool triznaky(QByteArrayView radek)
         >= 3;
 }
 
-// Calls f(start, length, wellFormed) with each line of UTF-8 text, from
-// `from` on, until f gives false. CR LF, LF and CR end a line; a last line
-// without an end counts, a line end at the very end adds no empty line. A
-// line is well formed when it holds at least one "=" and at least 3 UTF-16
-// code units. One pass finds the lines and checks their form; the text need
-// not be decoded for it, since these three characters are single bytes in
-// UTF-8 and never part of another character.
+// Calls f(start, length) with each line of UTF-8 text, from `from` on,
+// until f gives false. CR LF, LF and CR end a line; a last line without an
+// end counts, a line end at the very end adds no empty line.
 template <typename F> inline void najdiradky(QByteArrayView text, qsizetype from, F &&f)
 {
     const char *const bytes = text.data();
     const qsizetype n = text.size();
-    qsizetype start = from;
-    qsizetype afterCr = -1; // where an LF belongs to the CR before it
-    qsizetype lastEquals = -1; // the last "=" found so far
-    // Ends the line at the CR or LF at k; false when f asks to stop.
-    const auto end = [&](qsizetype k, bool cr) {
-        if (k == afterCr) { // the LF of a CR LF
-            start = k + 1;
-            return true;
+    for (qsizetype start = from; start < n;) {
+        const char *const end
+            = std::find_if(bytes + start, bytes + n, [](char c) { return c == '\n' || c == '\r'; });
+        const qsizetype k = end - bytes;
+        if (!f(start, k - start))
+            return;
+        start = k + 1 + (k + 1 < n && bytes[k] == '\r' && bytes[k + 1] == '\n');
+    }
+}
+
+// The line ends ("\r", "\n") and "=" signs of 64 bytes of text, a bit each.
+struct Znaky
+{
+    std::uint64_t rovnase;
+    std::uint64_t cr;
+    std::uint64_t lf;
+};
+
+// What a pass over text finds: its lines and whether each is well formed.
+struct Souhrn
+{
+    qsizetype radku = 0;
+    bool spravny = true;
+};
+
+// Where a pass writes the lines that start before each block of 64 bytes
+// (the low 32 bits; `predbloky` holds a place for each block), and the first
+// block past each 2^32 lines.
+struct Index
+{
+    quint32 *predbloky;
+    std::vector<std::size_t> &kroky;
+};
+
+// The pass's state between two blocks.
+struct Stav
+{
+    std::uint64_t konce = std::uint64_t(1) << 63; // of the block before: the text starts a line
+    std::uint64_t cr = 0; // 1 when the block before ends with a CR
+    std::uint64_t prenos = 0; // 1 when an "=" follows the last line end
+    std::uint64_t spatne = 0; // the ends of lines found not well formed
+    qsizetype radku = 0;
+    qsizetype dalsikrok = qsizetype(1) << 32; // the next 2^32 lines the index marks
+};
+
+// Of the lines that end at the bits `kratke` of the block at `zacatekbloku`,
+// each fewer than 9 bytes long, the ends of those that hold fewer than 3
+// UTF-16 code units; `konce` and `predtim` are the line ends of this block
+// and of the one before.
+[[gnu::noinline]] std::uint64_t kratkeradky(const char *text, qsizetype zacatekbloku,
+    std::uint64_t kratke, std::uint64_t konce, std::uint64_t predtim)
+{
+    std::uint64_t spatne = 0;
+    for (; kratke != 0; kratke &= kratke - 1) {
+        const int bit = __builtin_ctzll(kratke);
+        const std::uint64_t pred = konce & ((std::uint64_t(1) << bit) - 1);
+        const qsizetype zacatek = pred != 0 ? zacatekbloku + 64 - __builtin_clzll(pred)
+                                            : zacatekbloku - __builtin_clzll(predtim);
+        if (!triznaky(QByteArrayView(text + zacatek, zacatekbloku + bit - zacatek)))
+            spatne |= std::uint64_t(1) << bit;
+    }
+    return spatne;
+}
+
+// One block of 64 bytes at `zacatekbloku` (of which `platne` hold text: the
+// bits past them are clear): the lines that start in it, and its lines that
+// are not well formed. Every step works on all the block's bits at once, so
+// the work does not grow with the number of lines.
+[[gnu::always_inline]] inline void blok(
+    Stav &stav, const Znaky &z, std::uint64_t platne, const char *text, qsizetype zacatekbloku)
+{
+    const std::uint64_t konce = z.cr | z.lf;
+    const std::uint64_t lfpocr = z.lf & ((z.cr << 1) | stav.cr);
+    const std::uint64_t konceradku = konce & ~lfpocr; // an LF after a CR ends no line of its own
+    const std::uint64_t zacatky = ((konce << 1) | (stav.konce >> 63)) & ~lfpocr & platne;
+    stav.radku += qsizetype(__builtin_popcountll(zacatky));
+    // An "=" added as a 1 at its place carries through the places that end
+    // no line up to the next line end, which it marks: a line end left
+    // unmarked ends a line without "=".
+#if defined(__x86_64__)
+    unsigned long long soucet;
+    stav.prenos = _addcarry_u64((unsigned char)stav.prenos, ~konceradku, z.rovnase, &soucet);
+#else
+    unsigned long long soucet;
+    const bool ven = __builtin_uaddll_overflow(~konceradku, z.rovnase, &soucet);
+    stav.prenos = __builtin_uaddll_overflow(soucet, stav.prenos, &soucet) | ven;
+#endif
+    std::uint64_t spatne = konceradku & ~soucet;
+    // A line shorter than 9 bytes has another line end (or the text's start)
+    // among the 9 bytes before its end; only such a line may hold fewer than
+    // 3 UTF-16 code units. The last line end of the block before reaches
+    // the first 9 - (its distance from this block) bits.
+    std::uint64_t blizko = konce << 1;
+    blizko |= blizko << 1;
+    blizko |= blizko << 2;
+    blizko |= blizko << 4;
+    blizko |= konce << 9;
+    const int odstup = __builtin_clzll(stav.konce | 1);
+    blizko |= (std::uint64_t(1) << (9 - std::min(odstup, 9))) - 1;
+    if (const std::uint64_t kratke = konceradku & ~spatne & blizko) [[unlikely]]
+        spatne |= kratkeradky(text, zacatekbloku, kratke, konce, stav.konce);
+    stav.spatne |= spatne;
+    stav.konce = konce;
+    stav.cr = z.cr >> 63;
+}
+
+// The pass over the text from `i` on, with the state there, `nacti`
+// finding the marks of 64 bytes; fills the index when there is one.
+template <typename Nacti>
+[[gnu::always_inline]] inline Souhrn projdi(
+    QByteArrayView text, qsizetype od, qsizetype i, Stav stav, Index *index, Nacti nacti)
+{
+    const char *const bytes = text.data();
+    const qsizetype n = text.size();
+    quint32 *predbloky = index ? index->predbloky : nullptr;
+    const auto zapis = [&](qsizetype b) {
+        if (!predbloky)
+            return;
+        if (stav.radku >= stav.dalsikrok) [[unlikely]] {
+            index->kroky.push_back(std::size_t(b));
+            stav.dalsikrok += qsizetype(1) << 32;
         }
-        const qsizetype length = k - start;
-        // Nothing takes more than 3 bytes a code unit: 9 bytes are enough.
-        const bool spravny = lastEquals >= start
-            && (length >= 9 || triznaky(QByteArrayView(bytes + start, length)));
-        if (!f(start, length, spravny))
-            return false;
-        start = k + 1;
-        if (cr)
-            afterCr = k + 1;
-        return true;
+        predbloky[b] = quint32(stav.radku);
     };
-    qsizetype i = from;
-#if defined(__SSE2__)
-    // 64 bytes at a time, with a bit mask of the line ends, one of the CRs
-    // and one of the "=" signs in each block.
-    const __m128i eq = _mm_set1_epi8('=');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
     for (; i + 64 <= n; i += 64) {
-        std::uint64_t signs = 0;
-        std::uint64_t crs = 0;
-        std::uint64_t lfs = 0;
-        for (int part = 0; part < 4; ++part) {
-            const __m128i block
-                = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + 16 * part));
-            signs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq))))
-                << (16 * part);
-            crs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))))
-                << (16 * part);
-            lfs |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
-                << (16 * part);
-        }
-        for (std::uint64_t ends = crs | lfs; ends != 0; ends &= ends - 1) {
-            const int bit = __builtin_ctzll(ends);
-            const std::uint64_t before = signs & ((std::uint64_t(1) << bit) - 1);
-            if (before != 0)
-                lastEquals = i + 63 - __builtin_clzll(before);
-            if (!end(i + bit, (crs >> bit) & 1))
-                return;
-        }
-        if (signs != 0)
-            lastEquals = i + 63 - __builtin_clzll(signs);
+        zapis((i - od) / 64);
+        blok(stav, nacti(bytes + i), ~std::uint64_t(0), bytes, i);
+    }
+    if (i < n) {
+        // The last bytes, in a block of their own whose rest holds no marks.
+        alignas(64) char posledni[64] = {};
+        std::memcpy(posledni, bytes + i, std::size_t(n - i));
+        zapis((i - od) / 64);
+        blok(stav, nacti(posledni), (std::uint64_t(1) << (n - i)) - 1, bytes, i);
+    }
+    Souhrn souhrn { stav.radku, stav.spatne == 0 };
+    // A last line without an end: it holds "=" when one carries past the
+    // last line end.
+    if (n > od && bytes[n - 1] != '\n' && bytes[n - 1] != '\r') {
+        qsizetype zacatek = n - 1;
+        while (zacatek > od && bytes[zacatek - 1] != '\n' && bytes[zacatek - 1] != '\r')
+            --zacatek;
+        souhrn.spravny = souhrn.spravny && stav.prenos != 0
+            && triznaky(QByteArrayView(bytes + zacatek, n - zacatek));
+    }
+    return souhrn;
+}
+
+Znaky znaky(const char *p)
+{
+    Znaky z = { 0, 0, 0 };
+#if defined(__SSE2__)
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (int part = 0; part < 4; ++part) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * part));
+        z.rovnase |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, eq))))
+            << (16 * part);
+        z.cr |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr))))
+            << (16 * part);
+        z.lf |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf))))
+            << (16 * part);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        z.rovnase |= std::uint64_t(p[k] == '=') << k;
+        z.cr |= std::uint64_t(p[k] == '\r') << k;
+        z.lf |= std::uint64_t(p[k] == '\n') << k;
     }
 #endif
-    for (; i < n; ++i) {
-        const char c = bytes[i];
-        if (c == '=')
-            lastEquals = i;
-        else if ((c == '\n' || c == '\r') && !end(i, c == '\r'))
-            return;
+    return z;
+}
+
+[[gnu::flatten]] Souhrn pocitejradky(QByteArrayView text, qsizetype od, Index *index)
+{
+    return projdi(text, od, od, Stav(), index, znaky);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx512bw,popcnt")]] Znaky znakyavx512(const char *p)
+{
+    const __m512i block = _mm512_loadu_si512(p);
+    return { _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('=')),
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\r')),
+        _mm512_cmpeq_epi8_mask(block, _mm512_set1_epi8('\n')) };
+}
+
+[[gnu::target("avx512bw,popcnt"), gnu::flatten]] Souhrn pocitejradkyavx512(
+    QByteArrayView text, qsizetype od, Index *index)
+{
+    return projdi(text, od, od, Stav(), index, znakyavx512);
+}
+
+#define MOPIK_SIROKE "avx512f,avx512bw,avx512cd,avx512vpopcntdq,popcnt"
+
+// The steps of blok for eight blocks at once, each in a 64-bit lane of the
+// vector registers, over the whole groups of eight blocks from `i` on;
+// gives the place after them.
+[[gnu::target(MOPIK_SIROKE)]] qsizetype osmbloku(
+    const char *bytes, qsizetype od, qsizetype i, qsizetype n, Stav &stav, Index *index)
+{
+    const __m512i rovnase = _mm512_set1_epi8('=');
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i jedna = _mm512_set1_epi64(1);
+    const __m512i nula = _mm512_setzero_si512();
+    const __m512i devet = _mm512_set1_epi64(9);
+    // The lanes of the group before; only the last counts.
+    __m512i predkonce = _mm512_set1_epi64(qint64(stav.konce));
+    __m512i predcr = _mm512_set1_epi64(qint64(stav.cr << 63));
+    unsigned prenos = unsigned(stav.prenos);
+    __m512i spatne = nula;
+    for (; i + 512 <= n; i += 512) {
+        __m512i R = nula, C = nula, L = nula;
+        for (int j = 0; j < 8; ++j) {
+            const __m512i v = _mm512_loadu_si512(bytes + i + 64 * j);
+            const auto lane = __mmask8(1u << j);
+            R = _mm512_mask_set1_epi64(R, lane, qint64(_mm512_cmpeq_epi8_mask(v, rovnase)));
+            C = _mm512_mask_set1_epi64(C, lane, qint64(_mm512_cmpeq_epi8_mask(v, cr)));
+            L = _mm512_mask_set1_epi64(L, lane, qint64(_mm512_cmpeq_epi8_mask(v, lf)));
+        }
+        const __m512i konce = _mm512_or_si512(C, L);
+        // Each lane's block before: the lane below, or the group before.
+        const __m512i koncepred = _mm512_alignr_epi64(konce, predkonce, 7);
+        const __m512i crpred = _mm512_alignr_epi64(C, predcr, 7);
+        const __m512i lfpocr = _mm512_and_si512(
+            L, _mm512_or_si512(_mm512_slli_epi64(C, 1), _mm512_srli_epi64(crpred, 63)));
+        const __m512i konceradku = _mm512_andnot_si512(lfpocr, konce);
+        const __m512i zacatky = _mm512_andnot_si512(
+            lfpocr, _mm512_or_si512(_mm512_slli_epi64(konce, 1), _mm512_srli_epi64(koncepred, 63)));
+        // The lines before each block: the sums of the lanes below.
+        const __m512i pocty = _mm512_popcnt_epi64(zacatky);
+        __m512i soucty = pocty;
+        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 7));
+        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 6));
+        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 4));
+        const __m512i pred = _mm512_add_epi64(
+            _mm512_sub_epi64(soucty, pocty), _mm512_set1_epi64(qint64(stav.radku)));
+        const qint64 vsech = _mm_extract_epi64(_mm512_extracti32x4_epi32(soucty, 3), 1);
+        if (index) {
+            const auto b = std::size_t((i - od) / 64);
+            if (stav.radku + vsech >= stav.dalsikrok) [[unlikely]] {
+                alignas(64) qint64 predy[8];
+                _mm512_store_si512(predy, pred);
+                for (int j = 0; j < 8; ++j)
+                    if (predy[j] >= stav.dalsikrok) {
+                        index->kroky.push_back(b + std::size_t(j));
+                        stav.dalsikrok += qsizetype(1) << 32;
+                    }
+            }
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i *>(index->predbloky + b), _mm512_cvtepi64_epi32(pred));
+        }
+        stav.radku += vsech;
+        // The "=" signs carry as in blok, and across the lanes as in a sum
+        // of many words: a lane passes a carry on when it makes one, or when
+        // it is all ones and one comes in.
+        const __m512i nekonce = _mm512_ternarylogic_epi64(konceradku, konceradku, konceradku, 0x55);
+        const __m512i soucet = _mm512_add_epi64(nekonce, R);
+        const unsigned vznika = _mm512_cmplt_epu64_mask(soucet, nekonce);
+        const unsigned prenasi = _mm512_cmpeq_epi64_mask(soucet, _mm512_set1_epi64(-1));
+        const unsigned prichazi = (((vznika << 1) | prenos) + prenasi) ^ prenasi;
+        prenos = (prichazi >> 8) & 1;
+        const __m512i oznaceno = _mm512_mask_add_epi64(soucet, __mmask8(prichazi), soucet, jedna);
+        __m512i spatnebloky = _mm512_andnot_si512(oznaceno, konceradku);
+        // Short lines as in blok.
+        __m512i blizko = _mm512_slli_epi64(konce, 1);
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 1));
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 2));
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 4));
+        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(konce, 9));
+        const __m512i odstup
+            = _mm512_min_epu64(_mm512_lzcnt_epi64(_mm512_or_si512(koncepred, jedna)), devet);
+        blizko = _mm512_or_si512(blizko,
+            _mm512_sub_epi64(_mm512_sllv_epi64(jedna, _mm512_sub_epi64(devet, odstup)), jedna));
+        const __m512i kratke
+            = _mm512_andnot_si512(spatnebloky, _mm512_and_si512(konceradku, blizko));
+        if (const unsigned s = _mm512_test_epi64_mask(kratke, kratke)) [[unlikely]] {
+            alignas(64) std::uint64_t k[8], t[8], tp[8], sp[8];
+            _mm512_store_si512(k, kratke);
+            _mm512_store_si512(t, konce);
+            _mm512_store_si512(tp, koncepred);
+            _mm512_store_si512(sp, spatnebloky);
+            for (int j = 0; j < 8; ++j)
+                if (s & (1u << j))
+                    sp[j] |= kratkeradky(bytes, i + 64 * j, k[j], t[j], tp[j]);
+            spatnebloky = _mm512_load_si512(sp);
+        }
+        spatne = _mm512_or_si512(spatne, spatnebloky);
+        predkonce = konce;
+        predcr = C;
     }
-    if (start < n) {
-        const qsizetype length = n - start;
-        f(start, length,
-            lastEquals >= start
-                && (length >= 9 || triznaky(QByteArrayView(bytes + start, length))));
-    }
+    stav.konce = std::uint64_t(_mm_extract_epi64(_mm512_extracti32x4_epi32(predkonce, 3), 1));
+    stav.cr = std::uint64_t(_mm_extract_epi64(_mm512_extracti32x4_epi32(predcr, 3), 1)) >> 63;
+    stav.prenos = prenos;
+    if (_mm512_test_epi64_mask(spatne, spatne) != 0)
+        stav.spatne |= 1;
+    return i;
+}
+
+[[gnu::target(MOPIK_SIROKE), gnu::flatten]] Souhrn pocitejradkysiroce(
+    QByteArrayView text, qsizetype od, Index *index)
+{
+    Stav stav;
+    const qsizetype i = osmbloku(text.data(), od, od, text.size(), stav, index);
+    return projdi(text, od, i, stav, index, znakyavx512);
+}
+#endif
+
+// The lines of UTF-8 text from `od` on and whether all are well formed, by
+// the processor's widest comparisons; fills the index when there is one.
+Souhrn radkytextu(QByteArrayView text, qsizetype od, Index *index)
+{
+#if defined(__x86_64__)
+    static const int sirka = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt")
+        ? (__builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vpopcntdq") ? 2 : 1)
+        : 0;
+    if (sirka == 2)
+        return pocitejradkysiroce(text, od, index);
+    if (sirka == 1)
+        return pocitejradkyavx512(text, od, index);
+#endif
+    return pocitejradky(text, od, index);
 }
 
 // Where the text of UTF-8 bytes starts: after a byte-order mark.
@@ -190,65 +448,99 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     {
         QByteArrayView nazev;
         std::uint32_t hash;
+        std::size_t misto;
     };
     const auto existuje = [&](const Obrazek &o) {
         return (o.nazev.isValidUtf8()
-                   && slozka->obsahuje(std::string_view(o.nazev.data(), o.nazev.size()), o.hash))
+                   && slozka->obsahuje(
+                       std::string_view(o.nazev.data(), o.nazev.size()), o.hash, o.misto))
             || QFileInfo(obrazky + QString::fromUtf8(o.nazev)).isFile();
     };
-    // Each name's slot of the listing is fetched from memory a few names
-    // before it is looked at; the names are looked at in the order of the
-    // lines, and the first missing picture ends the check.
+    // The names are looked up in the order of the lines, in three steps
+    // `ahead` names apart (see SouboryVeSlozce::predcti), and the first
+    // missing picture ends the check.
     constexpr std::size_t ahead = 16;
-    Obrazek cekajici[ahead];
+    constexpr std::size_t mist = 4 * ahead; // more than the names under way
+    Obrazek cekajici[mist];
     std::size_t nalezeno = 0;
+    std::size_t pripraveno = 0;
     std::size_t overeno = 0;
-    for (qsizetype i = 0; i < radky.size(); ++i) {
-        const auto obrazek = tretipole(radky.bajty(i));
+    bool vsechny = true;
+    // The lines a test appends repeat lines of the file: the file's lines
+    // name every picture.
+    const QByteArray &text = radky.data();
+    najdiradky(text, zacateksutf8(text), [&](qsizetype zacatek, qsizetype delka) {
+        const auto obrazek = tretipole(QByteArrayView(text.constData() + zacatek, delka));
         if (!obrazek)
-            continue;
+            return true;
         if (!slozka)
             slozka.emplace(obrazky);
         const std::uint32_t hash
             = SouboryVeSlozce::hash(std::string_view(obrazek->data(), obrazek->size()));
         slozka->predcti(hash);
-        if (nalezeno - overeno == ahead && !existuje(cekajici[overeno++ % ahead]))
-            return false;
-        cekajici[nalezeno++ % ahead] = { *obrazek, hash };
+        cekajici[nalezeno++ % mist] = { *obrazek, hash, 0 };
+        if (nalezeno - pripraveno > ahead) {
+            Obrazek &o = cekajici[pripraveno++ % mist];
+            o.misto = slozka->predctinazev(o.hash);
+        }
+        if (pripraveno - overeno > ahead)
+            vsechny = existuje(cekajici[overeno++ % mist]);
+        return vsechny;
+    });
+    for (; vsechny && pripraveno < nalezeno; ++pripraveno) {
+        Obrazek &o = cekajici[pripraveno % mist];
+        o.misto = slozka->predctinazev(o.hash);
     }
-    while (overeno < nalezeno)
-        if (!existuje(cekajici[overeno++ % ahead]))
-            return false;
-    return true;
+    while (vsechny && overeno < nalezeno)
+        vsechny = existuje(cekajici[overeno++ % mist]);
+    return vsechny;
 }
 
 } // namespace
 
 Radky::Radky(QByteArray utf8)
     : m_data(std::move(utf8))
+    , m_od(zacateksutf8(m_data))
 {
-    // Room for lines of 16 bytes on average, so that the places of a large
-    // dictionary are rarely moved while they are found; room not written to
-    // costs no memory.
-    m_zacatky.reserve(std::size_t(m_data.size() / 16 + 16));
-    najdiradky(m_data, zacateksutf8(m_data), [this](qsizetype zacatek, qsizetype, bool spravny) {
-        while (zacatek >> 32 > qsizetype(m_kroky4g.size()))
-            m_kroky4g.push_back(qsizetype(m_zacatky.size()));
-        m_zacatky.push_back(quint32(zacatek));
-        m_spravnyformat = m_spravnyformat && spravny;
-        return true;
-    });
+    m_predbloky.resize(std::size_t((m_data.size() - m_od + 63) / 64));
+    Index index { m_predbloky.data(), m_kroky };
+    const Souhrn souhrn = radkytextu(m_data, m_od, &index);
+    m_pocet = souhrn.radku;
+    m_spravnyformat = souhrn.spravny;
+}
+
+qsizetype Radky::predblokem(std::size_t b) const
+{
+    const auto krok = std::upper_bound(m_kroky.begin(), m_kroky.end(), b) - m_kroky.begin();
+    return (qsizetype(krok) << 32) + m_predbloky[b];
 }
 
 QByteArrayView Radky::bajty(qsizetype i) const
 {
     const qsizetype radek = puvodni(i);
-    const auto krok
-        = std::upper_bound(m_kroky4g.begin(), m_kroky4g.end(), radek) - m_kroky4g.begin();
-    const qsizetype zacatek = (qsizetype(krok) << 32) + m_zacatky[std::size_t(radek)];
+    // The block where the line starts: the last one with no more lines
+    // before it, among the blocks that count the same 2^32 lines.
+    const auto krok = std::size_t(radek >> 32);
+    const std::size_t od = krok == 0 ? 0 : m_kroky[krok - 1];
+    const std::size_t po = krok < m_kroky.size() ? m_kroky[krok] : m_predbloky.size();
+    const std::size_t b = std::size_t(std::upper_bound(m_predbloky.begin() + qsizetype(od),
+                                          m_predbloky.begin() + qsizetype(po), quint32(radek))
+                              - m_predbloky.begin())
+        - 1;
+    // Its start among the starts in that block.
     const char *const text = m_data.constData();
-    const char *const konec = std::find_if(
-        text + zacatek, text + m_data.size(), [](char c) { return c == '\n' || c == '\r'; });
+    const qsizetype n = m_data.size();
+    qsizetype zbyva = radek - predblokem(b);
+    qsizetype zacatek = m_od + qsizetype(b) * 64;
+    for (;; ++zacatek) {
+        const bool zacina = zacatek == m_od
+            || ((text[zacatek - 1] == '\n' || text[zacatek - 1] == '\r')
+                && !(text[zacatek - 1] == '\r' && text[zacatek] == '\n'));
+        if (zacina && zbyva-- == 0)
+            break;
+    }
+    const char *const konec
+        = std::find_if(text + zacatek, text + n, [](char c) { return c == '\n' || c == '\r'; });
     return QByteArrayView(text + zacatek, konec);
 }
 
@@ -295,13 +587,8 @@ bool spravnyformat(const QString &nazevsouboru)
 {
     // Checked on the file's bytes directly: a large dictionary is not cut
     // into lines only to be looked at once.
-    bool wellFormed = true;
     const QByteArray data = precti(nazevsouboru);
-    najdiradky(data, zacateksutf8(data), [&wellFormed](qsizetype, qsizetype, bool spravny) {
-        wellFormed = spravny;
-        return wellFormed;
-    });
-    return wellFormed;
+    return radkytextu(data, zacateksutf8(data), nullptr).spravny;
 }
 
 QString vslozce(const QString &slozka, const QString &nazev)

@@ -17,18 +17,19 @@
 namespace slovnik {
 
 // The lines of a dictionary as a test keeps them: the file's UTF-8 bytes,
-// read once and cut into lines by their places in it, so a large dictionary
-// costs no string a line and is decoded a line at a time as the test asks
-// for it; the lines a test appends follow. A UTF-8 byte-order mark at the
-// start is skipped. CR LF, LF and CR end a line; a last line without an end
-// counts, a line end at the very end adds no empty line.
+// read once, with the number of lines that start before each block of 64
+// bytes, so a large dictionary costs no string and no place a line and is
+// decoded a line at a time as the test asks for it; the lines a test
+// appends follow. A UTF-8 byte-order mark at the start is skipped. CR LF, LF
+// and CR end a line; a last line without an end counts, a line end at the
+// very end adds no empty line.
 class Radky
 {
 public:
     Radky() = default;
     explicit Radky(QByteArray utf8);
 
-    qsizetype size() const { return qsizetype(m_zacatky.size() + m_znovu.size()); }
+    qsizetype size() const { return m_pocet + qsizetype(m_znovu.size()); }
     bool isEmpty() const { return size() == 0; }
     QString at(qsizetype i) const { return QString::fromUtf8(bajty(i)); }
     // The line's bytes.
@@ -45,17 +46,20 @@ private:
     // The line of the file that line i is.
     qsizetype puvodni(qsizetype i) const
     {
-        const auto n = qsizetype(m_zacatky.size());
-        return i < n ? i : m_znovu[std::size_t(i - n)];
+        return i < m_pocet ? i : m_znovu[std::size_t(i - m_pocet)];
     }
+    // The lines of the file that start before block b.
+    qsizetype predblokem(std::size_t b) const;
 
     QByteArray m_data;
-    // Where each line of the file starts, 4 bytes a line: the low 32 bits of
-    // its place, and for a file beyond 4 GiB the first line past each 4 GiB
-    // step. A line ends at the first line end after its start (it holds
-    // none), or with the text.
-    std::vector<quint32> m_zacatky;
-    std::vector<qsizetype> m_kroky4g;
+    qsizetype m_od = 0; // where the text starts, after a byte-order mark
+    qsizetype m_pocet = 0; // the lines of the file
+    // The text from m_od on in blocks of 64 bytes, and for each block the
+    // low 32 bits of the number of lines that start before it; for more
+    // lines, the first block past each 2^32 lines. A line ends at the first
+    // line end after its start (it holds none), or with the text.
+    std::vector<quint32> m_predbloky;
+    std::vector<std::size_t> m_kroky;
     // The file's line of each line appended to the test.
     std::vector<qsizetype> m_znovu;
     bool m_spravnyformat = true;

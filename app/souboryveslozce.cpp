@@ -70,16 +70,21 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
     }
 }
 
-bool SouboryVeSlozce::obsahuje(std::string_view nazev, std::uint32_t hash) const
-{
-    return m_tabulka[najdi(hash, nazev)].zacatek != 0;
-}
-
-// The slot that holds this name, or the free slot where it would go.
-std::size_t SouboryVeSlozce::najdi(std::uint32_t hash, std::string_view nazev) const
+std::size_t SouboryVeSlozce::predctinazev(std::uint32_t hash) const
 {
     const std::size_t mask = m_tabulka.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    std::size_t i = hash & mask;
+    while (m_tabulka[i].zacatek != 0 && m_tabulka[i].hash != hash)
+        i = (i + 1) & mask;
+    if (m_tabulka[i].zacatek != 0)
+        __builtin_prefetch(m_nazvy.data() + m_tabulka[i].zacatek - 1);
+    return i;
+}
+
+std::size_t SouboryVeSlozce::najdi(std::uint32_t hash, std::string_view nazev, std::size_t od) const
+{
+    const std::size_t mask = m_tabulka.size() - 1;
+    for (std::size_t i = od;; i = (i + 1) & mask) {
         const Misto &misto = m_tabulka[i];
         if (misto.zacatek == 0)
             return i;

@@ -25,18 +25,33 @@ public:
     // names something below the folder.
     bool obsahuje(std::string_view nazev) const { return obsahuje(nazev, hash(nazev)); }
     // The same with the name's hash already known.
-    bool obsahuje(std::string_view nazev, std::uint32_t hash) const;
+    bool obsahuje(std::string_view nazev, std::uint32_t hash) const
+    {
+        return obsahuje(nazev, hash, hash & (m_tabulka.size() - 1));
+    }
 
     static std::uint32_t hash(std::string_view nazev)
     {
         return std::uint32_t(std::hash<std::string_view>()(nazev));
     }
-    // Fetches the place where a name of this hash would lie into the
-    // processor's caches, ahead of its lookup.
+    // The same, the search starting at the slot predctinazev gave for this
+    // hash.
+    bool obsahuje(std::string_view nazev, std::uint32_t hash, std::size_t misto) const
+    {
+        return m_tabulka[najdi(hash, nazev, misto)].zacatek != 0;
+    }
+
+    // A lookup in three steps, each a while before the next, so that the
+    // memory it reads is fetched into the processor's caches meanwhile: the
+    // table is far larger than the caches. First the slot where a name of
+    // this hash would lie is fetched.
     void predcti(std::uint32_t hash) const
     {
         __builtin_prefetch(&m_tabulka[hash & (m_tabulka.size() - 1)]);
     }
+    // Then that slot is read and the stored name of the first slot with
+    // this hash fetched; gives the slot, where obsahuje goes on.
+    std::size_t predctinazev(std::uint32_t hash) const;
 
 private:
     // A slot of the table: the name's hash and where it starts in the block
@@ -47,7 +62,10 @@ private:
         std::uint32_t zacatek = 0;
     };
 
-    std::size_t najdi(std::uint32_t hash, std::string_view nazev) const;
+    // The slot that holds this name, or the free slot where it would go,
+    // searched from the slot `od` on (the name's first slot, or one before
+    // any slot of the name's hash).
+    std::size_t najdi(std::uint32_t hash, std::string_view nazev, std::size_t od) const;
 
     // The names as the bytes the file system holds, each followed by a zero
     // byte (which no name holds), in one block, found through a table of

@@ -18,17 +18,16 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-
-class QNetworkReply;
-class QNetworkRequest;
+#include <memory>
 
 namespace platform {
+
+class HttpEngine;
 
 class HttpClient
 {
@@ -91,7 +90,7 @@ public:
     // GET into the file `path`. The file is replaced only when the whole
     // answer arrived (and `accept`, when given, took it); on failure an
     // existing file stays as it was. The answer streams to the file over a
-    // socket read only as fast as the file is written (see httpstream.h), so
+    // socket read only as fast as the file is written (see network/httpstream.h), so
     // its memory stays small however fast the server sends.
     bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {},
         const Bounds &bounds = fileBounds, Cache cache = Cache::Allowed,
@@ -100,23 +99,22 @@ public:
     // order; the answer's body lands in `reply` when it is given.
     bool postForm(const QUrl &url, const QList<FormField> &fields, QByteArray *reply = nullptr);
 
-    QString lastError() const { return m_lastError; }
+    QString lastError() const;
 
 private:
-    bool run(QNetworkReply *reply, const Bounds &bounds,
-        const std::function<bool(const QByteArray &)> &onData, const Progress &progress);
-    QNetworkRequest request(const QUrl &url, Cache cache);
-    // The deadline of a request with `bounds`, shortened by the limit.
-    int deadlineFor(const Bounds &bounds) const;
-
-    QNetworkAccessManager m_manager;
+    // The transfers' engine, from the network module; nullptr when the
+    // module cannot be loaded, and then every request fails with its error.
+    std::unique_ptr<HttpEngine> m_engine;
     int m_timeoutMs = defaultTimeoutMs;
-    int m_deadlineLimitMs = 0;
     QString m_lastError;
 };
 
 // The body of a form post for `fields`: name=value pairs joined by "&", each
 // part percent-encoded as forms are (a blank becomes "+").
 QByteArray encodeForm(const QList<HttpClient::FormField> &fields);
+
+// Whether the system has a network connection: false only when it knows
+// there is none, true too when it cannot tell.
+bool networkReachable();
 
 } // namespace platform

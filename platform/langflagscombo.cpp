@@ -8,7 +8,12 @@ TLangFlagsCombo::TLangFlagsCombo(TLangManEngine *engine, QWidget *parent)
     : QComboBox(parent)
     , m_engine(engine)
 {
-    setIconSize(QSize(16, 16));
+    // Setting the size makes the popup list at once; a style whose own
+    // small icons have the flags' size needs no setting, and the list is
+    // made when it first opens.
+    const QSize flagSize(16, 16);
+    if (iconSize() != flagSize)
+        setIconSize(flagSize);
     fill();
     connect(this, &QComboBox::currentIndexChanged, this, &TLangFlagsCombo::choose);
     if (m_engine) {

@@ -2,16 +2,16 @@
 
 #include "filedialoglocale.h"
 #include "heldkeys.h"
+#include "httpclient.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QNetworkInformation>
 #include <QProcess>
 #include <QScreen>
 #include <QUrl>
@@ -85,16 +85,7 @@ Seams makeDefaults()
     s.random = [](int bound) {
         return std::uniform_int_distribution<int>(0, bound - 1)(generator());
     };
-    s.internetConnected = [] {
-        if (!QNetworkInformation::instance()
-            && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-            return true; // no way to ask: let the request itself decide
-        const auto r = QNetworkInformation::instance()->reachability();
-        return r == QNetworkInformation::Reachability::Online
-               || r == QNetworkInformation::Reachability::Site
-               || r == QNetworkInformation::Reachability::Local
-               || r == QNetworkInformation::Reachability::Unknown;
-    };
+    s.internetConnected = [] { return networkReachable(); };
     s.screenPpi = [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? qRound(screen->logicalDotsPerInch()) : 96;

@@ -18,6 +18,23 @@ shows() {
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.5; }
 # The actions the window manager offers for a window.
 actions() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS; }
+# A field of a window's Motif hints (2: functions, 3: decorations) as a number.
+motif() { printf '%d' "$(xprop -id "$1" _MOTIF_WM_HINTS | sed 's/^[^=]*= *//' | cut -d, -f"$2")"; }
+# Fails unless the Motif hints of a window ask for neither maximise nor, when
+# the second argument says so, minimise: what a window manager that honours
+# them offers. Openbox honours them only for moving and resizing, and offers
+# minimise to every dialog.
+hints_without() {
+  local functions decorations
+  functions=$(motif "$1" 2)
+  decorations=$(motif "$1" 3)
+  (( (functions & 0x10) == 0 && (decorations & 0x40) == 0 )) || fail "$3 asks for maximise"
+  if [ "$2" = minimise ]; then
+    (( (functions & 0x08) == 0 && (decorations & 0x20) == 0 )) || fail "$3 asks for minimise"
+  fi
+}
+# Whether a window is mapped (neither minimised nor closed).
+mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
 # The X server's own key repeat, as on a learner's desktop (the server's
 # default when xset is missing: on, after 660 ms, 25 a second).
@@ -32,8 +49,12 @@ cd "$work"
 pid=$!
 main=$(window '^https://mopik') || fail "the main window did not show"
 sleep 1
+# The fixed-size main window can be minimised, nothing else: openbox keeps
+# a disabled maximise button beside the minimise one.
 allowed=$(actions "$main")
-case "$allowed" in *MAXIMIZE*) fail "the main window offers maximise: $allowed";; esac
+case "$allowed" in *MAXIMIZE* | *RESIZE*) fail "the main window offers more than minimise: $allowed";; esac
+case "$allowed" in *MINIMIZE*) ;; *) fail "the main window cannot be minimised: $allowed";; esac
+hints_without "$main" maximise "the main window"
 
 # Back to the start button, and Enter presses it.
 key shift+Tab
@@ -57,11 +78,35 @@ question=$(window '^otázka$') || fail "the third answer did not end the test"
 sleep 1
 xdotool search --onlyvisible --name '^otázka$' >/dev/null 2>&1 || fail "the held Enter answered the question"
 import -window root "$shots/desktop-heldenter.png" 2>/dev/null || true
+# The box can be moved and answered: it is never maximised or resized.
+allowed=$(actions "$question")
+case "$allowed" in *MAXIMIZE* | *RESIZE*) fail "the question offers $allowed";; esac
+hints_without "$question" minimise "the question"
+# Openbox's minimise on the box takes the whole program down, and activating
+# the main window brings both back, the question still waiting.
+xdotool windowminimize "$question"
+for _ in $(seq 50); do mapped "$main" || break; sleep 0.1; done
+mapped "$main" && fail "minimising the question left the main window"
+xdotool windowactivate "$main" 2>/dev/null || true
+for _ in $(seq 50); do mapped "$question" && break; sleep 0.1; done
+mapped "$question" || fail "the question did not come back with the main window"
+xdotool windowactivate "$question" 2>/dev/null || true
+sleep 0.5
 # No: nothing is saved.
 key Tab
 key space
 sleep 0.5
 xdotool search --onlyvisible --name '^otázka$' >/dev/null 2>&1 && fail "the question did not close"
+
+# A double click on the title bar, openbox's maximise, leaves the main
+# window as it is.
+before=$(xdotool getwindowgeometry "$main")
+eval "$(xdotool getwindowgeometry --shell "$main")"
+top=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/^[^=]*= *//' | cut -d, -f3)
+xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
+sleep 0.5
+after=$(xdotool getwindowgeometry "$main")
+[ "$after" = "$before" ] || fail "the title bar's double click changed the main window: $after"
 
 close_program "$pid" "$log"
 grep -q 'removeTranslator' "$log" && fail "the program's close complained: $(cat "$log")"

@@ -2,8 +2,9 @@
 # Enter held down on the real program, on a virtual desktop with a window
 # manager: X11 repeats a held key as release/press pairs, and one press and
 # release must still give one answer, and must not answer the question box
-# that follows. The window manager offers no maximising of the fixed-size
-# main window.
+# that follows. The window manager offers the fixed-size main window no
+# maximising or resizing, and the question box no maximising, resizing or
+# minimising of its own (openbox's minimise takes the program down with it).
 #
 #   heldenter.sh MOPIK WITH-DESKTOP
 #
@@ -12,13 +13,15 @@ set -euo pipefail
 mopik=$1
 desktop=$2
 source "$(dirname "$0")/desktop.sh"
-need_desktop "$desktop" xdotool xprop
+need_desktop "$desktop" xdotool xprop xwininfo
 
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
 work=$temp/program
 mkdir "$work"
 cp "$mopik" "$work/mopik"
+# The network module lies beside the program.
+cp "$(dirname "$mopik")/libmopik_network.so" "$work/"
 printf 'pes=dog\nkocka=cat\nkun=horse\n' >"$work/a.txt"
 # No server listens on this port: the version check fails at once.
 port=$(free_port)

@@ -22,6 +22,8 @@ mkdir "$work"
 # The program folder is the executable's folder: a copy of its own, with the
 # dictionaries, their pictures and the settings.
 cp "$mopik" "$work/mopik"
+# The network module lies beside the program.
+cp "$(dirname "$mopik")/libmopik_network.so" "$work/"
 printf 'auto=car\n' >"$work/a.txt"
 printf 'pes=dog=pes.png\nkocka=cat=kocka.png\nkun=horse=kun.png\n' >"$work/zvirata.txt"
 mkdir "$work/zvirata"

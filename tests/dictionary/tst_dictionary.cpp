@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <random>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -57,6 +59,50 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.filePath("d.txt"), bytes);
         QCOMPARE(::lines(slovnik::nactiradky(dir.filePath("d.txt"))), lines);
+    }
+
+    // Texts whose line ends, "=" signs and short lines fall at every place
+    // of the 64-byte blocks the text is looked at in, and across them: the
+    // lines and the format check agree with a plain reading byte by byte.
+    void linesAcrossBlocks()
+    {
+        const QByteArray good[] = { "a=b", "\xC5\xBE=x", "slovo=p\xC5\x99\x65klad",
+            "ab=", "\xFF\xFE=", "=" + QByteArray(150, 'x'), QByteArray(70, 'y') + "=" };
+        const QByteArray bad[]
+            = { "a=", "\xC5\xBE=", "\xFF=", "", "abc", QByteArray(150, 'x'), "=" };
+        const QByteArray ends[] = { "\n", "\r\n", "\r" };
+        std::mt19937 random(22);
+        for (int round = 0; round < 3000; ++round) {
+            // Well formed lines, and in every other text one that is not.
+            QByteArray text = round % 5 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            const int length = int(random() % 1400);
+            const int wrong = round % 2 == 0 ? int(random() % 200) : -1;
+            for (int line = 0; text.size() < length; ++line) {
+                text += line == wrong ? bad[random() % std::size(bad)]
+                                      : good[random() % std::size(good)];
+                text += ends[random() % std::size(ends)];
+            }
+            if (round % 3 == 0)
+                text.chop(text.endsWith("\r\n") ? 2 : 1); // a last line without an end
+            // The plain reading.
+            QStringList expected;
+            bool wellFormed = true;
+            const qsizetype from = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+            for (qsizetype start = from; start < text.size();) {
+                qsizetype end = start;
+                while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                    ++end;
+                const QByteArray line = text.mid(start, end - start);
+                expected.append(QString::fromUtf8(line));
+                wellFormed
+                    = wellFormed && line.contains('=') && QString::fromUtf8(line).size() >= 3;
+                start = end + (text.mid(end, 2) == "\r\n" ? 2 : 1);
+            }
+            const slovnik::Radky radky(text);
+            const QByteArray shown = text.toPercentEncoding();
+            QVERIFY2(::lines(radky) == expected, shown.constData());
+            QVERIFY2(radky.spravnyformat() == wellFormed, shown.constData());
+        }
     }
 
     void fields()
@@ -189,6 +235,33 @@ private Q_SLOTS:
         QCOMPARE(
             slovnik::validnitest(cdir, "zvirata.txt", slovnik::nactislovnik(cdir + "/zvirata.txt")),
             valid);
+    }
+
+    // Many names are looked up several at a time: a missing picture is
+    // found wherever it stands among them, and a name listed twice counts.
+    void pictureCheckOfManyNames_data()
+    {
+        QTest::addColumn<int>("missing");
+        QTest::newRow("none missing") << -1;
+        for (int k : { 0, 1, 15, 16, 18, 30, 31, 33, 48, 64, 150, 198, 199 })
+            QTest::newRow(qPrintable(QStringLiteral("missing at %1").arg(k))) << k;
+    }
+    void pictureCheckOfManyNames()
+    {
+        QFETCH(int, missing);
+        QTemporaryDir dir;
+        const QString cdir = dir.path() + '/';
+        QByteArray dictionary;
+        for (int i = 0; i < 200; ++i) {
+            // Every third line names the picture of the line before it again.
+            const int picture = i % 3 == 2 ? i - 1 : i;
+            dictionary
+                += "a" + QByteArray::number(i) + "=b=p" + QByteArray::number(picture) + ".png\n";
+            if (i != missing && i == picture)
+                writeFile(cdir + QStringLiteral("zvirata/p%1.png").arg(i), "png");
+        }
+        writeFile(cdir + "zvirata.txt", dictionary);
+        QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
     }
 
     void pictureCheckOfAnotherNameReadsThatFile()

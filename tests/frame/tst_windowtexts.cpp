@@ -58,7 +58,8 @@ QList<QPair<QByteArray, QByteArray>> translatedTexts(const QString &folder)
     static const QRegularExpression call(QStringLiteral(
         R"re(QCoreApplication::translate\(\s*"([^"]+)",\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
     QList<QPair<QByteArray, QByteArray>> texts;
-    QDirIterator it(folder, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files);
+    QDirIterator it(folder, { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))

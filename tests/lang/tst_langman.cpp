@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -185,6 +187,40 @@ private Q_SLOTS:
         QVERIFY(QDir(lng("")).removeRecursively());
         QCOMPARE(m_engine->languages().size(), 1);
         QCOMPARE(m_lexicon->item(0), QStringLiteral("chyba"));
+    }
+
+    // The flags are shown at their own size whatever small icons the style
+    // draws.
+    void flagSizeUnderStyles_data()
+    {
+        QTest::addColumn<int>("smallIcon");
+        QTest::addRow("style draws 16") << 16;
+        QTest::addRow("style draws 24") << 24;
+        QTest::addRow("style draws 12") << 12;
+    }
+    void flagSizeUnderStyles()
+    {
+        QFETCH(int, smallIcon);
+        struct SmallIcons : QProxyStyle
+        {
+            using QProxyStyle::QProxyStyle;
+            int size = 16;
+            int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                const QWidget *widget) const override
+            {
+                return metric == PM_SmallIconSize
+                    ? size
+                    : QProxyStyle::pixelMetric(metric, option, widget);
+            }
+        };
+        const QString previous = QApplication::style()->name();
+        auto *style = new SmallIcons(QStyleFactory::create(previous));
+        style->size = smallIcon;
+        QApplication::setStyle(style);
+        const auto restore = qScopeGuard([&previous] { QApplication::setStyle(previous); });
+        TLangFlagsCombo combo(m_engine.get());
+        QCOMPARE(combo.style()->pixelMetric(QStyle::PM_SmallIconSize), smallIcon);
+        QCOMPARE(combo.iconSize(), QSize(16, 16));
     }
 
     void flags_data()

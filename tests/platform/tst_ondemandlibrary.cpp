@@ -1,12 +1,14 @@
-// The libraries only an archive install or an update needs are opened at
-// their first use, not at the start, and a library or routine that cannot be
-// found is told, never a crash.
+// The libraries only an archive install, an update or a network request
+// needs are opened at their first use, not at the start, and a library or
+// routine that cannot be found is told, never a crash.
 
 #include "ondemandlibrary.h"
 #include "signature.h"
 #include "zipextract.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +55,23 @@ private Q_SLOTS:
 
         QVERIFY(!platform::verifySignature("text", QByteArray(64, 'x'), QByteArray(32, 'k')));
         QVERIFY(mapped("libsodium.so"));
+    }
+
+    // The trainer's start loads none of them: the dynamic loader lists what
+    // the program needs before it runs.
+    void trainerStartsWithoutThem()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mopik"), {});
+        QVERIFY(program.waitForFinished(30000));
+        const QByteArray loaded = program.readAllStandardOutput();
+        QVERIFY2(loaded.contains("libQt6Widgets.so"), loaded.constData());
+        for (const char *rare : { "libzip.so", "libsodium.so", "libQt6Network.so", "libcrypto.so",
+                 "libgssapi_krb5.so", "mopik_network" })
+            QVERIFY2(!loaded.contains(rare), rare);
     }
 
     void missingLibraryOrRoutineIsTold_data()

@@ -17,6 +17,35 @@ namespace {
 // The server a failing check meets.
 enum class Server { NoVersion, Unreachable, Endless };
 
+// Handles the window's events until its start-up check has been started
+// (after the first paint), and not one event more; false when it did not
+// start within 20 s.
+bool handleEventsUntilTheCheckStarts(TForm1 &form)
+{
+    QEventLoop loop;
+    struct Watch : QObject
+    {
+        QEventLoop *loop = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            // The check is made as a child of the window; the loop ends
+            // once the event that made it has been handled.
+            if (event->type() == QEvent::ChildAdded)
+                loop->quit();
+            return false;
+        }
+    } watch;
+    watch.loop = &loop;
+    form.installEventFilter(&watch);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QElapsedTimer waited;
+    waited.start();
+    while (form.vlakno.isNull() && waited.elapsed() < 20000)
+        loop.exec();
+    form.removeEventFilter(&watch);
+    return !form.vlakno.isNull();
+}
+
 } // namespace
 
 class TestVersionCheck : public QObject
@@ -301,8 +330,9 @@ private Q_SLOTS:
         for (int round = 0; round < 3; ++round) {
             Trainer t;
             t.start(false);
-            QTRY_VERIFY(!t.form->vlakno.isNull());
+            QVERIFY(handleEventsUntilTheCheckStarts(*t.form));
             QPointer<Tgetnovaverze> check = t.form->vlakno;
+            QVERIFY(check);
             // The window handles no events meanwhile, so an answered check
             // stops at its hand-over and waits for the window: going away
             // then must neither hang nor show anything. Whichever point the

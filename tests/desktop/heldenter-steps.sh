@@ -100,12 +100,16 @@ xdotool search --onlyvisible --name '^otázka$' >/dev/null 2>&1 && fail "the que
 
 # A double click on the title bar, openbox's maximise, leaves the main
 # window as it is.
-before=$(xdotool getwindowgeometry "$main")
-eval "$(xdotool getwindowgeometry --shell "$main")"
+# (xwininfo gives the client's place on the screen; the frame's top lies
+# above it.)
+place() { xwininfo -id "$main" | grep -E 'Absolute|Width|Height' | tr -s ' '; }
+before=$(place)
+x=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left Y: *//p')
 top=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/^[^=]*= *//' | cut -d, -f3)
-xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
+xdotool mousemove $((x + 100)) $((y - top / 2)) click --repeat 2 --delay 80 1
 sleep 0.5
-after=$(xdotool getwindowgeometry "$main")
+after=$(place)
 [ "$after" = "$before" ] || fail "the title bar's double click changed the main window: $after"
 
 close_program "$pid" "$log"

@@ -91,7 +91,8 @@ xdotool windowactivate "$main" 2>/dev/null || true
 for _ in $(seq 50); do mapped "$question" && break; sleep 0.1; done
 mapped "$question" || fail "the question did not come back with the main window"
 xdotool windowactivate "$question" 2>/dev/null || true
-sleep 0.5
+for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$question" ] && break; sleep 0.1; done
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$question" ] || fail "the question is not active after coming back"
 # No: nothing is saved.
 key Tab
 key space

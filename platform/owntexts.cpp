@@ -67,6 +67,12 @@ constexpr OwnText czechTexts[] = {
     { "slovnik", "Cannot read file \"%1\". %2", "Soubor \"%1\" nelze přečíst. %2" },
     { "slovnik", "Cannot write file \"%1\". %2", "Soubor \"%1\" nelze zapsat. %2" },
     { "slovnik", "The folder \"%1\" was not found.", "Složka \"%1\" nebyla nalezena." },
+    // The file dialog's types of entries, which Qt's own Czech translation
+    // lacks since Qt moved them to this context.
+    { "QAbstractFileIconProvider", "Drive", "Jednotka" },
+    { "QAbstractFileIconProvider", "Folder", "Složka" },
+    { "QAbstractFileIconProvider", "Shortcut", "Zástupce" },
+    { "QAbstractFileIconProvider", "Unknown", "Neznámý" },
 };
 
 QByteArray key(const char *context, const char *english)

@@ -4,9 +4,10 @@
 // version and catalogue answers) are written in English in the code, each
 // under the context of its source file:
 //     QCoreApplication::translate("httpstream", "Timeout: no answer within %1 ms")
-// This translation gives them in Czech. TQtTexts installs it beside Qt's own
-// translation while the interface speaks Czech; without it (in English, and
-// in a language the program has no texts for) the English texts stand.
+// This translation gives them in Czech, with the few texts of Qt's file
+// dialog that Qt's own Czech translation lacks. TQtTexts installs it beside
+// Qt's translation while the interface speaks Czech; without it (in English,
+// and in a language the program has no texts for) the English texts stand.
 
 #include <QTranslator>
 

@@ -473,17 +473,20 @@ private Q_SLOTS:
     // Saving the error test over an existing dictionary asks first (the save
     // dialog's own question): No keeps the file and the dialog open, Yes
     // replaces the file.
-    // The save dialog lists sizes and dates, and names its columns, in the
-    // interface language, whatever the system's locale.
+    // The save dialog lists sizes, dates and folders, and names its columns,
+    // in the interface language, whatever the system's locale.
     void saveDialogSpeaksTheInterfaceLanguage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("header");
         QTest::newRow("Czech") << "Czech" << QLocale(QLocale::Czech) << "4 bajty"
+                               << "Složka"
                                << "Velikost";
         QTest::newRow("English") << "English" << QLocale(QLocale::English) << "4 bytes"
+                                 << "Folder"
                                  << "Size";
     }
     void saveDialogSpeaksTheInterfaceLanguage()
@@ -491,12 +494,14 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QLocale, locale);
         QFETCH(QString, size);
+        QFETCH(QString, folder);
         QFETCH(QString, header);
         const auto realSaveDialog = platform::seams().saveFileName;
         Run t("pes=dog\n", "testzchybchb=1\n", true);
         platform::seams().saveFileName = realSaveDialog;
         const QString existing = t.folder() + "stary.txt";
         writeFile(existing, "a=b\n");
+        QDir(t.folder()).mkdir("slozka");
         const QDateTime changed(QDate(2026, 12, 13), QTime(9, 5, 3));
         {
             QFile file(existing);
@@ -522,15 +527,17 @@ private Q_SLOTS:
                 return source.isValid() && row.isValid()
                     && row.data().toString() == QStringLiteral("stary.txt");
             }));
+            const QModelIndex folder = view->model()->index(
+                files->index(t.folder() + "slozka").row(), 2, view->rootIndex());
             shown = QStringList { row.siblingAtColumn(1).data().toString(),
-                row.siblingAtColumn(3).data().toString(),
+                row.siblingAtColumn(3).data().toString(), folder.data().toString(),
                 view->model()->headerData(1, Qt::Horizontal).toString() };
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         t.pressStart();
         t.answer("x");
-        QCOMPARE(
-            shown, QStringList({ size, locale.toString(changed, QLocale::ShortFormat), header }));
+        QCOMPARE(shown,
+            QStringList({ size, locale.toString(changed, QLocale::ShortFormat), folder, header }));
     }
 
     void savingOverAFileAsksFirst_data()

@@ -198,43 +198,11 @@ const char *headProblem(
     return nullptr;
 }
 
-// A file answer read by the server itself rather than sent with sendfile():
-// the engine retries sendfile() that sends nothing, so a file that shrank
-// under the answer would hold the connection until its timeout while the
-// worker spins. A read that comes short ends the connection at once.
-struct FileBody
-{
-    int fd;
-};
-
-ssize_t readFileBody(void *cls, std::uint64_t position, char *buffer, std::size_t size)
-{
-    const int fd = static_cast<FileBody *>(cls)->fd;
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, size, off_t(position));
-        if (got > 0)
-            return got;
-        if (got < 0 && errno == EINTR)
-            continue;
-        // Less than the announced length, or unreadable.
-        return MHD_CONTENT_READER_END_WITH_ERROR;
-    }
-}
-
-void freeFileBody(void *cls)
-{
-    auto *body = static_cast<FileBody *>(cls);
-    ::close(body->fd);
-    delete body;
-}
-
-// How much of a file one read of the server takes into its buffer, and the
-// send queue of each connection in the kernel. A queue this small drains in
-// a few seconds even to a slow client, so every write that refills it
-// counts as activity; an unbounded queue grows to megabytes, which a slow
+// The send queue of each connection in the kernel. A queue this small
+// drains in a few seconds even to a slow client, so every write that refills
+// it counts as activity; an unbounded queue grows to megabytes, which a slow
 // client needs longer than the idle timeout to take while the server cannot
 // write a byte, and its answer was cut off.
-constexpr std::size_t fileReadBytes = 256 * 1024;
 constexpr int sendQueueBytes = 256 * 1024;
 
 void setPort(sockaddr_storage &address, quint16 port)
@@ -319,6 +287,12 @@ struct MakerServer::ConnectionState
     // When its current request head must have arrived (steady clock, in
     // milliseconds); none while a request is answered.
     std::atomic<std::int64_t> headDeadline { noDeadline };
+    // The file its answer is sending (a descriptor of the server's own, so
+    // that it stays the same file while the engine has its own), and the
+    // length announced for it; -1 while no file is sent. Guarded by the
+    // bookkeeping mutex.
+    int sentFile = -1;
+    off_t announced = 0;
 
     static constexpr std::int64_t noDeadline = std::numeric_limits<std::int64_t>::max();
 };
@@ -342,10 +316,8 @@ struct ServerCallbacks
             delete static_cast<LogPost *>(*state);
         *state = nullptr;
         // The next request's head is due from here.
-        const MHD_ConnectionInfo *info
-            = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        if (auto *open
-            = info ? static_cast<MakerServer::ConnectionState *>(info->socket_context) : nullptr) {
+        if (MakerServer::ConnectionState *open = MakerServer::stateOf(connection)) {
+            static_cast<MakerServer *>(self)->watchFile(open, -1, 0);
             open->headDeadline = steadyMilliseconds()
                 + std::chrono::milliseconds(static_cast<MakerServer *>(self)->m_limits.headTimeout)
                       .count();
@@ -504,6 +476,8 @@ void MakerServer::closed(void **socketState)
         // touches a descriptor that another connection may have got.
         const std::lock_guard lock(m_connectionsMutex);
         m_connections.erase(open);
+        if (open->sentFile >= 0)
+            ::close(open->sentFile);
         auto count = m_perAddress.find(open->address);
         if (count != m_perAddress.end() && --count.value() == 0)
             m_perAddress.erase(count);
@@ -527,8 +501,35 @@ void MakerServer::watchHeads()
                 open->headDeadline = ConnectionState::noDeadline;
                 ::shutdown(open->fd, SHUT_RDWR);
             }
+            // A file that shrank below its announced length cannot be sent
+            // whole; the engine would retry sendfile(), which sends nothing,
+            // until the idle timeout.
+            struct stat info;
+            if (open->sentFile >= 0 && open->fd >= 0 && ::fstat(open->sentFile, &info) == 0
+                && info.st_size < open->announced) {
+                ::close(open->sentFile);
+                open->sentFile = -1;
+                ::shutdown(open->fd, SHUT_RDWR);
+            }
         }
     }
+}
+
+MakerServer::ConnectionState *MakerServer::stateOf(MHD_Connection *connection)
+{
+    const MHD_ConnectionInfo *info
+        = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<ConnectionState *>(info->socket_context) : nullptr;
+}
+
+void MakerServer::watchFile(ConnectionState *open, int file, off_t announced)
+{
+    const int own = file >= 0 ? ::fcntl(file, F_DUPFD_CLOEXEC, 0) : -1;
+    const std::lock_guard lock(m_connectionsMutex);
+    if (open->sentFile >= 0)
+        ::close(open->sentFile);
+    open->sentFile = own;
+    open->announced = announced;
 }
 
 void MakerServer::stopWatchingHeads()
@@ -546,10 +547,7 @@ void MakerServer::stopWatchingHeads()
 bool MakerServer::answerRequest(MHD_Connection *connection, const char *url, const char *method,
     const char *version, const char *upload, std::size_t *uploadSize, void **state)
 {
-    const MHD_ConnectionInfo *socketState
-        = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-    auto *open
-        = socketState ? static_cast<ConnectionState *>(socketState->socket_context) : nullptr;
+    ConnectionState *open = stateOf(connection);
     if (open) {
         // The head has arrived.
         open->headDeadline.store(ConnectionState::noDeadline, std::memory_order_relaxed);
@@ -683,15 +681,16 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
         // stored length of their copy on a 304 all the same.
         response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
     } else {
-        auto *body = new FileBody { fd };
-        const std::size_t block
-            = std::size_t(std::clamp<off_t>(info.st_size, 1, off_t(fileReadBytes)));
-        response = MHD_create_response_from_callback(
-            std::uint64_t(info.st_size), block, &readFileBody, body, &freeFileBody);
+        // Sent by the kernel from the file (sendfile()): every client of a
+        // file reads the same cached pages, where copies of its own for each
+        // connection took a reader's processor caches.
+        response = MHD_create_response_from_fd64(std::uint64_t(info.st_size), fd);
         if (!response) {
-            freeFileBody(body);
+            ::close(fd);
             return false;
         }
+        if (ConnectionState *open = stateOf(connection))
+            watchFile(open, fd, info.st_size);
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     }
     if (!response)

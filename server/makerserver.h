@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <unordered_set>
+
+#include <sys/types.h>
 #include <vector>
 
 struct MHD_Connection;
@@ -90,7 +92,12 @@ private:
     bool admits(const QByteArray &address);
     void opened(MHD_Connection *connection, void **socketState);
     void closed(void **socketState);
-    // Ends the connections whose head did not arrive in time.
+    static ConnectionState *stateOf(MHD_Connection *connection);
+    // Watches `file` (-1: none) while the connection's answer sends it with
+    // the `announced` length.
+    void watchFile(ConnectionState *open, int file, off_t announced);
+    // Ends the connections whose head did not arrive in time, and those
+    // whose file shrank below the length their answer announced.
     void watchHeads();
     void stopWatchingHeads();
 

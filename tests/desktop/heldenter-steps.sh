@@ -91,7 +91,8 @@ xdotool windowactivate "$main" 2>/dev/null || true
 for _ in $(seq 50); do mapped "$question" && break; sleep 0.1; done
 mapped "$question" || fail "the question did not come back with the main window"
 xdotool windowactivate "$question" 2>/dev/null || true
-sleep 0.5
+for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$question" ] && break; sleep 0.1; done
+[ "$(xdotool getactivewindow 2>/dev/null)" = "$question" ] || fail "the question is not active after coming back"
 # No: nothing is saved.
 key Tab
 key space
@@ -100,12 +101,16 @@ xdotool search --onlyvisible --name '^otázka$' >/dev/null 2>&1 && fail "the que
 
 # A double click on the title bar, openbox's maximise, leaves the main
 # window as it is.
-before=$(xdotool getwindowgeometry "$main")
-eval "$(xdotool getwindowgeometry --shell "$main")"
+# (xwininfo gives the client's place on the screen; the frame's top lies
+# above it.)
+place() { xwininfo -id "$main" | grep -E 'Absolute|Width|Height' | tr -s ' '; }
+before=$(place)
+x=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$main" | sed -n 's/.*Absolute upper-left Y: *//p')
 top=$(xprop -id "$main" _NET_FRAME_EXTENTS | sed 's/^[^=]*= *//' | cut -d, -f3)
-xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
+xdotool mousemove $((x + 100)) $((y - top / 2)) click --repeat 2 --delay 80 1
 sleep 0.5
-after=$(xdotool getwindowgeometry "$main")
+after=$(place)
 [ "$after" = "$before" ] || fail "the title bar's double click changed the main window: $after"
 
 close_program "$pid" "$log"

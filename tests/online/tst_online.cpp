@@ -293,30 +293,45 @@ private Q_SLOTS:
 
     void badCatalogueIsReported_data()
     {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("updated");
         QTest::addColumn<QByteArray>("bad");
         QTest::addColumn<QString>("tree");
         QTest::addColumn<QString>("message");
-        QTest::addRow("line two levels deeper") << QByteArray("A\n\tB\n\t\t\tC\nD\n") << "A[B]"
+        const QString english = QStringLiteral("The list of online tests was updated. ");
+        const QByteArray deeper("A\n\tB\n\t\t\tC\nD\n");
+        const QByteArray notText("Zv\xF8\xED"
+                                 "ata\n");
+        QTest::addRow("line two levels deeper") << "Czech" << stavAktualizovan << deeper << "A[B]"
                                                 << "Neplatná úroveň (3) u položky \"C\"";
-        QTest::addRow("not text") << QByteArray("Zv\xF8\xED"
-                                                "ata\n")
-                                  << "Staré[stare]"
+        QTest::addRow("not text") << "Czech" << stavAktualizovan << notText << "Staré[stare]"
                                   << "onlinetests.txt: seznam testů není text";
+        QTest::addRow("line two levels deeper, English") << "English" << english << deeper << "A[B]"
+                                                         << "Invalid level (3) for item \"C\"";
+        QTest::addRow("not text, English") << "English" << english << notText << "Staré[stare]"
+                                           << "onlinetests.txt: the catalogue is not text";
     }
 
     void badCatalogueIsReported()
     {
+        QFETCH(QString, language);
+        QFETCH(QString, updated);
         QFETCH(QByteArray, bad);
         QFETCH(QString, tree);
         QFETCH(QString, message);
         Online t;
         t.catalogue("Staré\n\tstare\n");
         t.serve();
+        t.shipLanguages();
         t.start();
         t.showTab();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        t.chooseLanguage(language);
         t.catalogue(bad);
         t.showTab();
-        QCOMPARE(t.status(), stavAktualizovan);
+        // The catalogue came: the status line says so, and the box says why it
+        // was not taken whole.
+        QVERIFY2(t.status().startsWith(updated), qPrintable(t.status()));
         QCOMPARE(t.tree(), tree);
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Critical);

@@ -151,13 +151,14 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (!m_kontrolapovykresleni)
+    if (!m_kontrolapovykresleni && m_kartydostaveny)
         return;
-    // Queued, so that this paint reaches the screen before the connection
-    // test runs.
+    // Queued, so that this paint reaches the screen before the hidden tabs
+    // are built and the connection test runs.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            dostavkarty();
             if (!m_kontrolapovykresleni)
                 return;
             m_kontrolapovykresleni = false;

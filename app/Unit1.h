@@ -106,21 +106,73 @@ public:
     TLangFlagsCombo *LangFlagsCombo1() const { return m_LangFlagsCombo1; }
 
     QWidget *onlinetestyts() const { return m_onlinetestyts; }
-    QPlainTextEdit *zdrojememo() const { return m_zdrojememo; }
-    QTreeWidget *tv1() const { return m_tv1; }
-    QMenu *tvpopup() const { return m_tvpopup; }
-    QAction *instalovatmi() const { return m_instalovatmi; }
-    TvStatusBar *zdrojesb() const { return m_zdrojesb; }
+    QPlainTextEdit *zdrojememo() const
+    {
+        dostavkarty();
+        return m_zdrojememo;
+    }
+    QTreeWidget *tv1() const
+    {
+        dostavkarty();
+        return m_tv1;
+    }
+    QMenu *tvpopup() const
+    {
+        dostavkarty();
+        return m_tvpopup;
+    }
+    QAction *instalovatmi() const
+    {
+        dostavkarty();
+        return m_instalovatmi;
+    }
+    TvStatusBar *zdrojesb() const
+    {
+        dostavkarty();
+        return m_zdrojesb;
+    }
 
     QWidget *oprogramuts() const { return m_oprogramuts; }
-    QLabel *Label1() const { return m_Label1; }
-    QLabel *verzel() const { return m_verzel; }
-    QLabel *Label2() const { return m_Label2; }
-    QLabel *dostupnaverzel() const { return m_dostupnaverzel; }
-    QLabel *Label4() const { return m_Label4; }
-    QLabel *webl() const { return m_webl; }
-    QPlainTextEdit *popism() const { return m_popism; }
-    QPushButton *aktualizovatb() const { return m_aktualizovatb; }
+    QLabel *Label1() const
+    {
+        dostavkarty();
+        return m_Label1;
+    }
+    QLabel *verzel() const
+    {
+        dostavkarty();
+        return m_verzel;
+    }
+    QLabel *Label2() const
+    {
+        dostavkarty();
+        return m_Label2;
+    }
+    QLabel *dostupnaverzel() const
+    {
+        dostavkarty();
+        return m_dostupnaverzel;
+    }
+    QLabel *Label4() const
+    {
+        dostavkarty();
+        return m_Label4;
+    }
+    QLabel *webl() const
+    {
+        dostavkarty();
+        return m_webl;
+    }
+    QPlainTextEdit *popism() const
+    {
+        dostavkarty();
+        return m_popism;
+    }
+    QPushButton *aktualizovatb() const
+    {
+        dostavkarty();
+        return m_aktualizovatb;
+    }
 
     const TSaveDialog &sd1() const { return m_sd1; }
     TLangManClient *LangManClient1() const { return m_LangManClient1; }
@@ -269,6 +321,10 @@ private:
     void vytvornastaveni();
     void vytvoronline();
     void vytvoroprogramu();
+    // Builds the controls of the online and about tabs, once, when they are
+    // first needed: after the first paint, or at once when something asks
+    // for them before.
+    void dostavkarty() const;
     void vyberslovnik(const QString &nazev);
     QString cestaslovniku() const;
     void spusttest();
@@ -285,6 +341,7 @@ private:
     bool m_closed = false;
     bool m_bezi = false;
     bool m_kontrolapovykresleni = false;
+    bool m_kartydostaveny = false;
     int m_chybtestu = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "dmunit.h"
 #include "heldkeys.h"
 #include "langflagscombo.h"
+#include "langmanclient.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -92,14 +93,19 @@ void TForm1::vytvorovladaciprvky()
 
     vytvortest();
     vytvornastaveni();
-    vytvoronline();
-    vytvoroprogramu();
+    // The last two tabs are only captions until they are first needed
+    // (dostavkarty): the first window shows the test tab.
+    m_onlinetestyts = make<QWidget>(m_pc1, "onlinetestyts");
+    m_pc1->addTab(m_onlinetestyts, QStringLiteral("online zdroje"));
+    m_oprogramuts = make<QWidget>(m_pc1, "oprogramuts");
+    m_pc1->addTab(m_oprogramuts, QStringLiteral("o programu"));
 
     // A tab's work runs when the learner switches to it: the tab widget's own
     // signal, not the pages' show events, which a window restored from its
     // minimised state sends again to the page on top.
     connect(m_pc1, &QTabWidget::currentChanged, this, [this](int index) {
         QWidget *page = m_pc1->widget(index);
+        dostavkarty();
         if (page == m_testts)
             testtsShow();
         else if (page == m_onlinetestyts)
@@ -238,10 +244,25 @@ void TForm1::vytvornastaveni()
     m_LangFlagsCombo1->setGeometry(16, 192, 145, 25);
 }
 
+void TForm1::dostavkarty() const
+{
+    if (m_kartydostaveny)
+        return;
+    auto *self = const_cast<TForm1 *>(this);
+    self->m_kartydostaveny = true;
+    self->vytvoronline();
+    self->vytvoroprogramu();
+    // The localisation client came before them: it records them now and
+    // gives them the current language.
+    if (m_LangManClient1) {
+        for (QObject *part : { static_cast<QObject *>(m_onlinetestyts),
+                 static_cast<QObject *>(m_tvpopup), static_cast<QObject *>(m_oprogramuts) })
+            m_LangManClient1->RecordPart(part);
+    }
+}
+
 void TForm1::vytvoronline()
 {
-    m_onlinetestyts = make<QWidget>(m_pc1, "onlinetestyts");
-    m_pc1->addTab(m_onlinetestyts, QStringLiteral("online zdroje"));
     auto *layout = new QVBoxLayout(m_onlinetestyts);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -279,8 +300,6 @@ void TForm1::vytvoronline()
 
 void TForm1::vytvoroprogramu()
 {
-    m_oprogramuts = make<QWidget>(m_pc1, "oprogramuts");
-    m_pc1->addTab(m_oprogramuts, QStringLiteral("o programu"));
     m_Label1 = label(m_oprogramuts, "Label1", QStringLiteral("Aktuální verze:"), 3, 26);
     m_verzel = label(m_oprogramuts, "verzel", QStringLiteral("xxx"), 112, 26);
     m_Label2 = label(m_oprogramuts, "Label2", QStringLiteral("Dostupná verze:"), 3, 48);

@@ -49,6 +49,7 @@ void TForm1::oprogramutsShow()
 
 void TForm1::zobraznovaverzi(const Tnovaverze &nova)
 {
+    dostavkarty();
     const Zobrazeniverze z = zobrazeniverze(verzesouboru(platform::programFile()), nova,
         m_pc1->currentWidget() == m_testts, lexikon(19), lexikon(20));
     m_verzel->setText(z.verzel);
@@ -89,6 +90,7 @@ void TForm1::odeslatlog(const QString &klic)
 
 void TForm1::aktualizovatbClick()
 {
+    dostavkarty();
     if (platform::messageBox(this, QMessageBox::Question, lexikon(2), lexikon(10),
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)

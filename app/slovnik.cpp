@@ -16,7 +16,12 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+// GCC 12's 512-bit intrinsics start their results from an undefined value,
+// which its checks take for one used uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -80,23 +85,6 @@ bool triznaky(QByteArrayView radek)
     return decoder.appendToBuffer(reinterpret_cast<QChar *>(units), radek)
         - reinterpret_cast<QChar *>(units)
         >= 3;
-}
-
-// Calls f(start, length) with each line of UTF-8 text, from `from` on,
-// until f gives false. CR LF, LF and CR end a line; a last line without an
-// end counts, a line end at the very end adds no empty line.
-template <typename F> inline void najdiradky(QByteArrayView text, qsizetype from, F &&f)
-{
-    const char *const bytes = text.data();
-    const qsizetype n = text.size();
-    for (qsizetype start = from; start < n;) {
-        const char *const end
-            = std::find_if(bytes + start, bytes + n, [](char c) { return c == '\n' || c == '\r'; });
-        const qsizetype k = end - bytes;
-        if (!f(start, k - start))
-            return;
-        start = k + 1 + (k + 1 < n && bytes[k] == '\r' && bytes[k + 1] == '\n');
-    }
 }
 
 // The line ends ("\r", "\n") and "=" signs of 64 bytes of text, a bit each.
@@ -421,18 +409,50 @@ qsizetype zacateksutf8(const QByteArray &data)
     return data.startsWith(utf8Bom) ? utf8Bom.size() : 0;
 }
 
-// The third field of a line (its picture), or nothing when the line has
-// fewer than three fields.
-std::optional<QByteArrayView> tretipole(QByteArrayView radek)
+// Calls f(name) with the third field (the picture) of each line of UTF-8
+// text from `od` on that has one, until f gives false. The fields of a line
+// are split at every "="; lines end as for Radky.
+template <typename F> void obrazkyradku(QByteArrayView text, qsizetype od, F &&f)
 {
-    const qsizetype first = radek.indexOf('=');
-    if (first < 0)
-        return std::nullopt;
-    const qsizetype second = radek.indexOf('=', first + 1);
-    if (second < 0)
-        return std::nullopt;
-    const qsizetype end = radek.indexOf('=', second + 1);
-    return radek.sliced(second + 1, (end < 0 ? radek.size() : end) - second - 1);
+    const char *const bytes = text.data();
+    const qsizetype n = text.size();
+    int rovnase = 0; // the "=" signs of the line so far, up to 3
+    qsizetype pole = 0; // where the third field starts
+    qsizetype konecpole = 0; // and where it ends, at the third "="
+    // Only the "=" signs and line ends are looked at, found by the marks of
+    // 64 bytes at a time.
+    const auto blok = [&](const Znaky &z, qsizetype i) {
+        for (std::uint64_t m = z.rovnase | z.cr | z.lf; m != 0; m &= m - 1) {
+            const qsizetype k = i + __builtin_ctzll(m);
+            if (bytes[k] == '=') {
+                if (rovnase == 1)
+                    pole = k + 1;
+                else if (rovnase == 2)
+                    konecpole = k;
+                rovnase += rovnase < 3;
+                continue;
+            }
+            // A line ends here (the LF of a CR LF ends an empty line, which
+            // names no picture).
+            if (rovnase >= 2
+                && !f(QByteArrayView(bytes + pole, (rovnase >= 3 ? konecpole : k) - pole)))
+                return false;
+            rovnase = 0;
+        }
+        return true;
+    };
+    qsizetype i = od;
+    for (; i + 64 <= n; i += 64)
+        if (!blok(znaky(bytes + i), i))
+            return;
+    if (i < n) {
+        alignas(64) char posledni[64] = {};
+        std::memcpy(posledni, bytes + i, std::size_t(n - i));
+        if (!blok(znaky(posledni), i))
+            return;
+    }
+    if (rovnase >= 2) // the last line, without an end
+        f(QByteArrayView(bytes + pole, (rovnase >= 3 ? konecpole : n) - pole));
 }
 
 // Every picture the lines name exists in the picture folder `obrazky`
@@ -469,16 +489,13 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     // The lines a test appends repeat lines of the file: the file's lines
     // name every picture.
     const QByteArray &text = radky.data();
-    najdiradky(text, zacateksutf8(text), [&](qsizetype zacatek, qsizetype delka) {
-        const auto obrazek = tretipole(QByteArrayView(text.constData() + zacatek, delka));
-        if (!obrazek)
-            return true;
+    obrazkyradku(text, zacateksutf8(text), [&](QByteArrayView obrazek) {
         if (!slozka)
             slozka.emplace(obrazky);
         const std::uint32_t hash
-            = SouboryVeSlozce::hash(std::string_view(obrazek->data(), obrazek->size()));
+            = SouboryVeSlozce::hash(std::string_view(obrazek.data(), obrazek.size()));
         slozka->predcti(hash);
-        cekajici[nalezeno++ % mist] = { *obrazek, hash, 0 };
+        cekajici[nalezeno++ % mist] = { obrazek, hash, 0 };
         if (nalezeno - pripraveno > ahead) {
             Obrazek &o = cekajici[pripraveno++ % mist];
             o.misto = slozka->predctinazev(o.hash);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -88,10 +90,13 @@ std::size_t SouboryVeSlozce::najdi(std::uint32_t hash, std::string_view nazev, s
         const Misto &misto = m_tabulka[i];
         if (misto.zacatek == 0)
             return i;
-        // The stored name matches when its bytes agree and it ends there.
+        // The stored name matches when it ends after as many bytes and they
+        // agree; a name that holds a zero byte would run into the next one.
         const std::size_t zacatek = misto.zacatek - 1;
-        if (misto.hash == hash && m_nazvy.compare(zacatek, nazev.size(), nazev) == 0
-            && m_nazvy[zacatek + nazev.size()] == '\0')
+        const std::size_t konec = zacatek + nazev.size();
+        if (misto.hash == hash && konec < m_nazvy.size() && m_nazvy[konec] == '\0'
+            && std::memcmp(m_nazvy.data() + zacatek, nazev.data(), nazev.size()) == 0
+            && std::memchr(nazev.data(), 0, nazev.size()) == nullptr)
             return i;
     }
 }

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +30,28 @@ public:
         return obsahuje(nazev, hash, hash & (m_tabulka.size() - 1));
     }
 
+    // A hash of a name, worked out in a few steps for the short names files
+    // have: 8 bytes at a time, the last ones read overlapping the others.
     static std::uint32_t hash(std::string_view nazev)
     {
-        return std::uint32_t(std::hash<std::string_view>()(nazev));
+        const char *p = nazev.data();
+        const std::size_t n = nazev.size();
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        const auto michej = [&h](std::uint64_t slovo) {
+            h = (h ^ slovo) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                michej(nacti<std::uint64_t>(p + i));
+            michej(nacti<std::uint64_t>(p + n - 8));
+        } else if (n >= 4) {
+            michej(nacti<std::uint32_t>(p) | std::uint64_t(nacti<std::uint32_t>(p + n - 4)) << 32);
+        } else if (n > 0) {
+            michej(std::uint8_t(p[0]) | std::uint8_t(p[n / 2]) << 8 | std::uint8_t(p[n - 1]) << 16);
+        }
+        h = (h ^ (h >> 32)) * 0x94D049BB133111EBull;
+        return std::uint32_t(h >> 32);
     }
     // The same, the search starting at the slot predctinazev gave for this
     // hash.
@@ -54,6 +73,13 @@ public:
     std::size_t predctinazev(std::uint32_t hash) const;
 
 private:
+    template <typename T> static T nacti(const char *p)
+    {
+        T value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+
     // A slot of the table: the name's hash and where it starts in the block
     // of names, counted from 1; 0 marks a free slot.
     struct Misto

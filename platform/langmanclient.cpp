@@ -55,8 +55,20 @@ void TLangManClient::record()
     add(m_form, Kind::WindowTitle, QStringLiteral("Caption"), m_form->windowTitle());
     if (!m_form->toolTip().isEmpty())
         add(m_form, Kind::ToolTip, QStringLiteral("Hint"), m_form->toolTip());
+    recordUnder(m_form);
+}
 
-    const QList<QWidget *> widgets = m_form->findChildren<QWidget *>();
+void TLangManClient::RecordPart(QObject *part)
+{
+    if (!m_initialized || !part)
+        return;
+    recordUnder(part);
+    translate();
+}
+
+void TLangManClient::recordUnder(QObject *root)
+{
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
             for (int i = 0; i < tabs->count(); ++i)
@@ -75,7 +87,7 @@ void TLangManClient::record()
     }
 
     // An action's tool tip defaults to its text, so only the text is a design text here.
-    const QList<QAction *> actions = m_form->findChildren<QAction *>();
+    const QList<QAction *> actions = root->findChildren<QAction *>();
     for (QAction *action : actions)
         if (isOwnControl(action))
             add(action, Kind::ActionText, QStringLiteral("Caption"), action->text());

@@ -41,6 +41,10 @@ public:
     void Initialize();
     bool isInitialized() const { return m_initialized; }
 
+    // Records the design texts of the controls made under `part` after
+    // Initialize (a page built when it is first needed) and applies the
+    // current language to them; `part` itself is not recorded.
+    void RecordPart(QObject *part);
     // Applies the current language to the recorded controls.
     void translate();
 
@@ -66,6 +70,7 @@ private:
     };
 
     void record();
+    void recordUnder(QObject *root);
     void add(QObject *object, Kind kind, const QString &property, const QString &text,
         QTabWidget *tabs = nullptr);
     static QString current(const Entry &entry);

@@ -200,6 +200,8 @@ private Q_SLOTS:
         QTest::newRow("all pictures present") << QByteArray("pes=dog=pes.png\nkocka=cat=sub/kocka.png\n") << true;
         QTest::newRow("lines without pictures are skipped") << QByteArray("pes=dog\n") << true;
         QTest::newRow("a missing picture") << QByteArray("pes=dog=pes.png\nx=y=missing.png\n") << false;
+        QTest::newRow("missing in a last line without end")
+            << QByteArray("pes=dog=pes.png\r\nx=y=missing.png") << false;
         QTest::newRow("empty picture name names the folder") << QByteArray("a=b=\n") << false;
         QTest::newRow("non-ascii name with bom") << QByteArray("\xEF\xBB\xBFk\xC5\xAF\xC5\x88=horse=k\xC5\xAF\xC5\x88.png\n") << true;
         // The system encoding is UTF-8 here, so a file without a byte-order
@@ -252,11 +254,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString cdir = dir.path() + '/';
         QByteArray dictionary;
+        const char *const ends[] = { "\n", "\r\n", "\r" };
         for (int i = 0; i < 200; ++i) {
-            // Every third line names the picture of the line before it again.
+            // Every third line names the picture of the line before it
+            // again; some lines have a fourth field, some no picture.
             const int picture = i % 3 == 2 ? i - 1 : i;
             dictionary
-                += "a" + QByteArray::number(i) + "=b=p" + QByteArray::number(picture) + ".png\n";
+                += "a" + QByteArray::number(i) + "=b=p" + QByteArray::number(picture) + ".png";
+            dictionary += i % 4 == 3 ? "=x" : "";
+            dictionary += ends[i % 3];
+            dictionary += i % 7 == 5 ? "c=d\r\n" : "";
             if (i != missing && i == picture)
                 writeFile(cdir + QStringLiteral("zvirata/p%1.png").arg(i), "png");
         }

@@ -130,6 +130,44 @@ private Q_SLOTS:
         QVERIFY(t.waitForChecks());
     }
 
+    // The online and about tabs are made after the first paint; they take
+    // the language of that moment and follow later switches like the rest.
+    void laterTabsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("switchFirst");
+        QTest::addRow("switched before they are made") << true;
+        QTest::addRow("switched after") << false;
+    }
+    void laterTabsFollowTheLanguage()
+    {
+        QFETCH(bool, switchFirst);
+        Trainer t;
+        t.shipLanguages();
+        t.start(false);
+        QVERIFY(t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
+        QVERIFY(t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
+        if (switchFirst)
+            dm->LangManEngine1->setCurrentLanguage(QStringLiteral("English"));
+        QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
+        QTRY_VERIFY(!t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
+        QVERIFY(!t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
+        QVERIFY(t.waitForChecks());
+        if (!switchFirst)
+            t.chooseLanguage(QStringLiteral("English"));
+
+        t.showTab(t.form->oprogramuts());
+        QCOMPARE(t.form->Label1()->text(), QStringLiteral("Current version:"));
+        QCOMPARE(t.form->aktualizovatb()->text(), QStringLiteral("update"));
+        QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("install"));
+        // The value labels keep what the check wrote.
+        QVERIFY(t.form->verzel()->text() != QStringLiteral("xxx"));
+
+        t.chooseLanguage(QStringLiteral("Czech"));
+        QCOMPARE(t.form->Label1()->text(), QStringLiteral("Aktuální verze:"));
+        QCOMPARE(t.form->aktualizovatb()->text(), QStringLiteral("aktualizovat"));
+        QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("instalovat"));
+    }
+
     void languageCodeOfAnIsoText_data()
     {
         QTest::addColumn<QString>("iso");

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -566,6 +568,53 @@ private Q_SLOTS:
         QVERIFY2(ok == !file.isEmpty(), qPrintable(client.lastError()));
         QCOMPARE(readTestFile(target), file.isEmpty() ? QByteArray("old") : file);
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
+    }
+
+    void httpsDownloadsCheckTheServer_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addRow("certificate trusted") << true;
+        QTest::addRow("certificate unknown") << false;
+    }
+    void httpsDownloadsCheckTheServer()
+    {
+        QFETCH(bool, trusted);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("No TLS backend");
+        QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
+        const QSslCertificate certificate = QSslCertificate::fromPath(LOOPBACK_CERT).value(0);
+        QVERIFY(!certificate.isNull());
+        serverConfig.setLocalCertificate(certificate);
+        serverConfig.setPrivateKey(QSslKey(readTestFile(LOOPBACK_KEY), QSsl::Rsa));
+        QSslServer server;
+        server.setSslConfiguration(serverConfig);
+        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QIODevice::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration withCa = before;
+            withCa.addCaCertificate(certificate);
+            QSslConfiguration::setDefaultConfiguration(withCa);
+        }
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        platform::HttpClient client;
+        client.setTimeout(10000);
+        const bool ok = client.getToFile(
+            QUrl(QStringLiteral("https://127.0.0.1:%1/f").arg(server.serverPort())), target);
+        QSslConfiguration::setDefaultConfiguration(before);
+        QVERIFY2(ok == trusted, qPrintable(client.lastError()));
+        QCOMPARE(readTestFile(target), trusted ? QByteArray("secret") : QByteArray("old"));
     }
 
     void redirectsStayOnTheServer_data()

@@ -205,6 +205,9 @@ const char *headProblem(
 // write a byte, and its answer was cut off.
 constexpr int sendQueueBytes = 256 * 1024;
 
+// Worker threads unless the limits name their number.
+constexpr unsigned defaultWorkers = 2;
+
 void setPort(sockaddr_storage &address, quint16 port)
 {
     if (address.ss_family == AF_INET6)
@@ -373,8 +376,14 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
         return 0;
     }
 
-    const unsigned threads
-        = m_limits.threads ? m_limits.threads : std::max(1u, std::thread::hardware_concurrency());
+    // Files go out with sendfile(), so a worker copies nothing and two keep
+    // up with what clients take. More workers cost more than they bring: each
+    // sleeps and is woken for every few events, and a wake-up costs the
+    // client's side as much as the server's; and workers on many cores
+    // sending the same cached file contend for its pages.
+    const unsigned threads = m_limits.threads
+        ? m_limits.threads
+        : std::clamp(std::thread::hardware_concurrency(), 1u, defaultWorkers);
     if (port != 0 && !portIsFree(storage)) {
         m_error = QStringLiteral("cannot listen on %1 port %2").arg(address).arg(port);
         return 0;

@@ -45,7 +45,7 @@ struct ServerLimits
     std::size_t connectionMemory = 32 * 1024;
     // Body of a log post: it carries two short fields. More gets 413.
     std::size_t logPostBytes = 4 * 1024;
-    // Worker threads; 0 takes one per processor core.
+    // Worker threads; 0 takes two (one on a single core).
     unsigned threads = 0;
 };
 

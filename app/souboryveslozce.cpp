@@ -28,7 +28,7 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
     // The names are gathered first and the table is then made once at its
     // final size: growing it while the folder is read would place every name
     // several times over.
-    std::vector<Misto> nalezene;
+    std::vector<Misto, VelkaPamet<Misto>> nalezene;
     if (DIR *dir = ::opendir(QFile::encodeName(slozka).constData())) {
         // The folder's size bounds the length of its names on the usual file
         // systems, so the block of names is rarely moved as it grows.

@@ -4,6 +4,8 @@
 // of the folder, so that a dictionary of many pictures does not ask the disk
 // once for each of them.
 
+#include "velkapamet.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -96,8 +98,8 @@ private:
     // The names as the bytes the file system holds, each followed by a zero
     // byte (which no name holds), in one block, found through a table of
     // their hashes that is never more than half full.
-    std::string m_nazvy;
-    std::vector<Misto> m_tabulka;
+    std::basic_string<char, std::char_traits<char>, VelkaPamet<char>> m_nazvy;
+    std::vector<Misto, VelkaPamet<Misto>> m_tabulka;
 };
 
 } // namespace slovnik

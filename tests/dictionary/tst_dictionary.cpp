@@ -3,6 +3,7 @@
 
 #include "slovnik.h"
 #include "testfiles.h"
+#include "velkapamet.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,6 +270,27 @@ private Q_SLOTS:
         }
         writeFile(cdir + "zvirata.txt", dictionary);
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
+    }
+
+    // The blocks of a large folder's names and table: mapped apart from the
+    // heap, they hold what is written to them as they grow and shrink.
+    void largeBlocks()
+    {
+        std::vector<std::uint64_t, slovnik::VelkaPamet<std::uint64_t>> places(1 << 20);
+        for (std::size_t i = 0; i < places.size(); ++i)
+            places[i] = i * 7;
+        places.resize(3 << 20); // moved to a larger block
+        places.push_back(1);
+        for (std::size_t i = 0; i < (1 << 20); ++i)
+            QCOMPARE(places[i], i * 7);
+        std::basic_string<char, std::char_traits<char>, slovnik::VelkaPamet<char>> names;
+        for (int i = 0; names.size() < (9 << 20); ++i)
+            names += "obr" + std::to_string(i) + ".png";
+        QVERIFY(names.compare(0, 21, "obr0.pngobr1.pngobr2.") == 0);
+        QVERIFY(names.ends_with(".png"));
+        places.clear();
+        places.shrink_to_fit();
+        QVERIFY(places.empty());
     }
 
     void pictureCheckOfAnotherNameReadsThatFile()

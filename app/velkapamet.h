@@ -1,0 +1,65 @@
+#pragma once
+
+// Memory for large blocks that live a short while. Mapped straight from the
+// system in huge pages where it allows them, such a block of many megabytes
+// costs the kernel a few page faults instead of one for every 4 KiB page,
+// each of which is dear in a virtual machine; smaller blocks come from the
+// usual heap.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include <sys/mman.h>
+
+namespace slovnik {
+
+template <typename T> struct VelkaPamet
+{
+    using value_type = T;
+
+    VelkaPamet() = default;
+    template <typename U> VelkaPamet(const VelkaPamet<U> &) { }
+
+    T *allocate(std::size_t n)
+    {
+        const std::size_t bajtu = n * sizeof(T);
+        if (bajtu < velky)
+            return std::allocator<T>().allocate(n);
+        // Mapped with room to start at a huge page's edge; the room not
+        // needed is given back.
+        const std::size_t delka = zaokrouhli(bajtu);
+        void *const mapa = ::mmap(nullptr, delka + stranka, PROT_READ | PROT_WRITE,
+            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapa == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto zacatek = reinterpret_cast<std::uintptr_t>(mapa);
+        const std::uintptr_t blok = (zacatek + stranka - 1) & ~std::uintptr_t(stranka - 1);
+        if (blok > zacatek)
+            ::munmap(mapa, blok - zacatek);
+        if (const std::size_t zbytek = stranka - (blok - zacatek))
+            ::munmap(reinterpret_cast<void *>(blok + delka), zbytek);
+        ::madvise(reinterpret_cast<void *>(blok), delka, MADV_HUGEPAGE);
+        return reinterpret_cast<T *>(blok);
+    }
+
+    void deallocate(T *p, std::size_t n)
+    {
+        const std::size_t bajtu = n * sizeof(T);
+        if (bajtu < velky)
+            std::allocator<T>().deallocate(p, n);
+        else
+            ::munmap(p, zaokrouhli(bajtu));
+    }
+
+    friend bool operator==(const VelkaPamet &, const VelkaPamet &) { return true; }
+    friend bool operator!=(const VelkaPamet &, const VelkaPamet &) { return false; }
+
+private:
+    static constexpr std::size_t stranka = std::size_t(2) << 20; // a huge page
+    static constexpr std::size_t velky = std::size_t(4) << 20;
+    static std::size_t zaokrouhli(std::size_t bajtu) { return (bajtu + stranka - 1) & ~(stranka - 1); }
+};
+
+} // namespace slovnik

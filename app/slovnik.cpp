@@ -387,14 +387,35 @@ Znaky znaky(const char *p)
 }
 #endif
 
+#if defined(__x86_64__)
+// Whether MOPIK_NO_CPU_FEATURE (feature names separated by spaces) takes the
+// feature away from the scans, so that the narrower ones can be run on a
+// processor that has it.
+bool odebrano(const char *funkce)
+{
+    return qEnvironmentVariable("MOPIK_NO_CPU_FEATURE")
+        .split(u' ', Qt::SkipEmptyParts)
+        .contains(QLatin1StringView(funkce));
+}
+
+// How wide the scans of the processor may be: 2 eight blocks at once, 1 one
+// block of 64 bytes, 0 SSE2.
+int sirkaprocesoru()
+{
+    const bool bloky = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt")
+        && !odebrano("avx512bw");
+    const bool osm = bloky && __builtin_cpu_supports("avx512cd")
+        && __builtin_cpu_supports("avx512vpopcntdq") && !odebrano("avx512vpopcntdq");
+    return osm ? 2 : bloky ? 1 : 0;
+}
+#endif
+
 // The lines of UTF-8 text from `od` on and whether all are well formed, by
 // the processor's widest comparisons; fills the index when there is one.
 Souhrn radkytextu(QByteArrayView text, qsizetype od, Index *index)
 {
 #if defined(__x86_64__)
-    static const int sirka = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("popcnt")
-        ? (__builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vpopcntdq") ? 2 : 1)
-        : 0;
+    static const int sirka = sirkaprocesoru();
     if (sirka == 2)
         return pocitejradkysiroce(text, od, index);
     if (sirka == 1)

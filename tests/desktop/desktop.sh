@@ -17,6 +17,15 @@ need_desktop() {
   done
 }
 
+# Makes a program folder: a copy of the program with the network module
+# beside it, as an installation has them.
+#   program_folder MOPIK FOLDER
+program_folder() {
+  mkdir "$2"
+  cp "$1" "$2/mopik"
+  cp "$(dirname "$1")/libmopik_network.so" "$2/"
+}
+
 # A loopback port that nothing listens on now.
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'

@@ -18,10 +18,7 @@ need_desktop "$desktop" xdotool xprop xwininfo
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
 work=$temp/program
-mkdir "$work"
-cp "$mopik" "$work/mopik"
-# The network module lies beside the program.
-cp "$(dirname "$mopik")/libmopik_network.so" "$work/"
+program_folder "$mopik" "$work"
 printf 'pes=dog\nkocka=cat\nkun=horse\n' >"$work/a.txt"
 # No server listens on this port: the version check fails at once.
 port=$(free_port)

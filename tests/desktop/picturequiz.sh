@@ -18,12 +18,9 @@ need_desktop "$desktop" xdotool xwininfo xprop
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
 work=$temp/program
-mkdir "$work"
 # The program folder is the executable's folder: a copy of its own, with the
 # dictionaries, their pictures and the settings.
-cp "$mopik" "$work/mopik"
-# The network module lies beside the program.
-cp "$(dirname "$mopik")/libmopik_network.so" "$work/"
+program_folder "$mopik" "$work"
 printf 'auto=car\n' >"$work/a.txt"
 printf 'pes=dog=pes.png\nkocka=cat=kocka.png\nkun=horse=kun.png\n' >"$work/zvirata.txt"
 mkdir "$work/zvirata"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -231,6 +232,41 @@ bool portIsFree(const sockaddr_storage &address)
     const bool free = ::bind(probe, reinterpret_cast<const sockaddr *>(&address), size) == 0;
     ::close(probe);
     return free;
+}
+
+// Files up to this size are read whole and answered from memory. The
+// engine sends such an answer with its headers in one write, where a file
+// answer goes out as the headers alone and then the body: two segments, and
+// two wake-ups of the client, for every small file.
+constexpr off_t smallFileBytes = 64 * 1024;
+
+// The answer of a small file: its content as read now. A file that shrank
+// since its size was taken is answered with what it still holds, so the
+// announced length is always the length sent; one that cannot be read gets
+// no answer (nullptr).
+MHD_Response *smallFileResponse(int fd, off_t size)
+{
+    auto *data = static_cast<char *>(std::malloc(std::size_t(size) + 1));
+    if (!data)
+        return nullptr;
+    std::size_t got = 0;
+    while (got < std::size_t(size)) {
+        const ssize_t read = ::pread(fd, data + got, std::size_t(size) - got, off_t(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            std::free(data);
+            return nullptr;
+        }
+        if (read == 0)
+            break;
+        got += std::size_t(read);
+    }
+    MHD_Response *response
+        = MHD_create_response_from_buffer_with_free_callback(got, data, &std::free);
+    if (!response)
+        std::free(data);
+    return response;
 }
 
 // A log post in progress: its body so far, bounded by the limit.
@@ -689,6 +725,12 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
         // The engine gives this empty answer the length 0; caches keep the
         // stored length of their copy on a 304 all the same.
         response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    } else if (info.st_size <= smallFileBytes) {
+        response = smallFileResponse(fd, info.st_size);
+        ::close(fd);
+        if (!response)
+            return false;
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     } else {
         // Sent by the kernel from the file (sendfile()): every client of a
         // file reads the same cached pages, where copies of its own for each

@@ -199,12 +199,17 @@ const char *headProblem(
     return nullptr;
 }
 
-// The send queue of each connection in the kernel. A queue this small
-// drains in a few seconds even to a slow client, so every write that refills
-// it counts as activity; an unbounded queue grows to megabytes, which a slow
-// client needs longer than the idle timeout to take while the server cannot
-// write a byte, and its answer was cut off.
-constexpr int sendQueueBytes = 256 * 1024;
+// What each connection's answer may hold in the kernel beyond the bytes on
+// their way to the client (TCP_NOTSENT_LOWAT). The socket takes more only
+// once the client has taken some of it, so a slow client's progress shows as
+// writes, each of which restarts the idle timeout; without the bound a file
+// filled megabytes of the queue at once, which a slow client needed longer
+// than the idle timeout to take while the server could not write a byte, and
+// its answer was cut off. Bytes in flight are bounded by the client's window
+// and the network as with any server, so distant clients get the rate of
+// their link (a bound on the whole queue, SO_SNDBUF, capped that rate at
+// the queue's size per round trip).
+constexpr int unsentBytes = 64 * 1024;
 
 // Worker threads unless the limits name their number.
 constexpr unsigned defaultWorkers = 2;
@@ -459,9 +464,9 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
             const int seconds = 1;
             ::setsockopt(
                 listening->listen_fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
-            // Accepted connections inherit the bounded send queue.
-            ::setsockopt(listening->listen_fd, SOL_SOCKET, SO_SNDBUF, &sendQueueBytes,
-                sizeof sendQueueBytes);
+            // Accepted connections inherit the bound on unsent bytes.
+            ::setsockopt(listening->listen_fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentBytes,
+                sizeof unsentBytes);
         }
         if (i == 0) {
             const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);

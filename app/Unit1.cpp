@@ -93,15 +93,13 @@ void TForm1::FormCreate()
     glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
     m_sd1.InitialDir = glob.cdir;
 
-    QCheckBox *const boxes[]
-        = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
     for (std::size_t i = 0; i < nastaveni::volby.size(); ++i) {
         const auto &volba = nastaveni::volby[i];
-        boxes[i]->setChecked(
-            ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi));
+        m_volby[i] = ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi);
     }
-    glob.o = m_prohoditchb->isChecked() ? 1 : 0;
-    glob.p = m_prohoditchb->isChecked() ? 0 : 1;
+    zapisvolby();
+    glob.o = m_volby[0] ? 1 : 0;
+    glob.p = m_volby[0] ? 0 : 1;
 
     if (!QFileInfo(glob.cdir).isDir())
         glob.cdir = programFolder;
@@ -112,6 +110,16 @@ void TForm1::FormCreate()
     // The test tab is on top from the start, as if the learner had chosen it.
     m_pc1->setCurrentWidget(m_testts);
     testtsShow();
+}
+
+void TForm1::zapisvolby()
+{
+    static_assert(std::tuple_size_v<decltype(m_volby)> == nastaveni::volby.size());
+    QCheckBox *const boxes[]
+        = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
+    for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
+        if (boxes[i])
+            boxes[i]->setChecked(m_volby[i]);
 }
 
 void TForm1::FormClose()
@@ -126,9 +134,10 @@ void TForm1::FormClose()
         ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
         const QCheckBox *const boxes[]
             = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
+        // A window closed before its settings tab was built keeps what it read.
         for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
             ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),
-                           boxes[i]->isChecked());
+                boxes[i] ? boxes[i]->isChecked() : m_volby[i]);
         // A settings file that cannot be written is reported; the window
         // closes all the same, and the old file stays whole.
         if (!ini->UpdateFile())

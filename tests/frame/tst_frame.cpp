@@ -121,6 +121,21 @@ private Q_SLOTS:
         QCOMPARE(glob.p, boxes.at(0) ? 0 : 1);
     }
 
+    // The settings tab is built after the first paint: a window closed
+    // before it writes back what it read.
+    void storedValuesOfAWindowClosedBeforeItsFirstPaint()
+    {
+        Trainer t;
+        writeFile(t.ini(), "[setup]\nprohoditchb=1\nchybynakonecchb=1\npoznavackachb=0\n");
+        t.start(false);
+        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+        t.close();
+        QCOMPARE(readFile(t.ini()),
+            "[setup]\r\nprohoditchb=1\r\nchybynakonecchb=1\r\npoznavackachb=0\r\ncdir="
+                + t.folder().toUtf8() + "\r\ncfile=\r\nnahodnechb=0\r\ntestzchybchb=0\r\n\r\n");
+        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+    }
+
     void storedNameInOtherCaseIsSelected()
     {
         Trainer t;

@@ -130,8 +130,9 @@ private Q_SLOTS:
         QVERIFY(t.waitForChecks());
     }
 
-    // The online and about tabs are made after the first paint; they take
-    // the language of that moment and follow later switches like the rest.
+    // The settings, online and about tabs are made after the first paint;
+    // they take the language of that moment and follow later switches like
+    // the rest.
     void laterTabsFollowTheLanguage_data()
     {
         QTest::addColumn<bool>("switchFirst");
@@ -144,17 +145,22 @@ private Q_SLOTS:
         Trainer t;
         t.shipLanguages();
         t.start(false);
-        QVERIFY(t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
-        QVERIFY(t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
+        for (QWidget *page :
+            { t.form->nstavenits(), t.form->onlinetestyts(), t.form->oprogramuts() })
+            QVERIFY2(page->findChildren<QWidget *>().isEmpty(), qPrintable(page->objectName()));
         if (switchFirst)
             dm->LangManEngine1->setCurrentLanguage(QStringLiteral("English"));
         QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
         QTRY_VERIFY(!t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
         QVERIFY(!t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
+        QVERIFY(!t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
         QVERIFY(t.waitForChecks());
         if (!switchFirst)
             t.chooseLanguage(QStringLiteral("English"));
 
+        t.showTab(t.form->nstavenits());
+        QCOMPARE(t.form->prohoditchb()->text(), QStringLiteral("expression <-> translation"));
+        QCOMPARE(t.form->poznavackachb()->text(), QStringLiteral("picture quiz"));
         t.showTab(t.form->oprogramuts());
         QCOMPARE(t.form->Label1()->text(), QStringLiteral("Current version:"));
         QCOMPARE(t.form->aktualizovatb()->text(), QStringLiteral("update"));
@@ -163,6 +169,7 @@ private Q_SLOTS:
         QVERIFY(t.form->verzel()->text() != QStringLiteral("xxx"));
 
         t.chooseLanguage(QStringLiteral("Czech"));
+        QCOMPARE(t.form->prohoditchb()->text(), QStringLiteral("výraz <-> překlad"));
         QCOMPARE(t.form->Label1()->text(), QStringLiteral("Aktuální verze:"));
         QCOMPARE(t.form->aktualizovatb()->text(), QStringLiteral("aktualizovat"));
         QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("instalovat"));

@@ -73,7 +73,9 @@ void TForm1::FormCreate()
     // close then writes nothing.
     if (!dokoncitaktualizaci())
         return;
-    smazkopii();
+    // The leftovers of an update go once the window has been painted
+    // (paintEvent): the first window does not wait for the folder's listing.
+    m_smazatkopii = true;
 
     const QString programFolder = platform::programFolder();
     ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
@@ -160,14 +162,16 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (!m_kontrolapovykresleni && m_kartydostaveny)
+    if (!m_kontrolapovykresleni && !m_smazatkopii && m_kartydostaveny)
         return;
     // Queued, so that this paint reaches the screen before the hidden tabs
-    // are built and the connection test runs.
+    // are built, the leftovers of an update are deleted and the connection
+    // test runs.
     QMetaObject::invokeMethod(
         this,
         [this] {
             dostavkarty();
+            smazkopii();
             if (!m_kontrolapovykresleni)
                 return;
             m_kontrolapovykresleni = false;

@@ -272,7 +272,8 @@ public:
     // false when the start-up work must end here.
     bool dokoncitaktualizaci();
     // Deletes a leftover updater copy and the temporary files an
-    // interrupted update leaves.
+    // interrupted update leaves, once, when the start-up has made it due:
+    // after the first paint, or before an update begins.
     void smazkopii();
 
 Q_SIGNALS:
@@ -375,6 +376,7 @@ private:
     bool m_closed = false;
     bool m_bezi = false;
     bool m_kontrolapovykresleni = false;
+    bool m_smazatkopii = false;
     bool m_kartydostaveny = false;
     int m_chybtestu = 0;
 };

@@ -93,12 +93,7 @@ QString TQtTexts::folder()
 void TQtTexts::apply()
 {
     removeTranslators();
-    QString isoCode;
-    const QString current = m_engine->currentLanguage();
-    for (const TLanguageInfo &language : m_engine->languages())
-        if (language.name == current)
-            isoCode = language.isoCode;
-    const QString code = languageCode(isoCode);
+    const QString code = languageCode(m_engine->isoCode(m_engine->currentLanguage()));
     if (code.isEmpty())
         return;
     // Dates, numbers and sizes follow the interface language too.

@@ -138,7 +138,13 @@ void TForm1::vytvortest()
     m_cfilel = label(m_Panel1, "cfilel", QStringLiteral("soubor slovníku:"), 10, 3);
     auto *combo = make<platform::ComboBox>(m_Panel1, "filescb");
     m_filescb = combo;
-    m_filescb->setEditable(true);
+    // Editable through a line edit of its own: QComboBox::setEditable first
+    // builds the drop-down list's window (with the scroll arrows of a menu
+    // style list, which an editable box never shows); the list builds it when
+    // it first opens.
+    auto *edit = new QLineEdit(m_filescb);
+    edit->setPalette(m_filescb->palette());
+    m_filescb->setLineEdit(edit);
     m_filescb->setInsertPolicy(QComboBox::NoInsert);
     m_filescb->setGeometry(10, 35, 319, m_filescb->sizeHint().height());
     m_filescb->setToolTip(QStringLiteral("vybraný slovník"));

@@ -162,16 +162,21 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (!m_kontrolapovykresleni && !m_smazatkopii && m_kartydostaveny)
+    if (!m_povykresleni)
         return;
     // Queued, so that this paint reaches the screen before the hidden tabs
-    // are built, the leftovers of an update are deleted and the connection
-    // test runs.
+    // are built, the leftovers of an update are deleted, the picture window
+    // is made and the connection test runs.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!m_povykresleni)
+                return;
+            m_povykresleni = false;
             dostavkarty();
             smazkopii();
+            if (!m_closed)
+                Q_EMIT vykresleno();
             if (!m_kontrolapovykresleni)
                 return;
             m_kontrolapovykresleni = false;

@@ -279,6 +279,9 @@ public:
 Q_SIGNALS:
     // The window has closed: the application ends.
     void zavreno();
+    // The window has been painted for the first time and the work that
+    // waited for it is done; once, and not for a window already closed.
+    void vykresleno();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -377,6 +380,7 @@ private:
     bool m_bezi = false;
     bool m_kontrolapovykresleni = false;
     bool m_smazatkopii = false;
+    bool m_povykresleni = true;
     bool m_kartydostaveny = false;
     int m_chybtestu = 0;
 };

@@ -136,6 +136,32 @@ private Q_SLOTS:
         QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
     }
 
+    // The window tells once that it has been painted, when the work that
+    // waited for the paint is done (the program then makes its picture
+    // window); a window closed before its first paint tells nothing.
+    void firstPaintIsToldOnce()
+    {
+        Trainer t;
+        t.start(false);
+        QSignalSpy painted(t.form.get(), &TForm1::vykresleno);
+        QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(painted.count(), 1);
+        QVERIFY(!t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+        t.form->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(painted.count(), 1);
+    }
+    void windowClosedBeforeItsFirstPaintTellsNothing()
+    {
+        Trainer t;
+        t.start(false);
+        QSignalSpy painted(t.form.get(), &TForm1::vykresleno);
+        t.close();
+        QTest::qWait(50);
+        QCOMPARE(painted.count(), 0);
+    }
+
     void storedNameInOtherCaseIsSelected()
     {
         Trainer t;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QResource>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
@@ -153,10 +154,13 @@ QImage ReadPaletteBitmap(const QByteArray &data)
 
 QImage ReadGlyph(const char *name)
 {
-    QFile file(QStringLiteral(":/vimocomp/glyphs/%1.bmp").arg(QLatin1StringView(name)));
-    if (!file.open(QIODevice::ReadOnly))
+    // Straight from the resource: the start reads every glyph, and a file
+    // object for each costs more than the reading.
+    const QResource resource(
+        QStringLiteral(":/vimocomp/glyphs/%1.bmp").arg(QLatin1StringView(name)));
+    if (!resource.isValid())
         return {};
-    return ReadPaletteBitmap(file.readAll());
+    return ReadPaletteBitmap(resource.uncompressedData());
 }
 
 } // namespace

@@ -73,7 +73,9 @@ void TForm1::FormCreate()
     // close then writes nothing.
     if (!dokoncitaktualizaci())
         return;
-    smazkopii();
+    // The leftovers of an update go once the window has been painted
+    // (paintEvent): the first window does not wait for the folder's listing.
+    m_smazatkopii = true;
 
     const QString programFolder = platform::programFolder();
     ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
@@ -93,15 +95,13 @@ void TForm1::FormCreate()
     glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
     m_sd1.InitialDir = glob.cdir;
 
-    QCheckBox *const boxes[]
-        = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
     for (std::size_t i = 0; i < nastaveni::volby.size(); ++i) {
         const auto &volba = nastaveni::volby[i];
-        boxes[i]->setChecked(
-            ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi));
+        m_volby[i] = ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi);
     }
-    glob.o = m_prohoditchb->isChecked() ? 1 : 0;
-    glob.p = m_prohoditchb->isChecked() ? 0 : 1;
+    zapisvolby();
+    glob.o = m_volby[0] ? 1 : 0;
+    glob.p = m_volby[0] ? 0 : 1;
 
     if (!QFileInfo(glob.cdir).isDir())
         glob.cdir = programFolder;
@@ -112,6 +112,16 @@ void TForm1::FormCreate()
     // The test tab is on top from the start, as if the learner had chosen it.
     m_pc1->setCurrentWidget(m_testts);
     testtsShow();
+}
+
+void TForm1::zapisvolby()
+{
+    static_assert(std::tuple_size_v<decltype(m_volby)> == nastaveni::volby.size());
+    QCheckBox *const boxes[]
+        = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
+    for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
+        if (boxes[i])
+            boxes[i]->setChecked(m_volby[i]);
 }
 
 void TForm1::FormClose()
@@ -126,9 +136,10 @@ void TForm1::FormClose()
         ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
         const QCheckBox *const boxes[]
             = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
+        // A window closed before its settings tab was built keeps what it read.
         for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
             ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),
-                           boxes[i]->isChecked());
+                boxes[i] ? boxes[i]->isChecked() : m_volby[i]);
         // A settings file that cannot be written is reported; the window
         // closes all the same, and the old file stays whole.
         if (!ini->UpdateFile())
@@ -151,14 +162,21 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (!m_kontrolapovykresleni && m_kartydostaveny)
+    if (!m_povykresleni)
         return;
     // Queued, so that this paint reaches the screen before the hidden tabs
-    // are built and the connection test runs.
+    // are built, the leftovers of an update are deleted, the picture window
+    // is made and the connection test runs.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!m_povykresleni)
+                return;
+            m_povykresleni = false;
             dostavkarty();
+            smazkopii();
+            if (!m_closed)
+                Q_EMIT vykresleno();
             if (!m_kontrolapovykresleni)
                 return;
             m_kontrolapovykresleni = false;

@@ -24,6 +24,7 @@
 #include "getnovaverze.h"
 #include "slovnik.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -97,13 +98,41 @@ public:
     QStatusBar *sb2() const { return m_sb2; }
 
     QWidget *nstavenits() const { return m_nstavenits; }
-    QCheckBox *prohoditchb() const { return m_prohoditchb; }
-    QCheckBox *nahodnechb() const { return m_nahodnechb; }
-    QCheckBox *testzchybchb() const { return m_testzchybchb; }
-    QCheckBox *chybynakonecchb() const { return m_chybynakonecchb; }
-    QCheckBox *poznavackachb() const { return m_poznavackachb; }
-    QLabel *langl() const { return m_langl; }
-    TLangFlagsCombo *LangFlagsCombo1() const { return m_LangFlagsCombo1; }
+    QCheckBox *prohoditchb() const
+    {
+        dostavkarty();
+        return m_prohoditchb;
+    }
+    QCheckBox *nahodnechb() const
+    {
+        dostavkarty();
+        return m_nahodnechb;
+    }
+    QCheckBox *testzchybchb() const
+    {
+        dostavkarty();
+        return m_testzchybchb;
+    }
+    QCheckBox *chybynakonecchb() const
+    {
+        dostavkarty();
+        return m_chybynakonecchb;
+    }
+    QCheckBox *poznavackachb() const
+    {
+        dostavkarty();
+        return m_poznavackachb;
+    }
+    QLabel *langl() const
+    {
+        dostavkarty();
+        return m_langl;
+    }
+    TLangFlagsCombo *LangFlagsCombo1() const
+    {
+        dostavkarty();
+        return m_LangFlagsCombo1;
+    }
 
     QWidget *onlinetestyts() const { return m_onlinetestyts; }
     QPlainTextEdit *zdrojememo() const
@@ -243,12 +272,16 @@ public:
     // false when the start-up work must end here.
     bool dokoncitaktualizaci();
     // Deletes a leftover updater copy and the temporary files an
-    // interrupted update leaves.
+    // interrupted update leaves, once, when the start-up has made it due:
+    // after the first paint, or before an update begins.
     void smazkopii();
 
 Q_SIGNALS:
     // The window has closed: the application ends.
     void zavreno();
+    // The window has been painted for the first time and the work that
+    // waited for it is done; once, and not for a window already closed.
+    void vykresleno();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -321,10 +354,15 @@ private:
     void vytvornastaveni();
     void vytvoronline();
     void vytvoroprogramu();
-    // Builds the controls of the online and about tabs, once, when they are
-    // first needed: after the first paint, or at once when something asks
-    // for them before.
+    // Builds the controls of the settings, online and about tabs and gives
+    // the test tab's status bars their font, once, when they are first
+    // needed: after the first paint, or at once when something asks for them
+    // before.
     void dostavkarty() const;
+    // The option boxes' values from the settings file, kept until the
+    // settings tab is built (and for the close when it never was).
+    std::array<bool, 5> m_volby {};
+    void zapisvolby();
     void vyberslovnik(const QString &nazev);
     QString cestaslovniku() const;
     void spusttest();
@@ -341,6 +379,8 @@ private:
     bool m_closed = false;
     bool m_bezi = false;
     bool m_kontrolapovykresleni = false;
+    bool m_smazatkopii = false;
+    bool m_povykresleni = true;
     bool m_kartydostaveny = false;
     int m_chybtestu = 0;
 };

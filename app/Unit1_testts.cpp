@@ -116,6 +116,8 @@ void TForm1::skryjobrazek()
 
 void TForm1::startbClick()
 {
+    // The test reads the settings tab's boxes and writes to the status bars.
+    dostavkarty();
     skryjobrazek();
     m_sb1->clearMessage();
     m_sb2->clearMessage();

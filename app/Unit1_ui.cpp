@@ -57,13 +57,17 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 // A status bar writes in the system's status font (Tahoma 8 points, 11
 // pixels), not in the window's 13 pixels: so a status line with a date and
 // time fits the window's width.
+QFont statusFont()
+{
+    return tahoma(11);
+}
+
 template <typename Bar = QStatusBar>
 Bar *simpleStatusBar(QWidget *parent, const char *name)
 {
     auto *bar = make<Bar>(parent, name);
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(19);
-    bar->setFont(tahoma(11));
     return bar;
 }
 
@@ -92,9 +96,10 @@ void TForm1::vytvorovladaciprvky()
     layout->addWidget(m_pb1);
 
     vytvortest();
-    vytvornastaveni();
-    // The last two tabs are only captions until they are first needed
+    // The last three tabs are only captions until they are first needed
     // (dostavkarty): the first window shows the test tab.
+    m_nstavenits = make<QWidget>(m_pc1, "nstavenits");
+    m_pc1->addTab(m_nstavenits, QStringLiteral("nastavení"));
     m_onlinetestyts = make<QWidget>(m_pc1, "onlinetestyts");
     m_pc1->addTab(m_onlinetestyts, QStringLiteral("online zdroje"));
     m_oprogramuts = make<QWidget>(m_pc1, "oprogramuts");
@@ -133,7 +138,13 @@ void TForm1::vytvortest()
     m_cfilel = label(m_Panel1, "cfilel", QStringLiteral("soubor slovníku:"), 10, 3);
     auto *combo = make<platform::ComboBox>(m_Panel1, "filescb");
     m_filescb = combo;
-    m_filescb->setEditable(true);
+    // Editable through a line edit of its own: QComboBox::setEditable first
+    // builds the drop-down list's window (with the scroll arrows of a menu
+    // style list, which an editable box never shows); the list builds it when
+    // it first opens.
+    auto *edit = new QLineEdit(m_filescb);
+    edit->setPalette(m_filescb->palette());
+    m_filescb->setLineEdit(edit);
     m_filescb->setInsertPolicy(QComboBox::NoInsert);
     m_filescb->setGeometry(10, 35, 319, m_filescb->sizeHint().height());
     m_filescb->setToolTip(QStringLiteral("vybraný slovník"));
@@ -204,7 +215,9 @@ void TForm1::vytvortest()
     for (QLabel *value : { m_pozicehl, m_pocetchybhl, m_celkemhl, m_hodnocenihl })
         value->setMinimumWidth(60);
 
-    // Along the bottom of the panel: sb1, the splitter, sb2.
+    // Along the bottom of the panel: sb1, the splitter, sb2. Their font
+    // comes after the first paint (dostavkarty): they stay empty until a
+    // test or the version check writes to them, and their height is fixed.
     m_Splitter2 = make<QSplitter>(m_Panel2, "Splitter2", Qt::Vertical);
     m_Splitter2->setHandleWidth(3);
     m_sb1 = simpleStatusBar(m_Splitter2, "sb1");
@@ -216,8 +229,6 @@ void TForm1::vytvortest()
 
 void TForm1::vytvornastaveni()
 {
-    m_nstavenits = make<QWidget>(m_pc1, "nstavenits");
-    m_pc1->addTab(m_nstavenits, QStringLiteral("nastavení"));
     const struct
     {
         QCheckBox **box;
@@ -242,6 +253,7 @@ void TForm1::vytvornastaveni()
     m_LangFlagsCombo1 = new TLangFlagsCombo(dm->LangManEngine1, m_nstavenits);
     m_LangFlagsCombo1->setObjectName(QStringLiteral("LangFlagsCombo1"));
     m_LangFlagsCombo1->setGeometry(16, 192, 145, 25);
+    zapisvolby();
 }
 
 void TForm1::dostavkarty() const
@@ -250,13 +262,18 @@ void TForm1::dostavkarty() const
         return;
     auto *self = const_cast<TForm1 *>(this);
     self->m_kartydostaveny = true;
+    for (QStatusBar *bar : { m_sb1, m_sb2 })
+        bar->setFont(statusFont());
+    // In the order of the tabs, which is the order of the focus chain.
+    self->vytvornastaveni();
     self->vytvoronline();
     self->vytvoroprogramu();
     // The localisation client came before them: it records them now and
     // gives them the current language.
     if (m_LangManClient1) {
-        for (QObject *part : { static_cast<QObject *>(m_onlinetestyts),
-                 static_cast<QObject *>(m_tvpopup), static_cast<QObject *>(m_oprogramuts) })
+        for (QObject *part :
+            { static_cast<QObject *>(m_nstavenits), static_cast<QObject *>(m_onlinetestyts),
+                static_cast<QObject *>(m_tvpopup), static_cast<QObject *>(m_oprogramuts) })
             m_LangManClient1->RecordPart(part);
     }
 }
@@ -292,6 +309,7 @@ void TForm1::vytvoronline()
     connect(m_instalovatmi, &QAction::triggered, this,
         [this] { obsluha(this, [this] { instalovatmiClick(); }); });
     m_zdrojesb = simpleStatusBar<TvStatusBar>(m_onlinetestyts, "zdrojesb");
+    m_zdrojesb->setFont(statusFont());
     m_zdrojesb->SetSimplePanel(true);
     layout->addWidget(m_zdrojememo);
     layout->addWidget(m_tv1, 1);

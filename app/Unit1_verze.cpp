@@ -108,6 +108,9 @@ void TForm1::aktualizovatbClick()
     }
     if (!jinaverze(verzesouboru(platform::programFile()), nova.verzemopik))
         return;
+    // The leftovers of an earlier update go before this one writes its
+    // files, not in the middle of it.
+    smazkopii();
 
     // Every downloaded file must carry the maker's signature; one that does
     // not, or whose name would land outside the program folder, is skipped
@@ -158,6 +161,9 @@ bool TForm1::dokoncitaktualizaci()
 
 void TForm1::smazkopii()
 {
+    if (!m_smazatkopii)
+        return;
+    m_smazatkopii = false;
     const QString kopie = platform::programFolder() + aktualizace::kopie;
     // The updater copy that runs now is no leftover (and the system would
     // not let it go while it runs).

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -590,16 +591,16 @@ QStringList seznamslovniku(const QString &slozka)
         throw Chyba(QCoreApplication::translate("slovnik", "The folder \"%1\" was not found.")
                         .arg(QDir::toNativeSeparators(slozka)));
     // Only regular files: FIFOs, devices and sockets are left out by the
-    // filter, links that lead to one by the check below.
-    const QFileInfoList entries
-        = dir.entryInfoList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden, QDir::NoSort);
+    // filter, links that lead to one by the check below. The names that end
+    // with ".txt" in any case are picked here, before anything else is
+    // asked of an entry (a pattern per name cost more than the listing).
+    QDirIterator it(slozka, QDir::Files | QDir::Hidden);
     QStringList names;
-    names.reserve(entries.size());
-    for (const QFileInfo &entry : entries) {
-        // The filter matches without regard to case on its own only on some
-        // systems; keep exactly the names that end with ".txt" in any case.
-        if (entry.fileName().endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && entry.isFile())
-            names.append(entry.fileName());
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && it.fileInfo().isFile())
+            names.append(name);
     }
     std::sort(names.begin(), names.end()); // QString's operator< is ordinal by UTF-16 units
     return names;

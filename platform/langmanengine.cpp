@@ -130,9 +130,26 @@ QList<TLanguageInfo> TLangManEngine::languages() const
     QList<TLanguageInfo> list;
     list.append({ m_designLanguageName, m_designLangISOCode, QString(),
         m_designFlag.isNull() ? m_emptyFlag : m_designFlag, true });
-    for (const Loaded &loaded : m_files)
+    for (Loaded &loaded : m_files) {
+        if (!loaded.flagRead) {
+            loaded.info.flag = loaded.flagPath.isEmpty() ? m_emptyFlag
+                                                         : loadFlag(loaded.flagPath, m_emptyFlag);
+            loaded.flagRead = true;
+        }
         list.append(loaded.info);
+    }
     return list;
+}
+
+QString TLangManEngine::isoCode(const QString &language) const
+{
+    ensureScanned();
+    if (language == m_designLanguageName)
+        return m_designLangISOCode;
+    for (const Loaded &loaded : m_files)
+        if (loaded.info.name == language)
+            return loaded.info.isoCode;
+    return QString();
 }
 
 void TLangManEngine::refreshLanguages()
@@ -195,9 +212,8 @@ void TLangManEngine::scan() const
         info.name = parsed->language;
         info.isoCode = parsed->isoCode;
         info.fileName = entry.filePath();
-        info.flag = parsed->flagFile.isEmpty() ? m_emptyFlag
-                                               : loadFlag(folder + parsed->flagFile, m_emptyFlag);
-        m_files.append({ info, std::move(*parsed) });
+        const QString flagPath = parsed->flagFile.isEmpty() ? QString() : folder + parsed->flagFile;
+        m_files.append({ info, std::move(*parsed), flagPath });
     }
 }
 

@@ -69,6 +69,9 @@ public:
     // The folder is read on first use and again after refreshLanguages().
     QList<TLanguageInfo> languages() const;
     void refreshLanguages();
+    // The ISO text ("en - English") of a listed language, by its exact name;
+    // empty for an unknown one. Reads no flag.
+    QString isoCode(const QString &language) const;
 
     QString currentLanguage() const;
     bool isDesignLanguage() const;
@@ -91,6 +94,10 @@ private:
     {
         TLanguageInfo info;
         platform::TLangFile file;
+        // The flag is read when the list is first asked for: the start needs
+        // the texts, not the pictures.
+        QString flagPath;
+        bool flagRead = false;
     };
 
     void ensureScanned() const;

@@ -6,6 +6,7 @@
 #include "slovnik.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -72,6 +73,25 @@ void BM_PlainDirectoryList(benchmark::State &state)
 }
 BENCHMARK(BM_PlainDirectoryList)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The least a listing of the names does: the folder's names, nothing asked
+// of the entries, no order.
+void BM_DirectoryNames(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < state.range(0); ++i)
+        QFile(dir.filePath(QStringLiteral("slovnik%1.txt").arg(i))).open(QIODevice::WriteOnly);
+    for (auto _ : state) {
+        QStringList names;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden);
+        while (it.hasNext()) {
+            it.next();
+            names.append(it.fileName());
+        }
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(BM_DirectoryNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_DictionaryListing(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -80,10 +100,11 @@ void BM_DictionaryListing(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(slovnik::seznamslovniku(dir.path() + '/'));
 }
-BENCHMARK(BM_DictionaryListing)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictionaryListing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 MOPIK_BENCH_RATIO(BM_FormatCheck, BM_ReadRaw, Cpu);
 MOPIK_BENCH_RATIO(BM_FormatCheck, BM_ReadAndDecode, Cpu);
+MOPIK_BENCH_RATIO(BM_DictionaryListing, BM_DirectoryNames, Cpu);
 MOPIK_BENCH_RATIO(BM_DictionaryListing, BM_PlainDirectoryList, Cpu);
 
 } // namespace

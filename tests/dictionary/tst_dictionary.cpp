@@ -218,7 +218,7 @@ private Q_SLOTS:
     void listingOrder()
     {
         QTemporaryDir dir;
-        for (const char *name : {"a.txt", "B.txt", "c.TXT", "10.txt", "9.txt", "x.txt.bak", "notes.md"})
+        for (const char *name : {"a.txt", "B.txt", "c.TXT", "10.txt", "9.txt", "x.txt.bak", "notes.md", ".skryty.txt"})
             writeFile(dir.filePath(QString::fromUtf8(name)), "a=b\n");
         writeFile(dir.filePath(QStringLiteral("č.txt")), "a=b\n");
         writeFile(dir.filePath("sub/inner.txt"), "a=b\n");
@@ -228,8 +228,8 @@ private Q_SLOTS:
         QVERIFY(QFile::link(dir.filePath("a.txt"), dir.filePath("A.txt")));
         QVERIFY(QFile::link(dir.filePath("gone"), dir.filePath("broken.txt")));
         QCOMPARE(slovnik::seznamslovniku(dir.path() + '/'),
-            (QStringList {
-                "10.txt", "9.txt", "A.txt", "B.txt", "a.txt", "c.TXT", QStringLiteral("č.txt") }));
+            (QStringList { ".skryty.txt", "10.txt", "9.txt", "A.txt", "B.txt", "a.txt", "c.TXT",
+                QStringLiteral("č.txt") }));
     }
 
     void listingOfMissingFolderThrows()

@@ -71,6 +71,8 @@ private Q_SLOTS:
         QFETCH(bool, byMouse);
         Box t;
         QCOMPARE(t.combo()->currentText(), QString("a.txt"));
+        // The list and its window are made when the list first opens.
+        QVERIFY(t.combo()->findChildren<QAbstractItemView *>().isEmpty());
         QAbstractItemView *view = t.openList();
         QVERIFY(view);
         if (byMouse) {

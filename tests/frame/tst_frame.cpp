@@ -121,6 +121,47 @@ private Q_SLOTS:
         QCOMPARE(glob.p, boxes.at(0) ? 0 : 1);
     }
 
+    // The settings tab is built after the first paint: a window closed
+    // before it writes back what it read.
+    void storedValuesOfAWindowClosedBeforeItsFirstPaint()
+    {
+        Trainer t;
+        writeFile(t.ini(), "[setup]\nprohoditchb=1\nchybynakonecchb=1\npoznavackachb=0\n");
+        t.start(false);
+        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+        t.close();
+        QCOMPARE(readFile(t.ini()),
+            "[setup]\r\nprohoditchb=1\r\nchybynakonecchb=1\r\npoznavackachb=0\r\ncdir="
+                + t.folder().toUtf8() + "\r\ncfile=\r\nnahodnechb=0\r\ntestzchybchb=0\r\n\r\n");
+        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+    }
+
+    // The window tells once that it has been painted, when the work that
+    // waited for the paint is done (the program then makes its picture
+    // window); a window closed before its first paint tells nothing.
+    void firstPaintIsToldOnce()
+    {
+        Trainer t;
+        t.start(false);
+        QSignalSpy painted(t.form.get(), &TForm1::vykresleno);
+        QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(painted.count(), 1);
+        QVERIFY(!t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+        t.form->repaint();
+        QCoreApplication::processEvents();
+        QCOMPARE(painted.count(), 1);
+    }
+    void windowClosedBeforeItsFirstPaintTellsNothing()
+    {
+        Trainer t;
+        t.start(false);
+        QSignalSpy painted(t.form.get(), &TForm1::vykresleno);
+        t.close();
+        QTest::qWait(50);
+        QCOMPARE(painted.count(), 0);
+    }
+
     void storedNameInOtherCaseIsSelected()
     {
         Trainer t;

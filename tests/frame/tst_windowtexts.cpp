@@ -130,8 +130,9 @@ private Q_SLOTS:
         QVERIFY(t.waitForChecks());
     }
 
-    // The online and about tabs are made after the first paint; they take
-    // the language of that moment and follow later switches like the rest.
+    // The settings, online and about tabs are made after the first paint;
+    // they take the language of that moment and follow later switches like
+    // the rest.
     void laterTabsFollowTheLanguage_data()
     {
         QTest::addColumn<bool>("switchFirst");
@@ -144,17 +145,22 @@ private Q_SLOTS:
         Trainer t;
         t.shipLanguages();
         t.start(false);
-        QVERIFY(t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
-        QVERIFY(t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
+        for (QWidget *page :
+            { t.form->nstavenits(), t.form->onlinetestyts(), t.form->oprogramuts() })
+            QVERIFY2(page->findChildren<QWidget *>().isEmpty(), qPrintable(page->objectName()));
         if (switchFirst)
             dm->LangManEngine1->setCurrentLanguage(QStringLiteral("English"));
         QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
         QTRY_VERIFY(!t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
         QVERIFY(!t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
+        QVERIFY(!t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
         QVERIFY(t.waitForChecks());
         if (!switchFirst)
             t.chooseLanguage(QStringLiteral("English"));
 
+        t.showTab(t.form->nstavenits());
+        QCOMPARE(t.form->prohoditchb()->text(), QStringLiteral("expression <-> translation"));
+        QCOMPARE(t.form->poznavackachb()->text(), QStringLiteral("picture quiz"));
         t.showTab(t.form->oprogramuts());
         QCOMPARE(t.form->Label1()->text(), QStringLiteral("Current version:"));
         QCOMPARE(t.form->aktualizovatb()->text(), QStringLiteral("update"));
@@ -163,6 +169,7 @@ private Q_SLOTS:
         QVERIFY(t.form->verzel()->text() != QStringLiteral("xxx"));
 
         t.chooseLanguage(QStringLiteral("Czech"));
+        QCOMPARE(t.form->prohoditchb()->text(), QStringLiteral("výraz <-> překlad"));
         QCOMPARE(t.form->Label1()->text(), QStringLiteral("Aktuální verze:"));
         QCOMPARE(t.form->aktualizovatb()->text(), QStringLiteral("aktualizovat"));
         QCOMPARE(t.form->instalovatmi()->text(), QStringLiteral("instalovat"));
@@ -182,12 +189,49 @@ private Q_SLOTS:
                                        << "fil";
         QTest::newRow("a name only") << "English" << QString();
         QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blanks before") << " \t en - English" << "en";
+        QTest::newRow("three letters with a region") << "fil_PH" << "fil_PH";
+        QTest::newRow("region runs on after a dash") << "pt-BRA" << "pt";
+        QTest::newRow("region runs on after an underscore") << "pt_BRA" << QString();
+        QTest::newRow("region followed by a digit") << "pt-BR1" << "pt";
+        QTest::newRow("letters run on") << "engl" << QString();
+        QTest::newRow("digit after the letters") << "cs1" << QString();
+        QTest::newRow("accented letter ends the code") << "csé" << "cs";
+        QTest::newRow("no-break space before") << "\u00a0cs" << QString();
     }
     void languageCodeOfAnIsoText()
     {
         QFETCH(QString, iso);
         QFETCH(QString, code);
         QCOMPARE(TQtTexts::languageCode(iso), code);
+    }
+
+    // Every text of up to six characters from the ones that matter reads
+    // as the pattern "two or three ASCII letters, then optionally "_" or
+    // "-" and two letters, as a word of its own, after ASCII blanks" reads
+    // it.
+    void languageCodeAsThePatternReadsIt()
+    {
+        static const QRegularExpression pattern(
+            QStringLiteral("^\\s*([A-Za-z]{2,3}(?:[_-][A-Za-z]{2})?)\\b"));
+        const QString alphabet = QStringLiteral("aZ_- \t1\u00e9\u00a0");
+        const int n = int(alphabet.size());
+        for (int length = 0; length <= 6; ++length) {
+            int total = 1;
+            for (int i = 0; i < length; ++i)
+                total *= n;
+            for (int number = 0; number < total; ++number) {
+                QString text;
+                for (int i = 0, rest = number; i < length; ++i, rest /= n)
+                    text += alphabet.at(rest % n);
+                const QRegularExpressionMatch match = pattern.match(text);
+                const QString expected = match.hasMatch()
+                    ? match.captured(1).replace(QLatin1Char('-'), QLatin1Char('_'))
+                    : QString();
+                QVERIFY2(TQtTexts::languageCode(text) == expected,
+                    qPrintable(QStringLiteral("\"%1\"").arg(text)));
+            }
+        }
     }
 
     void qtTextsAndLocaleFollowTheInterfaceLanguage()

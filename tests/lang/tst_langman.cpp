@@ -268,6 +268,23 @@ private Q_SLOTS:
             empty);
     }
 
+    // The start reads the languages' texts; their flags are read when the
+    // list of languages is first asked for (the language box).
+    void flagsAreReadWhenTheListIsAskedFor()
+    {
+        QCOMPARE(m_engine->currentLanguage(), QStringLiteral("Czech"));
+        QCOMPARE(m_engine->isoCode(QStringLiteral("English")), QStringLiteral("en - English"));
+        QCOMPARE(m_engine->isoCode(QStringLiteral("Czech")), QStringLiteral("cs - Czech"));
+        QCOMPARE(m_engine->isoCode(QStringLiteral("english")), QString());
+        QImage later(16, 11, QImage::Format_ARGB32);
+        later.fill(Qt::blue);
+        QVERIFY(later.save(lng("flag.png")));
+        QCOMPARE(m_engine->languages().at(1).flag, later);
+        // Read once: the list keeps it.
+        QVERIFY(sampleFlag().save(lng("flag.png")));
+        QCOMPARE(m_engine->languages().at(1).flag, later);
+    }
+
     void largeFlagIsShrunkToIconSize()
     {
         QImage big(64, 32, QImage::Format_ARGB32);

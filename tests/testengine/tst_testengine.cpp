@@ -40,7 +40,7 @@ QString movieName(const TForm1 *form)
 struct Run : Trainer
 {
     explicit Run(const QByteArray &dictionary, const QByteArray &setup = QByteArray(),
-        bool languages = false)
+        bool languages = false, bool waitForStartupCheck = true)
     {
         if (languages)
             shipLanguages();
@@ -49,7 +49,7 @@ struct Run : Trainer
         writeFile(ini(), "[setup]\n" + setup + "cfile=slova.txt\npoznavackachb=0\n");
         for (const char *gif : {"yes.gif", "no.gif", "endyes.gif", "endno.gif"})
             writeFile(folder() + gif, tinyGif);
-        start();
+        start(waitForStartupCheck);
     }
     // The learner's click on the start/stop button.
     void pressStart() { QTest::mouseClick(form->startb(), Qt::LeftButton); }
@@ -212,6 +212,28 @@ private Q_SLOTS:
         QCOMPARE(t.form->hodnocenihl()->text(), QString("75"));
         QCOMPARE(t.seams.boxes.size(), 1); // asked, answered No
         QVERIFY(!QFile::exists(t.folder() + "chyby.txt"));
+    }
+
+    // The settings tab and the status bars' font come with the rest of the
+    // window after its first paint; a test started before that has both.
+    void testStartedBeforeTheFirstPaint()
+    {
+        Run t("pes=dog\nkocka=cat\n", "prohoditchb=1\nchybynakonecchb=1\n", false, false);
+        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+        t.pressStart();
+        QVERIFY(t.form->testbezi());
+        QCOMPARE(t.form->originall()->text(), QString("dog"));
+        t.answer("x");
+        QCOMPARE(t.form->sb1()->currentMessage(), QString("pes = dog"));
+        for (const QStatusBar *bar : { t.form->sb1(), t.form->sb2() }) {
+            QCOMPARE(bar->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(bar->font().pixelSize(), 11);
+        }
+        // The wrong line comes again at the end.
+        QCOMPARE(t.form->celkemhl()->text(), QString("3"));
+        QVERIFY(t.form->prohoditchb()->isChecked());
+        QVERIFY(t.form->chybynakonecchb()->isChecked());
+        QVERIFY(t.waitForChecks());
     }
 
     void allRightEndsWithTheGoodAnimation()

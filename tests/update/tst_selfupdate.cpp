@@ -468,7 +468,12 @@ private Q_SLOTS:
             "mopik.Ab12Cde", "pes.Ab12Cd", "mopik.Ab-2Cd" };
         for (const QString &name : leftovers + kept)
             writeTestFile(t.folder() + name, "x");
-        t.start();
+        // The first window does not wait for them: they go once it has
+        // been painted.
+        t.start(false);
+        for (const QString &name : leftovers)
+            QVERIFY2(QFileInfo::exists(t.folder() + name), qPrintable(name));
+        QVERIFY(t.waitForChecks());
         for (const QString &name : leftovers)
             QVERIFY2(!QFileInfo::exists(t.folder() + name), qPrintable(name));
         for (const QString &name : kept)

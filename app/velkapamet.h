@@ -58,7 +58,7 @@ template <typename T> struct VelkaPamet
 
 private:
     static constexpr std::size_t stranka = std::size_t(2) << 20; // a huge page
-    static constexpr std::size_t velky = std::size_t(4) << 20;
+    static constexpr std::size_t velky = std::size_t(8) << 20;
     static std::size_t zaokrouhli(std::size_t bajtu) { return (bajtu + stranka - 1) & ~(stranka - 1); }
 };
 

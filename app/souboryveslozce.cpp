@@ -45,9 +45,10 @@ RozdeleneNazvy::~RozdeleneNazvy()
 
 unsigned RozdeleneNazvy::bityprocasti(std::size_t nazvu)
 {
-    // A part of 2,048 names takes about 64 KiB of names and as much of table.
+    // A part of 8,192 names takes about 160 KiB of names and 128 KiB of
+    // table, both sides: together they stay in a core's second-level cache.
     unsigned bity = 0;
-    while (bity < 12 && (nazvu >> bity) > 2048)
+    while (bity < 12 && (nazvu >> bity) > 8192)
         ++bity;
     return bity;
 }

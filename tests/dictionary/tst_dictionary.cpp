@@ -404,13 +404,13 @@ private Q_SLOTS:
     void pictureCheckInParts_data()
     {
         QTest::addColumn<int>("missing");
-        for (int k : { -1, 0, 2500, 4999 })
+        for (int k : { -1, 0, 6000, 19999 })
             QTest::newRow(qPrintable(QStringLiteral("missing at %1").arg(k))) << k;
     }
     void pictureCheckInParts()
     {
         QFETCH(int, missing);
-        constexpr int lines = 5000;
+        constexpr int lines = 20000;
         QVERIFY(slovnik::RozdeleneNazvy::bityprocasti(lines) > 0);
         QTemporaryDir dir;
         const QString cdir = dir.path() + '/';

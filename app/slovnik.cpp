@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include <cstring>
 
@@ -481,58 +480,43 @@ template <typename F> void obrazkyradku(QByteArrayView text, qsizetype od, F &&f
 // (ending with "/").
 bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
 {
-    std::optional<SouboryVeSlozce> slozka; // listed when the first picture is named
-    // File names are UTF-8 here: a name of valid UTF-8 is looked up as its
-    // bytes stand. A name the listing does not hold that way may still name
-    // a file: a path below the folder, a name whose invalid bytes the
-    // decoding replaces, or one on a file system that ignores letter case.
-    struct Obrazek
-    {
-        QByteArrayView nazev;
-        std::uint32_t hash;
-        std::size_t misto;
-    };
-    const auto existuje = [&](const Obrazek &o) {
-        return (o.nazev.isValidUtf8()
-                   && slozka->obsahuje(
-                       std::string_view(o.nazev.data(), o.nazev.size()), o.hash, o.misto))
-            || QFileInfo(obrazky + QString::fromUtf8(o.nazev)).isFile();
-    };
-    // The names are looked up in the order of the lines, in three steps
-    // `ahead` names apart (see SouboryVeSlozce::predcti), and the first
-    // missing picture ends the check.
-    constexpr std::size_t ahead = 16;
-    constexpr std::size_t mist = 4 * ahead; // more than the names under way
-    Obrazek cekajici[mist];
-    std::size_t nalezeno = 0;
-    std::size_t pripraveno = 0;
-    std::size_t overeno = 0;
-    bool vsechny = true;
+    // File names are UTF-8 here: a name of valid UTF-8 is looked for in one
+    // listing of the folder as its bytes stand. A name the listing does not
+    // hold that way may still name a file: a path below the folder, a name
+    // whose invalid bytes the decoding replaces, or one on a file system
+    // that ignores letter case; such names are asked of the file system.
     // The lines a test appends repeat lines of the file: the file's lines
     // name every picture.
     const QByteArray &text = radky.data();
-    obrazkyradku(text, zacateksutf8(text), [&](QByteArrayView obrazek) {
-        if (!slozka)
-            slozka.emplace(obrazky);
-        const std::uint32_t hash
-            = SouboryVeSlozce::hash(std::string_view(obrazek.data(), obrazek.size()));
-        slozka->predcti(hash);
-        cekajici[nalezeno++ % mist] = { obrazek, hash, 0 };
-        if (nalezeno - pripraveno > ahead) {
-            Obrazek &o = cekajici[pripraveno++ % mist];
-            o.misto = slozka->predctinazev(o.hash);
-        }
-        if (pripraveno - overeno > ahead)
-            vsechny = existuje(cekajici[overeno++ % mist]);
-        return vsechny;
+    const qsizetype od = zacateksutf8(text);
+    RozdeleneNazvy hledane(
+        RozdeleneNazvy::bityprocasti(std::size_t(radky.size())), std::size_t(text.size() - od) / 2);
+    std::vector<SouboryVeSlozce::Chybejici> chybi; // and those to ask of the file system
+    std::uint32_t cislo = 0; // names are numbered in the order of the lines
+    obrazkyradku(text, od, [&](QByteArrayView obrazek) {
+        const std::string_view nazev(obrazek.data(), std::size_t(obrazek.size()));
+        if (nazev.size() <= RozdeleneNazvy::nejdelsi && obrazek.isValidUtf8())
+            hledane.pridej(nazev, RozdeleneNazvy::hash(nazev), cislo);
+        else
+            chybi.push_back({ cislo, nazev });
+        ++cislo;
+        return true;
     });
-    for (; vsechny && pripraveno < nalezeno; ++pripraveno) {
-        Obrazek &o = cekajici[pripraveno % mist];
-        o.misto = slozka->predctinazev(o.hash);
+    if (cislo == 0)
+        return true;
+    const std::vector<SouboryVeSlozce::Chybejici> nenalezene
+        = SouboryVeSlozce(obrazky, hledane.bity()).chybejici(hledane);
+    chybi.insert(chybi.end(), nenalezene.begin(), nenalezene.end());
+    // Asked in the order of the lines: the first missing picture ends the
+    // check.
+    std::sort(
+        chybi.begin(), chybi.end(), [](const auto &a, const auto &b) { return a.cislo < b.cislo; });
+    for (const SouboryVeSlozce::Chybejici &c : chybi) {
+        if (!QFileInfo(obrazky + QString::fromUtf8(c.nazev.data(), qsizetype(c.nazev.size())))
+                 .isFile())
+            return false;
     }
-    while (vsechny && overeno < nalezeno)
-        vsechny = existuje(cekajici[overeno++ % mist]);
-    return vsechny;
+    return true;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 #include <dirent.h>
@@ -21,84 +22,147 @@ bool jesoubor(DIR *dir, const dirent *entry)
     return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
+// The length of a piece: large enough for any name many times over.
+constexpr std::size_t kus = 16384;
+
 } // namespace
 
-SouboryVeSlozce::SouboryVeSlozce(const QString &slozka)
+RozdeleneNazvy::RozdeleneNazvy(unsigned bity, std::size_t bajtu)
+    : m_bity(bity)
+    , m_casti(std::size_t(1) << bity)
 {
-    // The names are gathered first and the table is then made once at its
-    // final size: growing it while the folder is read would place every name
-    // several times over.
-    std::vector<Misto, VelkaPamet<Misto>> nalezene;
-    if (DIR *dir = ::opendir(QFile::encodeName(slozka).constData())) {
-        // The folder's size bounds the length of its names on the usual file
-        // systems, so the block of names is rarely moved as it grows.
-        // Each name takes at least 12 bytes of it on ext4 and tmpfs, so its
-        // places fit in room reserved from it; room not written to costs no
-        // memory.
-        struct stat folder = {};
-        if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0) {
-            m_nazvy.reserve(std::size_t(folder.st_size));
-            nalezene.reserve(std::size_t(folder.st_size) / 12);
-        }
-        while (const dirent *entry = ::readdir(dir)) {
-            if (!jesoubor(dir, entry))
-                continue;
-            const std::string_view nazev(entry->d_name);
-            nalezene.push_back({ hash(nazev),
-                std::uint32_t(m_nazvy.size() + 1) });
-            m_nazvy.append(nazev);
-            m_nazvy.push_back('\0');
-        }
-        ::closedir(dir);
-    }
-    // Never more than half full, so that a missing name is found missing
-    // after a few slots.
-    std::size_t size = 64;
-    while (size < 2 * nalezene.size())
-        size *= 2;
-    m_tabulka.resize(size);
-    const std::size_t mask = size - 1;
-    // The slot of each name is fetched from memory a few names ahead of its
-    // placing: the table is far larger than the processor's caches, and a
-    // listing holds every name once, so a name is placed without comparing.
-    constexpr std::size_t ahead = 16;
-    for (std::size_t k = 0; k < nalezene.size(); ++k) {
-        if (k + ahead < nalezene.size())
-            __builtin_prefetch(&m_tabulka[nalezene[k + ahead].hash & mask], 1);
-        std::size_t i = nalezene[k].hash & mask;
-        while (m_tabulka[i].zacatek != 0)
-            i = (i + 1) & mask;
-        m_tabulka[i] = nalezene[k];
-    }
+    // Every part takes a piece at least; room never written to costs no
+    // memory.
+    m_velikost = sizeof(Kus) + bajtu + bajtu / 8 + m_casti.size() * kus;
+    m_blok = VelkaPamet<char>().allocate(m_velikost);
+    m_pouzito = sizeof(Kus);
 }
 
-std::size_t SouboryVeSlozce::predctinazev(std::uint32_t hash) const
+RozdeleneNazvy::~RozdeleneNazvy()
 {
-    const std::size_t mask = m_tabulka.size() - 1;
-    std::size_t i = hash & mask;
-    while (m_tabulka[i].zacatek != 0 && m_tabulka[i].hash != hash)
-        i = (i + 1) & mask;
-    if (m_tabulka[i].zacatek != 0)
-        __builtin_prefetch(m_nazvy.data() + m_tabulka[i].zacatek - 1);
-    return i;
+    VelkaPamet<char>().deallocate(m_blok, m_velikost);
 }
 
-std::size_t SouboryVeSlozce::najdi(std::uint32_t hash, std::string_view nazev, std::size_t od) const
+unsigned RozdeleneNazvy::bityprocasti(std::size_t nazvu)
 {
-    const std::size_t mask = m_tabulka.size() - 1;
-    for (std::size_t i = od;; i = (i + 1) & mask) {
-        const Misto &misto = m_tabulka[i];
-        if (misto.zacatek == 0)
-            return i;
-        // The stored name matches when it ends after as many bytes and they
-        // agree; a name that holds a zero byte would run into the next one.
-        const std::size_t zacatek = misto.zacatek - 1;
-        const std::size_t konec = zacatek + nazev.size();
-        if (misto.hash == hash && konec < m_nazvy.size() && m_nazvy[konec] == '\0'
-            && std::memcmp(m_nazvy.data() + zacatek, nazev.data(), nazev.size()) == 0
-            && std::memchr(nazev.data(), 0, nazev.size()) == nullptr)
-            return i;
+    // A part of 2,048 names takes about 64 KiB of names and as much of table.
+    unsigned bity = 0;
+    while (bity < 12 && (nazvu >> bity) > 2048)
+        ++bity;
+    return bity;
+}
+
+void RozdeleneNazvy::novykus(Cast &cast)
+{
+    if (m_velikost - m_pouzito < kus) {
+        // The block grows into a new one twice as large; the pieces keep
+        // their places in it.
+        const std::size_t velikost = 2 * m_velikost;
+        char *const blok = VelkaPamet<char>().allocate(velikost);
+        std::memcpy(blok, m_blok, m_pouzito);
+        VelkaPamet<char>().deallocate(m_blok, m_velikost);
+        m_blok = blok;
+        m_velikost = velikost;
     }
+    const std::size_t novy = m_pouzito;
+    m_pouzito += kus;
+    const Kus prazdny;
+    std::memcpy(m_blok + novy, &prazdny, sizeof prazdny);
+    if (cast.prvni == 0) {
+        cast.prvni = novy;
+    } else {
+        // The piece before ends where its records end, and leads here.
+        const std::size_t predchozi = cast.konec - kus;
+        const Kus hlavicka { novy, cast.zapis };
+        std::memcpy(m_blok + predchozi, &hlavicka, sizeof hlavicka);
+    }
+    cast.zapis = novy + sizeof(Kus);
+    cast.konec = novy + kus;
+}
+
+SouboryVeSlozce::SouboryVeSlozce(const QString &slozka, unsigned bity)
+    : SouboryVeSlozce(::opendir(QFile::encodeName(slozka).constData()), bity)
+{
+}
+
+SouboryVeSlozce::SouboryVeSlozce(DIR *dir, unsigned bity)
+    : m_nazvy(bity, velikost(dir))
+{
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!jesoubor(dir, entry))
+            continue;
+        const std::string_view nazev(entry->d_name);
+        m_nazvy.pridej(nazev, RozdeleneNazvy::hash(nazev), 0);
+    }
+    ::closedir(dir);
+}
+
+std::size_t SouboryVeSlozce::velikost(DIR *dir)
+{
+    // The folder's size bounds the length of its names on the usual file
+    // systems (each takes as many bytes and a few more on ext4).
+    struct stat folder = {};
+    if (dir && ::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0)
+        return std::size_t(folder.st_size);
+    return 0;
+}
+
+std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
+    const RozdeleneNazvy &hledane) const
+{
+    std::vector<Chybejici> chybi;
+    // One table for every part in turn, never more than half full, so that
+    // a missing name is found missing after a few slots. A slot holds a
+    // name's hash and its place among the part's names counted from 1 (0
+    // marks a free slot), so that only a name of the same hash is read.
+    std::size_t nejvic = 0;
+    for (std::size_t c = 0; c < m_nazvy.pocetcasti(); ++c)
+        nejvic = std::max(nejvic, m_nazvy.pocetvcasti(c));
+    std::size_t velikost = 16;
+    while (velikost < 2 * nejvic)
+        velikost *= 2;
+    std::vector<std::uint64_t> tabulka(velikost);
+    std::vector<const char *> zaznamy(nejvic);
+    for (std::size_t c = 0; c < hledane.pocetcasti(); ++c) {
+        if (hledane.pocetvcasti(c) == 0)
+            continue;
+        std::size_t mist = 16;
+        while (mist < 2 * m_nazvy.pocetvcasti(c))
+            mist *= 2;
+        const std::size_t maska = mist - 1;
+        std::fill_n(tabulka.begin(), mist, 0);
+        // A listing holds every name once, so a name is placed without
+        // comparing.
+        std::uint32_t poradi = 0;
+        m_nazvy.projdi(c, [&](const char *zaznam) {
+            const std::uint32_t hash = RozdeleneNazvy::hashzaznamu(zaznam);
+            std::size_t i = hash & maska;
+            while (tabulka[i] != 0)
+                i = (i + 1) & maska;
+            zaznamy[poradi++] = zaznam;
+            tabulka[i] = std::uint64_t(hash) << 32 | poradi;
+        });
+        hledane.projdi(c, [&](const char *zaznam) {
+            const std::uint32_t hash = RozdeleneNazvy::hashzaznamu(zaznam);
+            for (std::size_t i = hash & maska;; i = (i + 1) & maska) {
+                const std::uint64_t misto = tabulka[i];
+                if (misto == 0) {
+                    chybi.push_back({ RozdeleneNazvy::cislozaznamu(zaznam),
+                        RozdeleneNazvy::nazevzaznamu(zaznam) });
+                    return;
+                }
+                // Found only when the whole name agrees, not its hash alone.
+                if (misto >> 32 == hash
+                    && RozdeleneNazvy::stejne(
+                        RozdeleneNazvy::nazevzaznamu(zaznamy[std::uint32_t(misto) - 1]),
+                        RozdeleneNazvy::nazevzaznamu(zaznam)))
+                    return;
+            }
+        });
+    }
+    return chybi;
 }
 
 } // namespace slovnik

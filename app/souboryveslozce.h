@@ -1,8 +1,15 @@
 #pragma once
 
-// The regular files directly in a folder, found by name after one listing
-// of the folder, so that a dictionary of many pictures does not ask the disk
-// once for each of them.
+// The regular files directly in a folder, and which of many names they do
+// not hold, after one listing of the folder, so that a dictionary of many
+// pictures does not ask the disk once for each of them.
+//
+// Both the folder's names and the names looked for are first written one
+// after another into parts by their hashes; then each part of the folder's
+// names is put into a table small enough to stay in the processor's caches
+// and the same part of the names looked for is looked up in it. A large
+// folder's names in one table would be read at random places far apart,
+// three times a name.
 
 #include "velkapamet.h"
 
@@ -10,27 +17,31 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
+
 namespace slovnik {
 
-class SouboryVeSlozce
+// Names, each with its hash and a number, kept in 2^bity parts by the top
+// bits of the hash. A part is a chain of pieces of one growing block, each
+// written from its start on.
+class RozdeleneNazvy
 {
 public:
-    // Lists the folder; a folder that cannot be listed holds no files.
-    explicit SouboryVeSlozce(const QString &slozka);
+    // The longest name a folder can hold on this system, in bytes.
+    static constexpr std::size_t nejdelsi = 255;
 
-    // Whether a regular file (or a link that leads to one) whose name is
-    // exactly these bytes lies in the folder. A name with "/" never does: it
-    // names something below the folder.
-    bool obsahuje(std::string_view nazev) const { return obsahuje(nazev, hash(nazev)); }
-    // The same with the name's hash already known.
-    bool obsahuje(std::string_view nazev, std::uint32_t hash) const
-    {
-        return obsahuje(nazev, hash, hash & (m_tabulka.size() - 1));
-    }
+    // About `bajtu` bytes of names are expected; more take longer only.
+    RozdeleneNazvy(unsigned bity, std::size_t bajtu);
+    ~RozdeleneNazvy();
+    RozdeleneNazvy(const RozdeleneNazvy &) = delete;
+    RozdeleneNazvy &operator=(const RozdeleneNazvy &) = delete;
+
+    // How many parts (as a power of two) suit about this many names: each
+    // part small enough for the caches.
+    static unsigned bityprocasti(std::size_t nazvu);
 
     // A hash of a name, worked out in a few steps for the short names files
     // have: 8 bytes at a time, the last ones read overlapping the others.
@@ -55,24 +66,79 @@ public:
         h = (h ^ (h >> 32)) * 0x94D049BB133111EBull;
         return std::uint32_t(h >> 32);
     }
-    // The same, the search starting at the slot predctinazev gave for this
-    // hash.
-    bool obsahuje(std::string_view nazev, std::uint32_t hash, std::size_t misto) const
+
+    // Adds a name of at most `nejdelsi` bytes.
+    void pridej(std::string_view nazev, std::uint32_t hash, std::uint32_t cislo)
     {
-        return m_tabulka[najdi(hash, nazev, misto)].zacatek != 0;
+        Cast &cast = m_casti[castpro(hash)];
+        const std::size_t delka = zahlavi + nazev.size();
+        if (cast.konec - cast.zapis < delka)
+            novykus(cast);
+        char *const p = m_blok + cast.zapis;
+        std::memcpy(p, &hash, 4);
+        std::memcpy(p + 4, &cislo, 4);
+        p[8] = char(std::uint8_t(nazev.size()));
+        kopiruj(p + zahlavi, nazev);
+        cast.zapis += delka;
+        ++cast.pocet;
+        ++m_pocet;
     }
 
-    // A lookup in three steps, each a while before the next, so that the
-    // memory it reads is fetched into the processor's caches meanwhile: the
-    // table is far larger than the caches. First the slot where a name of
-    // this hash would lie is fetched.
-    void predcti(std::uint32_t hash) const
+    unsigned bity() const { return m_bity; }
+    std::size_t pocet() const { return m_pocet; }
+    std::size_t pocetcasti() const { return m_casti.size(); }
+    std::size_t pocetvcasti(std::size_t cast) const { return m_casti[cast].pocet; }
+
+    // Calls f(record) for every name of a part, a record being its hash
+    // (4 bytes), number (4), length (1) and bytes; see hashzaznamu etc.
+    template <typename F> void projdi(std::size_t cast, F &&f) const
     {
-        __builtin_prefetch(&m_tabulka[hash & (m_tabulka.size() - 1)]);
+        const Cast &c = m_casti[cast];
+        for (std::size_t kus = c.prvni; kus != 0;) {
+            const Kus hlavicka = kusna(kus);
+            const std::size_t konec = hlavicka.dalsi == 0 ? c.zapis : hlavicka.konec;
+            for (std::size_t i = kus + sizeof(Kus); i < konec;) {
+                const char *const zaznam = m_blok + i;
+                f(zaznam);
+                i += zahlavi + delkazaznamu(zaznam);
+            }
+            kus = hlavicka.dalsi;
+        }
     }
-    // Then that slot is read and the stored name of the first slot with
-    // this hash fetched; gives the slot, where obsahuje goes on.
-    std::size_t predctinazev(std::uint32_t hash) const;
+
+    static std::uint32_t hashzaznamu(const char *zaznam) { return nacti<std::uint32_t>(zaznam); }
+    static std::uint32_t cislozaznamu(const char *zaznam)
+    {
+        return nacti<std::uint32_t>(zaznam + 4);
+    }
+    static std::size_t delkazaznamu(const char *zaznam) { return std::uint8_t(zaznam[8]); }
+    static std::string_view nazevzaznamu(const char *zaznam)
+    {
+        return std::string_view(zaznam + zahlavi, delkazaznamu(zaznam));
+    }
+
+    std::size_t castpro(std::uint32_t hash) const
+    {
+        return m_bity == 0 ? 0 : hash >> (32 - m_bity);
+    }
+
+    // Whether two names are the same bytes; short ones are compared a word
+    // or two at a time, as the hash reads them.
+    static bool stejne(std::string_view a, std::string_view b)
+    {
+        const std::size_t n = a.size();
+        if (n != b.size())
+            return false;
+        const char *const p = a.data();
+        const char *const q = b.data();
+        if (n >= 8 && n <= 16)
+            return nacti<std::uint64_t>(p) == nacti<std::uint64_t>(q)
+                && nacti<std::uint64_t>(p + n - 8) == nacti<std::uint64_t>(q + n - 8);
+        if (n >= 4 && n < 8)
+            return nacti<std::uint32_t>(p) == nacti<std::uint32_t>(q)
+                && nacti<std::uint32_t>(p + n - 4) == nacti<std::uint32_t>(q + n - 4);
+        return std::memcmp(p, q, n) == 0;
+    }
 
 private:
     template <typename T> static T nacti(const char *p)
@@ -81,25 +147,81 @@ private:
         std::memcpy(&value, p, sizeof value);
         return value;
     }
-
-    // A slot of the table: the name's hash and where it starts in the block
-    // of names, counted from 1; 0 marks a free slot.
-    struct Misto
+    // Copies a name the same way.
+    static void kopiruj(char *cil, std::string_view nazev)
     {
-        std::uint32_t hash = 0;
-        std::uint32_t zacatek = 0;
+        const char *const p = nazev.data();
+        const std::size_t n = nazev.size();
+        if (n >= 8 && n <= 16) {
+            std::memcpy(cil, p, 8);
+            std::memcpy(cil + n - 8, p + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(cil, p, 4);
+            std::memcpy(cil + n - 4, p + n - 4, 4);
+        } else {
+            std::memcpy(cil, p, n);
+        }
+    }
+
+    static constexpr std::size_t zahlavi = 9;
+    // A piece starts with where the next one of its part starts (0: none)
+    // and where its records end.
+    struct Kus
+    {
+        std::size_t dalsi = 0;
+        std::size_t konec = 0;
     };
+    struct Cast
+    {
+        std::size_t prvni = 0; // the first piece, 0 before the first name
+        std::size_t zapis = 0; // where the next record goes
+        std::size_t konec = 0; // and the end of its piece
+        std::size_t pocet = 0;
+    };
+    Kus kusna(std::size_t misto) const
+    {
+        Kus kus;
+        std::memcpy(&kus, m_blok + misto, sizeof kus);
+        return kus;
+    }
+    // Starts a new piece of the part.
+    void novykus(Cast &cast);
 
-    // The slot that holds this name, or the free slot where it would go,
-    // searched from the slot `od` on (the name's first slot, or one before
-    // any slot of the name's hash).
-    std::size_t najdi(std::uint32_t hash, std::string_view nazev, std::size_t od) const;
+    unsigned m_bity;
+    std::vector<Cast> m_casti;
+    std::size_t m_pocet = 0;
+    // The block, and how much of it the pieces use; offset 0 is not used,
+    // so that 0 can mean no piece.
+    char *m_blok = nullptr;
+    std::size_t m_velikost = 0;
+    std::size_t m_pouzito = 0;
+};
 
-    // The names as the bytes the file system holds, each followed by a zero
-    // byte (which no name holds), in one block, found through a table of
-    // their hashes that is never more than half full.
-    std::basic_string<char, std::char_traits<char>, VelkaPamet<char>> m_nazvy;
-    std::vector<Misto, VelkaPamet<Misto>> m_tabulka;
+// One listing of a folder: the names of its regular files (and links that
+// lead to one).
+class SouboryVeSlozce
+{
+public:
+    // Lists the folder into 2^bity parts; a folder that cannot be listed
+    // holds no files.
+    SouboryVeSlozce(const QString &slozka, unsigned bity);
+
+    // A name the folder does not hold: its number and bytes.
+    struct Chybejici
+    {
+        std::uint32_t cislo;
+        std::string_view nazev;
+    };
+    // The names among `hledane` (in as many parts as the folder's names)
+    // that are no file's name in the folder, exactly as its bytes stand,
+    // in no particular order.
+    std::vector<Chybejici> chybejici(const RozdeleneNazvy &hledane) const;
+
+private:
+    SouboryVeSlozce(DIR *dir, unsigned bity);
+    static std::size_t velikost(DIR *dir);
+
+    RozdeleneNazvy m_nazvy;
 };
 
 } // namespace slovnik

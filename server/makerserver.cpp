@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -198,12 +199,17 @@ const char *headProblem(
     return nullptr;
 }
 
-// The send queue of each connection in the kernel. A queue this small
-// drains in a few seconds even to a slow client, so every write that refills
-// it counts as activity; an unbounded queue grows to megabytes, which a slow
-// client needs longer than the idle timeout to take while the server cannot
-// write a byte, and its answer was cut off.
-constexpr int sendQueueBytes = 256 * 1024;
+// What each connection's answer may hold in the kernel beyond the bytes on
+// their way to the client (TCP_NOTSENT_LOWAT). The socket takes more only
+// once the client has taken some of it, so a slow client's progress shows as
+// writes, each of which restarts the idle timeout; without the bound a file
+// filled megabytes of the queue at once, which a slow client needed longer
+// than the idle timeout to take while the server could not write a byte, and
+// its answer was cut off. Bytes in flight are bounded by the client's window
+// and the network as with any server, so distant clients get the rate of
+// their link (a bound on the whole queue, SO_SNDBUF, capped that rate at
+// the queue's size per round trip).
+constexpr int unsentBytes = 64 * 1024;
 
 // Worker threads unless the limits name their number.
 constexpr unsigned defaultWorkers = 2;
@@ -231,6 +237,41 @@ bool portIsFree(const sockaddr_storage &address)
     const bool free = ::bind(probe, reinterpret_cast<const sockaddr *>(&address), size) == 0;
     ::close(probe);
     return free;
+}
+
+// Files up to this size are read whole and answered from memory. The
+// engine sends such an answer with its headers in one write, where a file
+// answer goes out as the headers alone and then the body: two segments, and
+// two wake-ups of the client, for every small file.
+constexpr off_t smallFileBytes = 64 * 1024;
+
+// The answer of a small file: its content as read now. A file that shrank
+// since its size was taken is answered with what it still holds, so the
+// announced length is always the length sent; one that cannot be read gets
+// no answer (nullptr).
+MHD_Response *smallFileResponse(int fd, off_t size)
+{
+    auto *data = static_cast<char *>(std::malloc(std::size_t(size) + 1));
+    if (!data)
+        return nullptr;
+    std::size_t got = 0;
+    while (got < std::size_t(size)) {
+        const ssize_t read = ::pread(fd, data + got, std::size_t(size) - got, off_t(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            std::free(data);
+            return nullptr;
+        }
+        if (read == 0)
+            break;
+        got += std::size_t(read);
+    }
+    MHD_Response *response
+        = MHD_create_response_from_buffer_with_free_callback(got, data, &std::free);
+    if (!response)
+        std::free(data);
+    return response;
 }
 
 // A log post in progress: its body so far, bounded by the limit.
@@ -423,9 +464,9 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
             const int seconds = 1;
             ::setsockopt(
                 listening->listen_fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
-            // Accepted connections inherit the bounded send queue.
-            ::setsockopt(listening->listen_fd, SOL_SOCKET, SO_SNDBUF, &sendQueueBytes,
-                sizeof sendQueueBytes);
+            // Accepted connections inherit the bound on unsent bytes.
+            ::setsockopt(listening->listen_fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentBytes,
+                sizeof unsentBytes);
         }
         if (i == 0) {
             const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -689,6 +730,12 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
         // The engine gives this empty answer the length 0; caches keep the
         // stored length of their copy on a 304 all the same.
         response = MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+    } else if (info.st_size <= smallFileBytes) {
+        response = smallFileResponse(fd, info.st_size);
+        ::close(fd);
+        if (!response)
+            return false;
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     } else {
         // Sent by the kernel from the file (sendfile()): every client of a
         // file reads the same cached pages, where copies of its own for each

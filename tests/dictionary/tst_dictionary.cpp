@@ -2,6 +2,7 @@
 // order and the picture check.
 
 #include "slovnik.h"
+#include "souboryveslozce.h"
 #include "testfiles.h"
 #include "velkapamet.h"
 
@@ -10,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -28,6 +32,46 @@ QStringList lines(const slovnik::Radky &radky)
     for (qsizetype i = 0; i < radky.size(); ++i)
         list.append(radky.at(i));
     return list;
+}
+
+// Names of `delka` letters and digits, the n-th of them.
+std::string generatedName(std::size_t n, std::size_t delka)
+{
+    static const char znaky[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string name(delka, znaky[0]);
+    for (std::size_t i = 0; i < delka && n > 0; ++i, n /= 62)
+        name[delka - 1 - i] = znaky[n % 62];
+    return name;
+}
+
+// Two different names of this length with the same hash.
+std::pair<std::string, std::string> namesOfOneHash(std::size_t delka)
+{
+    std::unordered_map<std::uint32_t, std::string> seen;
+    seen.reserve(1 << 20);
+    for (std::size_t n = 0;; ++n) {
+        std::string name = generatedName(n, delka);
+        const auto [place, added] = seen.emplace(slovnik::RozdeleneNazvy::hash(name), name);
+        if (!added)
+            return { place->second, name };
+    }
+}
+
+// The numbers of the sought names that the folder does not hold, in order.
+std::vector<std::uint32_t> missingNumbers(
+    const QString &folder, unsigned bits, const std::vector<std::string> &sought)
+{
+    slovnik::RozdeleneNazvy names(bits, 0);
+    for (std::size_t i = 0; i < sought.size(); ++i)
+        names.pridej(sought[i], slovnik::RozdeleneNazvy::hash(sought[i]), std::uint32_t(i));
+    std::vector<std::uint32_t> numbers;
+    for (const auto &missing : slovnik::SouboryVeSlozce(folder, bits).chybejici(names)) {
+        if (missing.nazev != sought[missing.cislo])
+            numbers.push_back(std::uint32_t(-1)); // the wrong bytes came back
+        numbers.push_back(missing.cislo);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 } // namespace
@@ -268,6 +312,117 @@ private Q_SLOTS:
             if (i != missing && i == picture)
                 writeFile(cdir + QStringLiteral("zvirata/p%1.png").arg(i), "png");
         }
+        writeFile(cdir + "zvirata.txt", dictionary);
+        QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
+    }
+
+    // A folder's names are looked for in parts by their hashes: every name
+    // is found in its part, however many parts, pieces and names there are,
+    // and every name the folder lacks is told, with its number and bytes.
+    void namesMissingFromAFolder_data()
+    {
+        QTest::addColumn<unsigned>("bits");
+        QTest::addColumn<int>("files");
+        QTest::newRow("one part of many pieces") << 0u << 3000;
+        QTest::newRow("many parts") << 6u << 3000;
+        QTest::newRow("more parts than names") << 10u << 40;
+        QTest::newRow("empty folder") << 3u << 0;
+    }
+    void namesMissingFromAFolder()
+    {
+        QFETCH(unsigned, bits);
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        std::vector<std::string> present;
+        // Names of every length the copies and comparisons treat apart, up
+        // to the longest a folder can hold.
+        for (std::size_t length : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40, 255 })
+            present.push_back(generatedName(length * 977, length));
+        for (int i = 0; i < files; ++i)
+            present.push_back("obr" + std::to_string(i) + ".png");
+        for (const std::string &name : present)
+            writeFile(dir.filePath(QString::fromStdString(name)), QByteArray());
+        // Not files: a folder and a FIFO.
+        QVERIFY(QDir(dir.path()).mkdir("slozka.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0600), 0);
+
+        std::vector<std::string> sought;
+        std::vector<std::uint32_t> expected;
+        const auto seek = [&](const std::string &name, bool missing) {
+            if (missing)
+                expected.push_back(std::uint32_t(sought.size()));
+            sought.push_back(name);
+        };
+        for (std::size_t i = 0; i < present.size(); ++i) {
+            const std::string &name = present[present.size() - 1 - i];
+            seek(name, false);
+            // The same name a byte shorter, a byte longer, or with its
+            // first or last byte changed.
+            if (i % 5 == 0)
+                seek(name.substr(0, name.size() - 1), true);
+            if (i % 7 == 1)
+                seek(name + "x", true);
+            if (i % 11 == 2)
+                seek("_" + name.substr(1), true);
+            if (i % 13 == 3)
+                seek(name.substr(0, name.size() - 1) + "_", true);
+            if (i % 3 == 0)
+                seek(name, false); // sought twice
+        }
+        seek("slozka.png", true);
+        seek("fifo.png", true);
+        seek("", true);
+        seek(std::string(255, 'q'), true);
+        QCOMPARE(missingNumbers(dir.path(), bits, sought), expected);
+    }
+
+    // Names are compared whole: a listed name of the same hash and length
+    // does not stand for another.
+    void aHashMatchAloneIsNoName_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<unsigned>("bits");
+        for (int length : { 3, 6, 13, 24 })
+            for (unsigned bits : { 0u, 4u })
+                QTest::addRow("%d bytes, %u bits", length, bits) << length << bits;
+    }
+    void aHashMatchAloneIsNoName()
+    {
+        QFETCH(int, length);
+        QFETCH(unsigned, bits);
+        const auto [listed, other] = namesOfOneHash(std::size_t(length));
+        QVERIFY(listed != other);
+        QCOMPARE(slovnik::RozdeleneNazvy::hash(listed), slovnik::RozdeleneNazvy::hash(other));
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QString::fromStdString(listed)), QByteArray());
+        QCOMPARE(missingNumbers(dir.path(), bits, { other, listed, other }),
+            (std::vector<std::uint32_t> { 0, 2 }));
+    }
+
+    // A dictionary long enough to be checked in several parts: the check
+    // fails exactly when a picture is missing, wherever its line stands.
+    void pictureCheckInParts_data()
+    {
+        QTest::addColumn<int>("missing");
+        for (int k : { -1, 0, 2500, 4999 })
+            QTest::newRow(qPrintable(QStringLiteral("missing at %1").arg(k))) << k;
+    }
+    void pictureCheckInParts()
+    {
+        QFETCH(int, missing);
+        constexpr int lines = 5000;
+        QVERIFY(slovnik::RozdeleneNazvy::bityprocasti(lines) > 0);
+        QTemporaryDir dir;
+        const QString cdir = dir.path() + '/';
+        QByteArray dictionary;
+        for (int i = 0; i < lines; ++i) {
+            dictionary += "a=b=p" + QByteArray::number(i) + ".png\r\n";
+            if (i != missing)
+                writeFile(cdir + QStringLiteral("zvirata/p%1.png").arg(i), QByteArray());
+        }
+        // Names the listing cannot hold are asked of the file system.
+        dictionary += "c=d=sub/kocka.png\r\n";
+        writeFile(cdir + "zvirata/sub/kocka.png", "png");
         writeFile(cdir + "zvirata.txt", dictionary);
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
     }

@@ -151,6 +151,32 @@ private Q_SLOTS:
         QVERIFY(answer.header("ETag").startsWith('"'));
     }
 
+    // Small files are answered from memory and larger ones from the file:
+    // both arrive whole, on either side of the size where the way changes,
+    // and on one connection one after another.
+    void filesOfEverySizeArriveWhole()
+    {
+        const quint16 port = start();
+        const qsizetype sizes[] = { 0, 1, (64 << 10) - 1, 64 << 10, (64 << 10) + 1, 3 << 20 };
+        RawConnection connection(port);
+        QVERIFY(connection.connected());
+        for (const qsizetype size : sizes) {
+            const QByteArray name = "testy/soubor-" + QByteArray::number(size) + ".zip";
+            const QByteArray content = patterned(size);
+            writeTestFile(m_content + QLatin1Char('/') + QString::fromLatin1(name), content);
+            connection.send("GET /data/mopik/" + name + " HTTP/1.1\r\nHost: h\r\n\r\n");
+            const RawAnswer answer = connection.read();
+            QCOMPARE(answer.status, 200);
+            QCOMPARE(answer.header("Content-Length"), QByteArray::number(size));
+            QVERIFY2(answer.body == content, name.constData());
+            connection.send("HEAD /data/mopik/" + name + " HTTP/1.1\r\nHost: h\r\n\r\n");
+            const RawAnswer head = connection.read(true);
+            QCOMPARE(head.status, 200);
+            QCOMPARE(head.header("Content-Length"), QByteArray::number(size));
+            QCOMPARE(head.header("ETag"), answer.header("ETag"));
+        }
+    }
+
     void cachedCopiesAreConfirmed()
     {
         const quint16 port = start();

@@ -2,6 +2,7 @@
 
 #include "arith.h"
 
+#include <QEvent>
 #include <QLabel>
 
 #include <utility>
@@ -27,11 +28,22 @@ void TvStatusBar::ChangeScale(int M, int D, bool isDpiChange)
 int TvStatusBar::AddPanel(int width, const QString &text)
 {
     auto *panel = new QLabel(text, this);
+    panel->setFont(font());
     panel->setFixedWidth(width);
     addWidget(panel);
     panel->setVisible(!m_simplePanel);
     m_panels.append(panel);
     return PanelCount() - 1;
+}
+
+void TvStatusBar::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_simple->setFont(font());
+        for (QLabel *panel : std::as_const(m_panels))
+            panel->setFont(font());
+    }
+    QStatusBar::changeEvent(event);
 }
 
 int TvStatusBar::PanelWidth(int index) const

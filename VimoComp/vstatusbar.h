@@ -35,6 +35,10 @@ public:
     void SetSimpleText(const QString &text);
 
 protected:
+    // The texts write in the bar's font, also under a style sheet, which
+    // does not pass a changed font on to controls it has polished.
+    void changeEvent(QEvent *event) override;
+
     double FScaleRatio = 1.0;
 
 private:

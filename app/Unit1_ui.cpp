@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace {
 
 QFont tahoma(int pixels)
@@ -38,11 +40,29 @@ void barva(QWidget *widget, const char *color, const QString &extra = QString())
 constexpr const char *gold = "#e8b923";
 constexpr const char *red = "#ff3b30";
 
+// A control writes in its parent's font unless it is given one of its own.
+// Qt passes the font on by itself, except to a control made on a parent that
+// a style sheet has already polished (a page of the tab widget, which the tab
+// widget polishes as it takes it, or a tab built after the first paint):
+// such a control would write in the application's font, so it is given its
+// parent's font here. (Not to every control: a font set on a combo box makes
+// its drop-down list at once.)
 template <typename W, typename... Args>
 W *make(QWidget *parent, const char *name, Args &&...args)
 {
     auto *w = new W(std::forward<Args>(args)..., parent);
     w->setObjectName(QLatin1String(name));
+    if constexpr (std::is_base_of_v<QWidget, W>) {
+        if (parent && parent->testAttribute(Qt::WA_StyleSheet) && !w->isWindow())
+            w->setFont(parent->font());
+    }
+    return w;
+}
+
+QWidget *page(QTabWidget *tabs, const char *name, const QString &caption)
+{
+    auto *w = make<QWidget>(tabs, name);
+    tabs->addTab(w, caption);
     return w;
 }
 
@@ -98,12 +118,9 @@ void TForm1::vytvorovladaciprvky()
     vytvortest();
     // The last three tabs are only captions until they are first needed
     // (dostavkarty): the first window shows the test tab.
-    m_nstavenits = make<QWidget>(m_pc1, "nstavenits");
-    m_pc1->addTab(m_nstavenits, QStringLiteral("nastavení"));
-    m_onlinetestyts = make<QWidget>(m_pc1, "onlinetestyts");
-    m_pc1->addTab(m_onlinetestyts, QStringLiteral("online zdroje"));
-    m_oprogramuts = make<QWidget>(m_pc1, "oprogramuts");
-    m_pc1->addTab(m_oprogramuts, QStringLiteral("o programu"));
+    m_nstavenits = page(m_pc1, "nstavenits", QStringLiteral("nastavení"));
+    m_onlinetestyts = page(m_pc1, "onlinetestyts", QStringLiteral("online zdroje"));
+    m_oprogramuts = page(m_pc1, "oprogramuts", QStringLiteral("o programu"));
 
     // A tab's work runs when the learner switches to it: the tab widget's own
     // signal, not the pages' show events, which a window restored from its
@@ -122,8 +139,7 @@ void TForm1::vytvorovladaciprvky()
 
 void TForm1::vytvortest()
 {
-    m_testts = make<QWidget>(m_pc1, "testts");
-    m_pc1->addTab(m_testts, QStringLiteral("test"));
+    m_testts = page(m_pc1, "testts", QStringLiteral("test"));
     auto *layout = new QVBoxLayout(m_testts);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -144,6 +160,9 @@ void TForm1::vytvortest()
     // it first opens.
     auto *edit = new QLineEdit(m_filescb);
     edit->setPalette(m_filescb->palette());
+    // The box's style sheet rule decides the edit's font, which is the
+    // application's unless the edit is given the box's.
+    edit->setFont(m_filescb->font());
     m_filescb->setLineEdit(edit);
     m_filescb->setInsertPolicy(QComboBox::NoInsert);
     m_filescb->setGeometry(10, 35, 319, m_filescb->sizeHint().height());
@@ -252,6 +271,7 @@ void TForm1::vytvornastaveni()
     m_langl = label(m_nstavenits, "langl", QStringLiteral("jazyk"), 16, 170);
     m_LangFlagsCombo1 = new TLangFlagsCombo(dm->LangManEngine1, m_nstavenits);
     m_LangFlagsCombo1->setObjectName(QStringLiteral("LangFlagsCombo1"));
+    m_LangFlagsCombo1->setFont(m_nstavenits->font());
     m_LangFlagsCombo1->setGeometry(16, 192, 145, 25);
     zapisvolby();
 }

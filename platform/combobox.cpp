@@ -64,6 +64,18 @@ void ComboBox::keepOneLine(const QString &text)
     edit->setCursorPosition(cursor);
 }
 
+void giveListTheBoxFont(QComboBox *box)
+{
+    if (box->view()->font() != box->font())
+        box->view()->setFont(box->font());
+}
+
+void ComboBox::showPopup()
+{
+    giveListTheBoxFont(this);
+    QComboBox::showPopup();
+}
+
 void ComboBox::hidePopup()
 {
     const bool wasShown = view() && view()->isVisible();

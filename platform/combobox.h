@@ -23,6 +23,7 @@ class ComboBox : public QComboBox
 public:
     explicit ComboBox(QWidget *parent = nullptr);
 
+    void showPopup() override;
     void hidePopup() override;
 
 Q_SIGNALS:
@@ -38,6 +39,11 @@ private:
     void keepOneLine(const QString &text);
     bool m_closeUpPending = false;
 };
+
+// Gives the box's drop-down list the box's font. Qt does so by itself, but
+// not under a style sheet, which does not pass a font on to the list's
+// window; called as the list opens.
+void giveListTheBoxFont(QComboBox *box);
 
 // The text without its line breaks (CR, LF and the other characters that end
 // a line), the rest joined as it stands.

@@ -1,5 +1,6 @@
 #include "langflagscombo.h"
 
+#include "combobox.h"
 #include "langmanengine.h"
 
 #include <QPixmap>
@@ -52,4 +53,10 @@ void TLangFlagsCombo::choose(int index)
     if (m_filling || !m_engine || index < 0)
         return;
     m_engine->setCurrentLanguage(itemData(index).toString());
+}
+
+void TLangFlagsCombo::showPopup()
+{
+    platform::giveListTheBoxFont(this);
+    QComboBox::showPopup();
 }

@@ -17,6 +17,8 @@ public:
 
     TLangManEngine *engine() const { return m_engine; }
 
+    void showPopup() override;
+
 private:
     void fill();
     void showCurrent();

@@ -8,18 +8,19 @@
 #
 # Each line is measured in ROUNDS rounds that alternate between the two
 # servers, and compares the medians, so a burst of load from elsewhere on
-# the machine cannot favour either side.
+# the machine cannot favour either side; the last column shows the lowest
+# and highest ratio of a single round.
 #
 # Installs wrk, nginx and apache2-utils (ab) from Debian's packages when they
 # are missing. Settings: BUILD_DIR (default ./build), DURATION seconds of each
-# measurement (default 3), ROUNDS per line (default 5), CONNECTIONS concurrent
+# measurement (default 2), ROUNDS per line (default 9), CONNECTIONS concurrent
 # clients (default 32), FILES and CLIENTS to measure only some lines (default
 # "bench-1k.bin bench-5m.bin mopik.php" and "wrk ab").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
-duration=${DURATION:-3}
-rounds=${ROUNDS:-5}
+duration=${DURATION:-2}
+rounds=${ROUNDS:-9}
 files=${FILES:-bench-1k.bin bench-5m.bin mopik.php}
 clients=${CLIENTS:-wrk ab}
 connections=${CONNECTIONS:-32}
@@ -125,7 +126,7 @@ measure() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '%-10s %-16s %14s %14s %7s\n' "what" "client" "mopik-server" "nginx" "ratio"
+printf '%-10s %-16s %14s %14s %7s %13s\n' "what" "client" "mopik-server" "nginx" "ratio" "rounds"
 for what in $files; do
   for client in $clients; do
     ours_url=$base/$what
@@ -148,6 +149,10 @@ for what in $files; do
     theirs=$(printf '%s\n' "${theirs_all[@]}" | median)
     label=$([ "$client" = wrk ] && echo "wrk HTTP/1.1 ka" || echo "ab HTTP/1.0")
     ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
-    printf '%-10s %-16s %14s %14s %7s\n' "${what#bench-}" "$label" "$ours" "$theirs" "$ratio"
+    # The lowest and highest ratio of a single round, to show the noise.
+    spread=$(paste <(printf '%s\n' "${ours_all[@]}") <(printf '%s\n' "${theirs_all[@]}") \
+      | awk '$2 > 0 { r = $1 / $2; if (n++ == 0 || r < lo) lo = r; if (n == 1 || r > hi) hi = r }
+             END { if (n) printf "%.2f-%.2f", lo, hi; else print "-" }')
+    printf '%-10s %-16s %14s %14s %7s %13s\n' "${what#bench-}" "$label" "$ours" "$theirs" "$ratio" "$spread"
   done
 done

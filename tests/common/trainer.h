@@ -11,8 +11,11 @@
 #include "serverurl.h"
 #include "testseams.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
@@ -25,6 +28,22 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// Opens a combo box's drop-down list with a click on the box's arrow; the
+// list, or nullptr when it did not open.
+inline QAbstractItemView *openList(QComboBox *box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect arrow
+        = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    QAbstractItemView *view = box->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+        return nullptr;
+    return view;
 }
 
 inline QByteArray readFile(const QString &path)

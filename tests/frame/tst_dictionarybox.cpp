@@ -38,19 +38,7 @@ struct Box : Trainer
     }
 
     // Opens the drop-down list with a click on the box's arrow.
-    QAbstractItemView *openList()
-    {
-        QStyleOptionComboBox option;
-        option.initFrom(combo());
-        option.editable = true;
-        const QRect arrow = combo()->style()->subControlRect(
-            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo());
-        QTest::mouseClick(combo(), Qt::LeftButton, {}, arrow.center());
-        QAbstractItemView *view = combo()->view();
-        if (!QTest::qWaitFor([view] { return view->isVisible(); }))
-            return nullptr;
-        return view;
-    }
+    QAbstractItemView *openList() { return ::openList(combo()); }
 };
 
 } // namespace

@@ -416,6 +416,63 @@ private Q_SLOTS:
         qApp->setStyleSheet(QString());
     }
 
+    // The window writes in Tahoma 13 pixels, and its controls follow its
+    // font unless they are given one of their own, with or without the
+    // window style.
+    void controlsWriteInTheWindowsFont_data()
+    {
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("plain") << false;
+        QTest::newRow("Golden Graphite") << true;
+    }
+
+    void controlsWriteInTheWindowsFont()
+    {
+        QFETCH(bool, styled);
+        Trainer t;
+        if (styled)
+            QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite")));
+        writeFile(t.folder() + "a.txt", "auto=car\n");
+        writeFile(t.folder() + "b.txt", "pes=dog\n");
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        t.showTab(t.form->nstavenits());
+        t.showTab(t.form->testts());
+        const QFontInfo window(t.form->font());
+        QCOMPARE(window.pixelSize(), 13);
+        const QList<QWidget *> controls { t.form->cfilel(), t.form->vyrazl(),
+            t.form->prekladle_EditLabel(), t.form->pozicel(), t.form->pocetchyb(),
+            t.form->celkeml(), t.form->hodnocenil(), t.form->pozicehl(), t.form->celkemhl(),
+            t.form->startb(), t.form->filescb(), t.form->filescb()->lineEdit(),
+            t.form->prekladle(), t.form->langl(), t.form->LangFlagsCombo1(), t.form->tv1() };
+        for (QWidget *w : controls) {
+            w->ensurePolished();
+            const QFontInfo font(w->font());
+            QVERIFY2(font.family() == window.family() && font.pixelSize() == 13,
+                qPrintable(QStringLiteral("%1: %2 %3 px")
+                               .arg(w->objectName(), font.family())
+                               .arg(font.pixelSize())));
+        }
+        // The status bars write in the smaller status font.
+        t.showTab(t.form->onlinetestyts());
+        for (QStatusBar *bar : { t.form->sb1(), t.form->sb2(), static_cast<QStatusBar *>(t.form->zdrojesb()) }) {
+            QCOMPARE(QFontInfo(bar->font()).pixelSize(), 11);
+            for (QLabel *text : bar->findChildren<QLabel *>())
+                QCOMPARE(QFontInfo(text->font()).pixelSize(), 11);
+        }
+        // The lists of the dictionary box and the language box, opened by a
+        // click on their arrows.
+        for (QComboBox *box : { t.form->filescb(), static_cast<QComboBox *>(t.form->LangFlagsCombo1()) }) {
+            t.showTab(box == t.form->filescb() ? t.form->testts() : t.form->nstavenits());
+            QAbstractItemView *list = openList(box);
+            QVERIFY(list);
+            QCOMPARE(QFontInfo(list->font()).pixelSize(), 13);
+            box->hidePopup();
+        }
+        if (styled)
+            qApp->setStyleSheet(QString());
+    }
+
     void missingStyleIsReported()
     {
         TestSeams seams;

@@ -27,8 +27,9 @@ constexpr std::size_t kus = 16384;
 
 } // namespace
 
-RozdeleneNazvy::RozdeleneNazvy(unsigned bity, std::size_t bajtu)
+RozdeleneNazvy::RozdeleneNazvy(unsigned bity, std::size_t bajtu, bool cisla)
     : m_bity(bity)
+    , m_cislo(cisla ? 4 : 0)
     , m_casti(std::size_t(1) << bity)
 {
     // Every part takes a piece at least; room never written to costs no
@@ -87,7 +88,7 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka, unsigned bity)
 }
 
 SouboryVeSlozce::SouboryVeSlozce(DIR *dir, unsigned bity)
-    : m_nazvy(bity, velikost(dir))
+    : m_nazvy(bity, velikost(dir), false)
 {
     if (!dir)
         return;
@@ -95,7 +96,7 @@ SouboryVeSlozce::SouboryVeSlozce(DIR *dir, unsigned bity)
         if (!jesoubor(dir, entry))
             continue;
         const std::string_view nazev(entry->d_name);
-        m_nazvy.pridej(nazev, RozdeleneNazvy::hash(nazev), 0);
+        m_nazvy.pridej(nazev, RozdeleneNazvy::hash(nazev), 0); // the numbers are not kept
     }
     ::closedir(dir);
 }

@@ -34,7 +34,8 @@ public:
     static constexpr std::size_t nejdelsi = 255;
 
     // About `bajtu` bytes of names are expected; more take longer only.
-    RozdeleneNazvy(unsigned bity, std::size_t bajtu);
+    // Without `cisla` the names' numbers are not kept.
+    RozdeleneNazvy(unsigned bity, std::size_t bajtu, bool cisla = true);
     ~RozdeleneNazvy();
     RozdeleneNazvy(const RozdeleneNazvy &) = delete;
     RozdeleneNazvy &operator=(const RozdeleneNazvy &) = delete;
@@ -71,14 +72,15 @@ public:
     void pridej(std::string_view nazev, std::uint32_t hash, std::uint32_t cislo)
     {
         Cast &cast = m_casti[castpro(hash)];
-        const std::size_t delka = zahlavi + nazev.size();
+        const std::size_t delka = zahlavi + nazev.size() + m_cislo;
         if (cast.konec - cast.zapis < delka)
             novykus(cast);
         char *const p = m_blok + cast.zapis;
         std::memcpy(p, &hash, 4);
-        std::memcpy(p + 4, &cislo, 4);
-        p[8] = char(std::uint8_t(nazev.size()));
+        p[4] = char(std::uint8_t(nazev.size()));
         kopiruj(p + zahlavi, nazev);
+        if (m_cislo != 0)
+            std::memcpy(p + zahlavi + nazev.size(), &cislo, 4);
         cast.zapis += delka;
         ++cast.pocet;
         ++m_pocet;
@@ -90,7 +92,8 @@ public:
     std::size_t pocetvcasti(std::size_t cast) const { return m_casti[cast].pocet; }
 
     // Calls f(record) for every name of a part, a record being its hash
-    // (4 bytes), number (4), length (1) and bytes; see hashzaznamu etc.
+    // (4 bytes), length (1), bytes and number (4, when kept); see
+    // hashzaznamu etc.
     template <typename F> void projdi(std::size_t cast, F &&f) const
     {
         const Cast &c = m_casti[cast];
@@ -100,7 +103,7 @@ public:
             for (std::size_t i = kus + sizeof(Kus); i < konec;) {
                 const char *const zaznam = m_blok + i;
                 f(zaznam);
-                i += zahlavi + delkazaznamu(zaznam);
+                i += zahlavi + delkazaznamu(zaznam) + m_cislo;
             }
             kus = hlavicka.dalsi;
         }
@@ -109,9 +112,9 @@ public:
     static std::uint32_t hashzaznamu(const char *zaznam) { return nacti<std::uint32_t>(zaznam); }
     static std::uint32_t cislozaznamu(const char *zaznam)
     {
-        return nacti<std::uint32_t>(zaznam + 4);
+        return nacti<std::uint32_t>(zaznam + zahlavi + delkazaznamu(zaznam));
     }
-    static std::size_t delkazaznamu(const char *zaznam) { return std::uint8_t(zaznam[8]); }
+    static std::size_t delkazaznamu(const char *zaznam) { return std::uint8_t(zaznam[4]); }
     static std::string_view nazevzaznamu(const char *zaznam)
     {
         return std::string_view(zaznam + zahlavi, delkazaznamu(zaznam));
@@ -163,7 +166,7 @@ private:
         }
     }
 
-    static constexpr std::size_t zahlavi = 9;
+    static constexpr std::size_t zahlavi = 5;
     // A piece starts with where the next one of its part starts (0: none)
     // and where its records end.
     struct Kus
@@ -188,6 +191,7 @@ private:
     void novykus(Cast &cast);
 
     unsigned m_bity;
+    std::size_t m_cislo; // the bytes of a record's number: 4 or 0
     std::vector<Cast> m_casti;
     std::size_t m_pocet = 0;
     // The block, and how much of it the pieces use; offset 0 is not used,

@@ -17,6 +17,16 @@ need_desktop() {
   done
 }
 
+# Runs a command on a virtual desktop of its own, one desktop at a time on
+# the machine. The desktop tool takes the first display number that is free
+# when it starts, so two checks starting at the same moment took the same
+# number: one of them then found no window manager, or lost its display when
+# the other ended.
+#   on_desktop WITH-DESKTOP ARGS...
+on_desktop() {
+  flock -w 600 "${TMPDIR:-/tmp}/mopik-desktop.lock" "$@"
+}
+
 # Makes a program folder: a copy of the program with the network module
 # beside it, as an installation has them.
 #   program_folder MOPIK FOLDER

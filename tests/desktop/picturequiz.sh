@@ -53,7 +53,7 @@ printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=
   "$port" >"$work/mopik.ini"
 
 shots=${DESKTOP_SCREENSHOTS:-$PWD}
-"$desktop" --size 1600x1000 -- bash "$(dirname "$0")/picturequiz-steps.sh" "$work" "$shots" "$temp/stderr.txt" \
+on_desktop "$desktop" --size 1600x1000 -- bash "$(dirname "$0")/picturequiz-steps.sh" "$work" "$shots" "$temp/stderr.txt" \
   "$temp/requests.txt"
 
 fail() { echo "FAIL: $*"; exit 1; }

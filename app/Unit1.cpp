@@ -114,12 +114,16 @@ void TForm1::FormCreate()
     testtsShow();
 }
 
-void TForm1::zapisvolby()
+std::array<QCheckBox *, 5> TForm1::volbyboxes() const
 {
     static_assert(std::tuple_size_v<decltype(m_volby)> == nastaveni::volby.size());
-    QCheckBox *const boxes[]
-        = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
-    for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
+    return { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
+}
+
+void TForm1::zapisvolby()
+{
+    const auto boxes = volbyboxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
         if (boxes[i])
             boxes[i]->setChecked(m_volby[i]);
 }
@@ -134,8 +138,7 @@ void TForm1::FormClose()
     if (ini && !ini->loadError()) {
         ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
         ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
-        const QCheckBox *const boxes[]
-            = { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
+        const auto boxes = volbyboxes();
         // A window closed before its settings tab was built keeps what it read.
         for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
             ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),

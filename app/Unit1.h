@@ -362,6 +362,9 @@ private:
     // The option boxes' values from the settings file, kept until the
     // settings tab is built (and for the close when it never was).
     std::array<bool, 5> m_volby {};
+    // The option boxes in the order of the settings' options; null before
+    // the settings tab is built.
+    std::array<QCheckBox *, 5> volbyboxes() const;
     void zapisvolby();
     void vyberslovnik(const QString &nazev);
     QString cestaslovniku() const;

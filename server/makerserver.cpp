@@ -733,9 +733,6 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
     } else if (info.st_size <= smallFileBytes) {
         response = smallFileResponse(fd, info.st_size);
         ::close(fd);
-        if (!response)
-            return false;
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     } else {
         // Sent by the kernel from the file (sendfile()): every client of a
         // file reads the same cached pages, where copies of its own for each
@@ -747,10 +744,11 @@ bool MakerServer::answerFile(MHD_Connection *connection, const QString &urlPath)
         }
         if (ConnectionState *open = stateOf(connection))
             watchFile(open, fd, info.st_size);
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     }
     if (!response)
         return false;
+    if (status == MHD_HTTP_OK)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, mimeTypeFor(urlPath));
     MHD_add_response_header(response, MHD_HTTP_HEADER_ETAG, tag.constData());
     MHD_add_response_header(response, MHD_HTTP_HEADER_LAST_MODIFIED, modified.constData());
     return queue(connection, status, response);

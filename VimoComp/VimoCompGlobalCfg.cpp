@@ -89,18 +89,22 @@ TColor ThemedTabBodyColor()
     if (!style)
         return clBtnFace;
     // Draw the tab control's body into a bitmap and take the colour of its
-    // middle pixel.
+    // middle pixel. Only that pixel is painted: drawing a whole bitmap this
+    // tall would make Qt start its painting threads at start-up, which costs
+    // more than all the rest of the drawing.
     QImage bitmap(128, 128, QImage::Format_RGB32);
+    const QPoint middle(64, 64);
     const QPalette palette = QApplication::palette();
-    bitmap.fill(palette.color(QPalette::Window));
     QStyleOptionTabWidgetFrame option;
     option.rect = QRect(0, 0, bitmap.width() - 1, bitmap.height() - 1);
     option.palette = palette;
     option.state = QStyle::State_Enabled;
     QPainter painter(&bitmap);
+    painter.setClipRect(QRect(middle, QSize(1, 1)));
+    painter.fillRect(bitmap.rect(), palette.color(QPalette::Window));
     style->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter);
     painter.end();
-    return QColorToColor(bitmap.pixelColor(64, 64));
+    return QColorToColor(bitmap.pixelColor(middle));
 }
 
 void InitConfigDefaults()

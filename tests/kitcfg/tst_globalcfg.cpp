@@ -3,7 +3,12 @@
 #include "vkitstartup.h"
 #include "vpictool.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QtTest>
 
 namespace {
@@ -18,12 +23,59 @@ struct FakeField : TField
     QString AsString() const override { return text; }
 };
 
+// A style whose tab body shows where each of its pixels is: pixel (x, y) of
+// the drawn rectangle is red x, green y, blue 0x55.
+class WhereStyle : public QProxyStyle
+{
+public:
+    WhereStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element != PE_FrameTabWidget)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        QImage where(option->rect.size(), QImage::Format_RGB32);
+        for (int y = 0; y < where.height(); ++y)
+            for (int x = 0; x < where.width(); ++x)
+                where.setPixel(x, y, qRgb(x, y, 0x55));
+        painter->drawImage(option->rect.topLeft(), where);
+    }
+};
+
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
 } // namespace
 
 class TestGlobalCfg : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First, while the process has painted nothing: drawing the tab body to
+    // find its colour must not start Qt's painting threads at start-up.
+    void tabBodyColourStartsNoThread()
+    {
+        const qsizetype threads = threadCount();
+        ThemedTabBodyColor();
+        QCOMPARE(threadCount(), threads);
+    }
+
+    void tabBodyColourIsTheMiddleOfTheDrawnBody()
+    {
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new WhereStyle);
+        const TColor c = ThemedTabBodyColor();
+        QApplication::setStyle(QStyleFactory::create(before));
+        QCOMPARE(c, TColor(0x554040)); // TColor holds blue, green, red from the top
+    }
+
     void recordStartsAtZero()
     {
         const TVimoCompConfig zero;

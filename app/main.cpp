@@ -6,6 +6,7 @@
 #include "dmunit.h"
 #include "imageunit.h"
 #include "stylemanager.h"
+#include "velkapamet.h"
 #include "vkitstartup.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    slovnik::drzuvolnenoupamet();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mopik"));
     QApplication::setQuitOnLastWindowClosed(false);

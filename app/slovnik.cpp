@@ -476,6 +476,24 @@ template <typename F> void obrazkyradku(QByteArrayView text, qsizetype od, F &&f
         f(QByteArrayView(bytes + pole, (rovnase >= 3 ? konecpole : n) - pole));
 }
 
+// Whether the bytes are well-formed UTF-8; names of ASCII characters alone,
+// as most are, are seen to be so after a few words.
+bool jeutf8(QByteArrayView bajty)
+{
+    const char *const p = bajty.data();
+    const qsizetype n = bajty.size();
+    std::uint64_t vse = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t slovo;
+        std::memcpy(&slovo, p + i, 8);
+        vse |= slovo;
+    }
+    for (; i < n; ++i)
+        vse |= std::uint8_t(p[i]);
+    return (vse & 0x8080808080808080ull) == 0 || bajty.isValidUtf8();
+}
+
 // Every picture the lines name exists in the picture folder `obrazky`
 // (ending with "/").
 bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
@@ -495,7 +513,7 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     std::uint32_t cislo = 0; // names are numbered in the order of the lines
     obrazkyradku(text, od, [&](QByteArrayView obrazek) {
         const std::string_view nazev(obrazek.data(), std::size_t(obrazek.size()));
-        if (nazev.size() <= RozdeleneNazvy::nejdelsi && obrazek.isValidUtf8())
+        if (nazev.size() <= RozdeleneNazvy::nejdelsi && jeutf8(obrazek))
             hledane.pridej(nazev, RozdeleneNazvy::hash(nazev), cislo);
         else
             chybi.push_back({ cislo, nazev });

@@ -11,9 +11,19 @@
 #include <memory>
 #include <new>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace slovnik {
+
+// The program's allocator keeps up to 16 MiB freed at the top of its heap for
+// the blocks that follow, and maps on their own only blocks of 8 MiB and more
+// (as VelkaPamet does). A test on a dictionary of 100,000 lines takes about
+// 10 MB while it starts and gives it back when it ends; handed back to the
+// system each time, every page of it was faulted in afresh at the next start,
+// which in a virtual machine cost more than all the start's own work. Called
+// once, first thing in the program.
+void drzuvolnenoupamet();
 
 template <typename T> struct VelkaPamet
 {
@@ -56,9 +66,11 @@ template <typename T> struct VelkaPamet
     friend bool operator==(const VelkaPamet &, const VelkaPamet &) { return true; }
     friend bool operator!=(const VelkaPamet &, const VelkaPamet &) { return false; }
 
+    // Blocks from this size up are mapped straight from the system.
+    static constexpr std::size_t velky = std::size_t(8) << 20;
+
 private:
     static constexpr std::size_t stranka = std::size_t(2) << 20; // a huge page
-    static constexpr std::size_t velky = std::size_t(8) << 20;
     static std::size_t zaokrouhli(std::size_t bajtu) { return (bajtu + stranka - 1) & ~(stranka - 1); }
 };
 

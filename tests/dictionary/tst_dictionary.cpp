@@ -16,7 +16,23 @@
 #include <string>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Picture names that are not UTF-8, with the invalid byte in various places
+// of their 8-byte words.
+QList<QByteArray> invalidNames()
+{
+    return { "\xFF"
+             "bcdefghijkl.png",
+        "abcdefg\xFF"
+        "ijkl.png",
+        "abcdefgh\xFF"
+        "jkl.png",
+        "abcdefghijkl.pn\xFF", "y\xE9.png" };
+}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -263,6 +279,13 @@ private Q_SLOTS:
         QTest::newRow("FIFO in a picture's place") << QByteArray("a=b=pipe.png\n") << false;
         // Read as text, an invalid byte becomes the replacement character.
         QTest::newRow("invalid byte in a name") << QByteArray("a=b=x\xFF.png\n") << true;
+        // A file named by exactly those bytes does not count: the test
+        // shows the picture of the name as it reads it. Wherever the byte
+        // stands, the name is not taken for one of ASCII alone.
+        for (const QByteArray &name : invalidNames())
+            QTest::newRow(qPrintable("only a file of the invalid bytes " + name.toHex()))
+                << "a=b=" + name + "\n"
+                << false;
     }
     void pictureCheck()
     {
@@ -277,6 +300,12 @@ private Q_SLOTS:
         writeFile(cdir + QStringLiteral("zvirata/x\uFFFD.png"), "png");
         QVERIFY(QFile::link(cdir + "zvirata/pes.png", cdir + "zvirata/odkaz.png"));
         QCOMPARE(::mkfifo(QFile::encodeName(cdir + "zvirata/pipe.png").constData(), 0600), 0);
+        for (const QByteArray &name : invalidNames()) {
+            const int file = ::open((QFile::encodeName(cdir + "zvirata/") + name).constData(),
+                O_CREAT | O_WRONLY, 0600);
+            QVERIFY(file >= 0);
+            ::close(file);
+        }
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), valid);
         // The start checks the reading it made for the test.
         QCOMPARE(

@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 // A 1 x 1 GIF picture.
@@ -730,6 +732,37 @@ private Q_SLOTS:
         t.answer("pes");
         QCOMPARE(t.form->pocetchybhl()->text(), QString("0"));
         QCOMPARE(t.form->originall()->text(), QString("cat"));
+    }
+
+    // A quiz started again takes the memory the last start gave back, rather
+    // than new pages from the system, each of which is faulted in.
+    void restartedQuizReusesItsMemory()
+    {
+        constexpr int lines = 30000;
+        QByteArray dictionary;
+        for (int i = 0; i < lines; ++i)
+            dictionary += "slovo" + QByteArray::number(i) + "=word=obr" + QByteArray::number(i)
+                + ".png\r\n";
+        Run t(dictionary, "poznavackachb=1\n");
+        QVERIFY(savePicture(t.folder() + "slova/obr0.png", 8, 8));
+        for (int i = 1; i < lines; ++i)
+            writeFile(t.folder() + QStringLiteral("slova/obr%1.png").arg(i), QByteArray());
+        const auto faults = [] {
+            rusage usage = {};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return usage.ru_minflt;
+        };
+        long before = 0;
+        for (int start = 0; start < 3; ++start) {
+            before = faults();
+            t.pressStart();
+            QVERIFY(t.form->testbezi());
+            QVERIFY(t.seams.boxes.isEmpty());
+            if (start < 2)
+                t.pressStart();
+        }
+        // About 1 MB (300 pages) and more is taken at each start.
+        QCOMPARE_LT(faults() - before, 100);
     }
 
     void brokenQuizPictureIsReported()

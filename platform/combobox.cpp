@@ -1,8 +1,10 @@
 #include "combobox.h"
 
 #include <QAbstractItemView>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -70,15 +72,93 @@ void giveListTheBoxFont(QComboBox *box)
         box->view()->setFont(box->font());
 }
 
+void ComboBox::initStyleOption(QStyleOptionComboBox *option) const
+{
+    QComboBox::initStyleOption(option);
+    // Asked, first of all, which rows the list being made gets.
+    if (m_listAsMenu) {
+        m_listAsMenu = false;
+        option->editable = false;
+    }
+}
+
+bool ComboBox::listMade() const
+{
+    return findChild<QAbstractItemView *>() != nullptr;
+}
+
+QSize ComboBox::sizeHint() const
+{
+    m_sized = true;
+    return QComboBox::sizeHint();
+}
+
+QSize ComboBox::minimumSizeHint() const
+{
+    m_sized = true;
+    return QComboBox::minimumSizeHint();
+}
+
+bool ComboBox::event(QEvent *event)
+{
+    // The list's window is being made (QComboBox makes it when it is first
+    // needed: a click, a key, opening it): made as the deferred font change
+    // would have made it, for a box that was not editable yet.
+    if (event->type() == QEvent::ChildAdded && m_fontBeforeList
+        && static_cast<QChildEvent *>(event)->child()->isWidgetType()
+        && static_cast<QWidget *>(static_cast<QChildEvent *>(event)->child())->isWindow()) {
+        m_fontBeforeList = false;
+        m_listAsMenu = true;
+        m_listFontDue = true;
+        // Once the list is made: at its opening, or after the event that
+        // made it.
+        QMetaObject::invokeMethod(this, &ComboBox::giveListTheDeferredFont, Qt::QueuedConnection);
+    }
+    return QComboBox::event(event);
+}
+
+void ComboBox::changeEvent(QEvent *event)
+{
+    if (!listMade()) {
+        // QComboBox makes its drop-down list at a change of font, to hand the
+        // font on to it. A box just made and given its window's font (no line
+        // edit, no size asked yet) needs nothing else from the change: the
+        // list takes it when it is made.
+        if (event->type() == QEvent::FontChange && !m_sized && !lineEdit()) {
+            m_fontBeforeList = true;
+            QWidget::changeEvent(event);
+            return;
+        }
+        // QComboBox hands a new palette to the line edit along with the list
+        // only (the list takes the box's palette when it is made).
+        if (event->type() == QEvent::PaletteChange && m_fontBeforeList && lineEdit())
+            lineEdit()->setPalette(palette());
+    }
+    QComboBox::changeEvent(event);
+}
+
+void ComboBox::giveListTheDeferredFont()
+{
+    if (!m_listFontDue)
+        return;
+    m_listFontDue = false;
+    // A list made for a box that was not editable has no scroll bar.
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // What QComboBox does at a change of font, now that the list is there.
+    QEvent change(QEvent::FontChange);
+    QComboBox::changeEvent(&change);
+}
+
 void ComboBox::showPopup()
 {
+    giveListTheDeferredFont();
     giveListTheBoxFont(this);
     QComboBox::showPopup();
 }
 
 void ComboBox::hidePopup()
 {
-    const bool wasShown = view() && view()->isVisible();
+    const bool wasShown = listMade() && view()->isVisible();
     QComboBox::hidePopup();
     // The list applies a clicked or entered item right after hiding itself,
     // in the same event; the notice follows once that is done.

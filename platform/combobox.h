@@ -25,6 +25,8 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void closeUp();
@@ -32,12 +34,27 @@ Q_SIGNALS:
     void exit();
 
 protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void initStyleOption(QStyleOptionComboBox *option) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void keepOneLine(const QString &text);
+    bool listMade() const;
+    void giveListTheDeferredFont();
     bool m_closeUpPending = false;
+    // A size has been asked of the box (QComboBox keeps it until a change of
+    // font).
+    mutable bool m_sized = false;
+    // A change of font came before the drop-down list was made; the list
+    // being made has yet to get it.
+    bool m_fontBeforeList = false;
+    bool m_listFontDue = false;
+    // The style is asked about the list being made as for a box that is not
+    // editable.
+    mutable bool m_listAsMenu = false;
 };
 
 // Gives the box's drop-down list the box's font. Qt does so by itself, but

@@ -2,6 +2,7 @@
 // mouse clicks and keys on the shown window; the start button then shows
 // which dictionary the test runs.
 
+#include "stylemanager.h"
 #include "trainer.h"
 
 #include <QAbstractItemView>
@@ -9,14 +10,38 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
 
+// The program's window style, for one test; the plain look again after it.
+struct WindowStyle
+{
+    explicit WindowStyle(bool on)
+        : on(on)
+    {
+        if (on)
+            QVERIFY(TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite")));
+    }
+    ~WindowStyle()
+    {
+        if (!on)
+            return;
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(palette);
+        QApplication::setStyle(style);
+    }
+    const bool on;
+    const QPalette palette = QApplication::palette();
+    const QString style = QApplication::style()->name();
+};
+
 struct Box : Trainer
 {
     // Two dictionaries, the first one stored as chosen.
-    explicit Box(const QByteArray &setup = "cfile=a.txt\n")
+    explicit Box(const QByteArray &setup = "cfile=a.txt\n", bool styled = false)
+        : style(styled)
     {
         writeFile(folder() + "a.txt", "auto=car\n");
         writeFile(folder() + "b.txt", "pes=dog\n");
@@ -24,6 +49,7 @@ struct Box : Trainer
         start();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
+    WindowStyle style;
     QComboBox *combo() const { return form->filescb(); }
     QLineEdit *edit() const { return form->filescb()->lineEdit(); }
 
@@ -51,18 +77,35 @@ private Q_SLOTS:
     void choosingFromTheListTakesEffect_data()
     {
         QTest::addColumn<bool>("byMouse");
-        QTest::newRow("click on the item") << true;
-        QTest::newRow("arrow key and Enter") << false;
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("click on the item") << true << false;
+        QTest::newRow("arrow key and Enter") << false << false;
+        QTest::newRow("click on the item, window style") << true << true;
+        QTest::newRow("arrow key and Enter, window style") << false << true;
     }
     void choosingFromTheListTakesEffect()
     {
         QFETCH(bool, byMouse);
-        Box t;
+        QFETCH(bool, styled);
+        Box t("cfile=a.txt\n", styled);
         QCOMPARE(t.combo()->currentText(), QString("a.txt"));
-        // The list and its window are made when the list first opens.
+        // The list and its window are made when the list first opens, also
+        // when the box got its font from the window style before that.
         QVERIFY(t.combo()->findChildren<QAbstractItemView *>().isEmpty());
         QAbstractItemView *view = t.openList();
         QVERIFY(view);
+        QCOMPARE(QFontInfo(view->font()).pixelSize(), 13);
+        if (styled) {
+            // Under the window style the list keeps the look it has always
+            // had there: the rows of a menu without a scroll bar, framed in
+            // the box's colours, as the line edit is.
+            QCOMPARE(view->itemDelegate()->metaObject()->className(), "QComboMenuDelegate");
+            QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            for (const QPalette &palette : { view->window()->palette(), t.edit()->palette() })
+                for (const QPalette::ColorRole role :
+                    { QPalette::Window, QPalette::Base, QPalette::Text })
+                    QCOMPARE(palette.color(role), t.combo()->palette().color(role));
+        }
         if (byMouse) {
             const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
             // A release right after the list opened belongs to the opening click.

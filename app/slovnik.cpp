@@ -1,6 +1,7 @@
 #include "slovnik.h"
 
 #include "souboryveslozce.h"
+#include "velkapamet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 
 #include <cstring>
 
+#include <sys/mman.h>
+
 #if defined(__x86_64__)
 // GCC 12's 512-bit intrinsics start their results from an undefined value,
 // which its checks take for one used uninitialised.
@@ -27,6 +30,33 @@
 #endif
 
 namespace slovnik {
+
+QByteArray nactibajty(QFile &soubor)
+{
+    const qint64 velikost = soubor.size() - soubor.pos();
+    if (velikost < qint64(VelkaPamet<char>::velky))
+        return soubor.readAll();
+    QByteArray data(velikost, Qt::Uninitialized);
+    // The whole huge pages inside the block.
+    constexpr std::uintptr_t stranka = std::uintptr_t(2) << 20;
+    const auto zacatek = reinterpret_cast<std::uintptr_t>(data.data());
+    const std::uintptr_t od = (zacatek + stranka - 1) & ~(stranka - 1);
+    const std::uintptr_t po = (zacatek + std::uintptr_t(velikost)) & ~(stranka - 1);
+    if (po > od)
+        ::madvise(reinterpret_cast<void *>(od), po - od, MADV_HUGEPAGE);
+    qint64 precteno = 0;
+    while (precteno < velikost) {
+        const qint64 n = soubor.read(data.data() + precteno, velikost - precteno);
+        if (n <= 0)
+            break;
+        precteno += n;
+    }
+    data.truncate(precteno);
+    if (precteno == velikost && soubor.error() == QFileDevice::NoError)
+        data += soubor.readAll();
+    return data;
+}
+
 namespace {
 
 QByteArray precti(const QString &cesta)
@@ -42,7 +72,7 @@ QByteArray precti(const QString &cesta)
     if (!file.open(QIODevice::ReadOnly))
         throw Chyba(QCoreApplication::translate("slovnik", "Cannot open file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));
-    const QByteArray data = file.readAll();
+    const QByteArray data = nactibajty(file);
     if (file.error() != QFileDevice::NoError)
         throw Chyba(QCoreApplication::translate("slovnik", "Cannot read file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta), file.errorString()));

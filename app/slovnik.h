@@ -13,6 +13,7 @@
 
 #include "chyba.h"
 
+class QFile;
 
 namespace slovnik {
 
@@ -71,6 +72,13 @@ struct Slovnik
     QString cesta;
     Radky radky;
 };
+
+// The rest of an open file, as the reading of a dictionary takes it: a file
+// of many megabytes into a block the system may give in huge pages, each of
+// whose pages would otherwise be faulted in once by the reading and once
+// more where the system's pages are mapped twice (a virtual machine). A file
+// that grows while it is read is read to its new end.
+QByteArray nactibajty(QFile &soubor);
 
 // Reads a dictionary, as UTF-8. Only a regular file is read. Throws Chyba
 // when the file cannot be read.

@@ -29,11 +29,13 @@ QString bigDictionary(QTemporaryDir &dir, int lines)
     return path;
 }
 
+// The file's bytes, read as the trainer reads a dictionary (a large one into
+// huge pages, see nactibajty), and nothing more.
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return slovnik::nactibajty(file);
 }
 
 void BM_ReadRaw(benchmark::State &state)

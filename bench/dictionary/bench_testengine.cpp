@@ -8,6 +8,7 @@
 // lines the fresh pages the kernel maps for the file's bytes dominate the
 // raw read.
 
+#include "slovnik.h"
 #include "trainer.h"
 
 #include <QApplication>
@@ -99,11 +100,13 @@ struct FaultCounter
     long start;
 };
 
+// The file's bytes, read as the trainer reads a dictionary (a large one into
+// huge pages, see nactibajty), and nothing more.
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
-    return file.readAll();
+    return slovnik::nactibajty(file);
 }
 
 // The raw read: the file's bytes into memory, nothing decoded.

@@ -166,6 +166,36 @@ private Q_SLOTS:
         }
     }
 
+    // Files around the size from which they are read into huge pages come
+    // whole and unchanged, from their start or from where reading stands.
+    void largeFilesAreReadWhole_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<qint64>("from");
+        const qsizetype large = qsizetype(slovnik::VelkaPamet<char>::velky);
+        QTest::newRow("just below") << large - 1 << qint64(0);
+        QTest::newRow("at the size") << large << qint64(0);
+        QTest::newRow("across huge pages") << large + (2 << 20) + 5 << qint64(0);
+        QTest::newRow("after a byte-order mark") << large + 3 << qint64(3);
+        QTest::newRow("from where it would be small") << large + 3 << qint64(4);
+    }
+    void largeFilesAreReadWhole()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(qint64, from);
+        QByteArray bytes(size, Qt::Uninitialized);
+        std::mt19937 random(size);
+        for (char &byte : bytes)
+            byte = char(random());
+        QTemporaryDir dir;
+        writeFile(dir.filePath("velky.txt"), bytes);
+        QFile file(dir.filePath("velky.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.seek(from));
+        QVERIFY(slovnik::nactibajty(file) == bytes.mid(from));
+        QCOMPARE(file.error(), QFileDevice::NoError);
+    }
+
     void fields()
     {
         QCOMPARE(slovnik::polozky("a=b=c=d"), (QStringList{"a", "b", "c", "d"}));

@@ -151,6 +151,10 @@ void ComboBox::giveListTheDeferredFont()
 
 void ComboBox::showPopup()
 {
+    // The list is made now if it is not there yet (a key opens it without
+    // QComboBox asking for it first), and gets the deferred font before it
+    // shows.
+    view();
     giveListTheDeferredFont();
     giveListTheBoxFont(this);
     QComboBox::showPopup();

@@ -65,6 +65,21 @@ struct Box : Trainer
 
     // Opens the drop-down list with a click on the box's arrow.
     QAbstractItemView *openList() { return ::openList(combo()); }
+
+    // Under the window style the opened list keeps the look it has always had
+    // there: the rows of a menu without a scroll bar, in the box's font,
+    // framed in the box's colours, as the line edit is.
+    void checkListUnderTheWindowStyle(QAbstractItemView *view) const
+    {
+        QCOMPARE(view->itemDelegate()->metaObject()->className(), "QComboMenuDelegate");
+        QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(view->window()->font(), combo()->font());
+        QCOMPARE(QFontInfo(view->font()).pixelSize(), 13);
+        for (const QPalette &palette : { view->window()->palette(), edit()->palette() })
+            for (const QPalette::ColorRole role :
+                { QPalette::Window, QPalette::Base, QPalette::Text })
+                QCOMPARE(palette.color(role), combo()->palette().color(role));
+    }
 };
 
 } // namespace
@@ -96,15 +111,8 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(QFontInfo(view->font()).pixelSize(), 13);
         if (styled) {
-            // Under the window style the list keeps the look it has always
-            // had there: the rows of a menu without a scroll bar, framed in
-            // the box's colours, as the line edit is.
-            QCOMPARE(view->itemDelegate()->metaObject()->className(), "QComboMenuDelegate");
-            QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-            for (const QPalette &palette : { view->window()->palette(), t.edit()->palette() })
-                for (const QPalette::ColorRole role :
-                    { QPalette::Window, QPalette::Base, QPalette::Text })
-                    QCOMPARE(palette.color(role), t.combo()->palette().color(role));
+            t.checkListUnderTheWindowStyle(view);
+            QVERIFY(!QTest::currentTestFailed());
         }
         if (byMouse) {
             const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
@@ -122,6 +130,33 @@ private Q_SLOTS:
         // leaves the box.
         QTRY_COMPARE(glob.cfile, QString("b.txt"));
         QCOMPARE(t.startAndAsk(), QString("pes"));
+    }
+
+    // Opened from the keyboard, the list under the window style is the one a
+    // click opens.
+    void listOpenedByKeyUnderTheWindowStyle_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    void listOpenedByKeyUnderTheWindowStyle()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Box t("cfile=a.txt\n", true);
+        t.clickInto(t.edit());
+        QVERIFY(t.combo()->findChildren<QAbstractItemView *>().isEmpty());
+        QTest::keyClick(t.edit(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QAbstractItemView *view = t.combo()->view();
+        QTRY_VERIFY(view->isVisible());
+        t.checkListUnderTheWindowStyle(view);
+        QVERIFY(!QTest::currentTestFailed());
+        QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(t.combo()->currentText(), QString("b.txt"));
     }
 
     void typedNameTakesEffectOnLeaving()

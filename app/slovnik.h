@@ -74,10 +74,10 @@ struct Slovnik
 };
 
 // The rest of an open file, as the reading of a dictionary takes it: a file
-// of many megabytes into a block the system may give in huge pages, each of
-// whose pages would otherwise be faulted in once by the reading and once
-// more where the system's pages are mapped twice (a virtual machine). A file
-// that grows while it is read is read to its new end.
+// of many megabytes into a block the system may give in huge pages, whose
+// every 4 KiB page would otherwise be faulted in by the reading and, in a
+// virtual machine, once more at the first look at its bytes. A file that
+// grows while it is read is read to its new end.
 QByteArray nactibajty(QFile &soubor);
 
 // Reads a dictionary, as UTF-8. Only a regular file is read. Throws Chyba

@@ -116,9 +116,13 @@ std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
 {
     std::vector<Chybejici> chybi;
     // One table for every part in turn, never more than half full, so that
-    // a missing name is found missing after a few slots. A slot holds a
-    // name's hash and its place among the part's names counted from 1 (0
-    // marks a free slot), so that only a name of the same hash is read.
+    // a missing name is found missing after a few slots. A slot holds 24
+    // bits of a name's hash over the place of its record (0 marks a free
+    // slot), so that only a name of the same hash is read, straight from
+    // the table.
+    constexpr unsigned bitymista = 40; // a block is far smaller than 2^40 bytes
+    constexpr std::uint64_t mista = (std::uint64_t(1) << bitymista) - 1;
+    const auto otisk = [](std::uint32_t hash) { return std::uint64_t(hash & 0xFFFFFF); };
     std::size_t nejvic = 0;
     for (std::size_t c = 0; c < m_nazvy.pocetcasti(); ++c)
         nejvic = std::max(nejvic, m_nazvy.pocetvcasti(c));
@@ -126,7 +130,7 @@ std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
     while (velikost < 2 * nejvic)
         velikost *= 2;
     std::vector<std::uint64_t> tabulka(velikost);
-    std::vector<const char *> zaznamy(nejvic);
+    const char *const zacatek = m_nazvy.zacatek();
     for (std::size_t c = 0; c < hledane.pocetcasti(); ++c) {
         if (hledane.pocetvcasti(c) == 0)
             continue;
@@ -137,14 +141,12 @@ std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
         std::fill_n(tabulka.begin(), mist, 0);
         // A listing holds every name once, so a name is placed without
         // comparing.
-        std::uint32_t poradi = 0;
         m_nazvy.projdi(c, [&](const char *zaznam) {
             const std::uint32_t hash = RozdeleneNazvy::hashzaznamu(zaznam);
             std::size_t i = hash & maska;
             while (tabulka[i] != 0)
                 i = (i + 1) & maska;
-            zaznamy[poradi++] = zaznam;
-            tabulka[i] = std::uint64_t(hash) << 32 | poradi;
+            tabulka[i] = otisk(hash) << bitymista | std::uint64_t(zaznam - zacatek);
         });
         hledane.projdi(c, [&](const char *zaznam) {
             const std::uint32_t hash = RozdeleneNazvy::hashzaznamu(zaznam);
@@ -156,9 +158,9 @@ std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
                     return;
                 }
                 // Found only when the whole name agrees, not its hash alone.
-                if (misto >> 32 == hash
+                if (misto >> bitymista == otisk(hash)
                     && RozdeleneNazvy::stejne(
-                        RozdeleneNazvy::nazevzaznamu(zaznamy[std::uint32_t(misto) - 1]),
+                        RozdeleneNazvy::nazevzaznamu(zacatek + (misto & mista)),
                         RozdeleneNazvy::nazevzaznamu(zaznam)))
                     return;
             }

@@ -86,6 +86,10 @@ public:
         ++m_pocet;
     }
 
+    // Where the records lie: each record's place is counted from here, and
+    // is never 0.
+    const char *zacatek() const { return m_blok; }
+
     unsigned bity() const { return m_bity; }
     std::size_t pocet() const { return m_pocet; }
     std::size_t pocetcasti() const { return m_casti.size(); }

@@ -4,6 +4,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -182,6 +184,32 @@ private:
 };
 
 } // namespace
+
+QByteArray readLangFile(QIODevice &device)
+{
+    // QIODevice::read(n) makes a buffer for n bytes (8 MiB for the limit)
+    // whatever the file holds. So the file is read in steps that follow its
+    // size: first the size it says it has and one byte more, which tells a
+    // file that has grown since; such a file is read on in growing steps.
+    const qint64 limit = maxLangFileSize + 1;
+    QByteArray bytes;
+    qint64 step = device.isSequential()
+        ? 64 * 1024
+        : std::clamp<qint64>(device.size() - device.pos() + 1, 1, limit);
+    while (bytes.size() < limit) {
+        const qint64 want = std::min(step, limit - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + want);
+        const qint64 got = device.read(bytes.data() + at, want);
+        bytes.resize(at + std::max<qint64>(got, 0));
+        if (got <= 0)
+            break;
+        // After a short read one more byte tells the end from a file that
+        // goes on.
+        step = got < want ? 1 : std::max<qint64>(2 * want, 64 * 1024);
+    }
+    return bytes;
+}
 
 std::optional<TLangFile> parseLangFile(
     const QByteArray &bytes, const QString &signature, QString *error)

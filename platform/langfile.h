@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 
 #include <optional>
@@ -41,6 +42,10 @@ struct TLangFile
 // Files above this size are not language files; it keeps a stray large file from
 // being read whole into memory.
 constexpr qint64 maxLangFileSize = 4 * 1024 * 1024;
+
+// A language file's bytes from an open device, up to one byte past
+// maxLangFileSize (so that parseLangFile tells a larger file).
+QByteArray readLangFile(QIODevice &device);
 
 // Parses a language file's bytes. Returns nothing when the content is broken or does not
 // carry the signature; *error (when given) then says why, with the line number.

@@ -189,14 +189,15 @@ void TLangManEngine::scan() const
         if (!entry.fileName().endsWith(m_langFileExtension, Qt::CaseInsensitive) || !entry.isFile())
             continue;
         QFile file(entry.filePath());
-        if (entry.size() > platform::maxLangFileSize || !file.open(QIODevice::ReadOnly)) {
+        if (entry.size() > platform::maxLangFileSize
+            || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             qWarning(
                 "Language file %s skipped: it cannot be read", qUtf8Printable(entry.filePath()));
             continue;
         }
         QString error;
-        auto parsed = platform::parseLangFile(
-            file.read(platform::maxLangFileSize + 1), m_langFileSignature, &error);
+        auto parsed
+            = platform::parseLangFile(platform::readLangFile(file), m_langFileSignature, &error);
         if (!parsed) {
             qWarning("Language file %s skipped: %s", qUtf8Printable(entry.filePath()),
                 qUtf8Printable(error));

@@ -13,6 +13,36 @@ QByteArray header(const char *language = "English")
     return QByteArray("[Header]\nSignature=LANGUAGE_FILE\nLanguage=") + language + "\n";
 }
 
+// Serves its bytes as a file that says it has `stated` bytes (one that has
+// grown or shrunk since), or as a stream when `stated` is negative.
+class StatedFile : public QIODevice
+{
+public:
+    StatedFile(QByteArray bytes, qint64 stated)
+        : m_bytes(std::move(bytes))
+        , m_stated(stated)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return m_stated < 0; }
+    qint64 size() const override { return m_stated < 0 ? 0 : m_stated; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        memcpy(data, m_bytes.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_stated;
+    qint64 m_read = 0;
+};
+
 } // namespace
 
 class TestLangFile : public QObject
@@ -117,6 +147,40 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!parseLangFile(header() + "[Form:f]\n\nwrong\n", signature, &error));
         QVERIFY2(error.startsWith(QStringLiteral("line 6:")), qPrintable(error));
+    }
+
+    // A language file is read up to one byte past the largest size, however
+    // large it says it is, into a buffer that follows its own size: a small
+    // file needs no buffer of the largest size at every start.
+    void fileIsReadToOnePastTheLimit_data()
+    {
+        const qint64 limit = platform::maxLangFileSize;
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("stated");
+        QTest::newRow("small") << qint64(3631) << qint64(3631);
+        QTest::newRow("empty") << qint64(0) << qint64(0);
+        QTest::newRow("at the limit") << limit << limit;
+        QTest::newRow("one past the limit") << limit + 1 << limit + 1;
+        QTest::newRow("far past the limit") << limit + 100000 << limit + 100000;
+        QTest::newRow("grown since its size was taken") << qint64(70000) << qint64(3000);
+        QTest::newRow("grown past the limit") << limit + 10 << qint64(100);
+        QTest::newRow("shrunk since") << qint64(2000) << qint64(5000);
+        QTest::newRow("a stream") << qint64(70000) << qint64(-1);
+    }
+    void fileIsReadToOnePastTheLimit()
+    {
+        QFETCH(qint64, length);
+        QFETCH(qint64, stated);
+        QByteArray content(length, Qt::Uninitialized);
+        for (qint64 i = 0; i < length; ++i)
+            content[i] = char('a' + i % 26);
+        StatedFile file(content, stated);
+        const QByteArray bytes = platform::readLangFile(file);
+        const qint64 expected = std::min(length, platform::maxLangFileSize + 1);
+        QCOMPARE(bytes.size(), expected);
+        QVERIFY(bytes == content.left(expected));
+        QVERIFY2(bytes.capacity() <= std::max<qint64>(4 * expected, 64 * 1024),
+            qPrintable(QString::number(bytes.capacity())));
     }
 
     void oversizedFileIsRefused()

@@ -34,6 +34,29 @@ QList<QByteArray> invalidNames()
         "abcdefghijkl.pn\xFF", "y\xE9.png" };
 }
 
+// A file that first tells a size of its own, as one that has grown or shrunk
+// since its size was taken; then its true size.
+class FileOfSaidSize : public QFile
+{
+public:
+    FileOfSaidSize(const QString &name, qint64 said)
+        : QFile(name)
+        , m_said(said)
+    {
+    }
+    qint64 size() const override
+    {
+        if (m_told)
+            return QFile::size();
+        m_told = true;
+        return m_said;
+    }
+
+private:
+    qint64 m_said;
+    mutable bool m_told = false;
+};
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -172,24 +195,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<qsizetype>("size");
         QTest::addColumn<qint64>("from");
+        QTest::addColumn<qint64>("said"); // the size the file first tells
         const qsizetype large = qsizetype(slovnik::VelkaPamet<char>::velky);
-        QTest::newRow("just below") << large - 1 << qint64(0);
-        QTest::newRow("at the size") << large << qint64(0);
-        QTest::newRow("across huge pages") << large + (2 << 20) + 5 << qint64(0);
-        QTest::newRow("after a byte-order mark") << large + 3 << qint64(3);
-        QTest::newRow("from where it would be small") << large + 3 << qint64(4);
+        QTest::newRow("just below") << large - 1 << qint64(0) << qint64(large - 1);
+        QTest::newRow("at the size") << large << qint64(0) << qint64(large);
+        QTest::newRow("across huge pages")
+            << large + (2 << 20) + 5 << qint64(0) << qint64(large + (2 << 20) + 5);
+        QTest::newRow("after a byte-order mark") << large + 3 << qint64(3) << qint64(large + 3);
+        QTest::newRow("from where it would be small")
+            << large + 3 << qint64(4) << qint64(large + 3);
+        QTest::newRow("grown since its size was taken")
+            << large + (3 << 20) << qint64(0) << qint64(large + 7);
+        QTest::newRow("shrunk since its size was taken")
+            << large + 7 << qint64(0) << qint64(large + (3 << 20));
     }
     void largeFilesAreReadWhole()
     {
         QFETCH(qsizetype, size);
         QFETCH(qint64, from);
+        QFETCH(qint64, said);
         QByteArray bytes(size, Qt::Uninitialized);
         std::mt19937 random(size);
         for (char &byte : bytes)
             byte = char(random());
         QTemporaryDir dir;
         writeFile(dir.filePath("velky.txt"), bytes);
-        QFile file(dir.filePath("velky.txt"));
+        FileOfSaidSize file(dir.filePath("velky.txt"), said);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.seek(from));
         QVERIFY(slovnik::nactibajty(file) == bytes.mid(from));

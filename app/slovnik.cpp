@@ -513,14 +513,19 @@ bool jeutf8(QByteArrayView bajty)
     const char *const p = bajty.data();
     const qsizetype n = bajty.size();
     std::uint64_t vse = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t slovo;
-        std::memcpy(&slovo, p + i, 8);
-        vse |= slovo;
+    const auto slovo = [p](qsizetype od) {
+        std::uint64_t s;
+        std::memcpy(&s, p + od, 8);
+        return s;
+    };
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 < n; i += 8)
+            vse |= slovo(i);
+        vse |= slovo(n - 8); // the last 8 bytes, read overlapping the others
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            vse |= std::uint8_t(p[i]);
     }
-    for (; i < n; ++i)
-        vse |= std::uint8_t(p[i]);
     return (vse & 0x8080808080808080ull) == 0 || bajty.isValidUtf8();
 }
 
@@ -539,29 +544,23 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     const qsizetype od = zacateksutf8(text);
     RozdeleneNazvy hledane(
         RozdeleneNazvy::bityprocasti(std::size_t(radky.size())), std::size_t(text.size() - od) / 2);
-    std::vector<SouboryVeSlozce::Chybejici> chybi; // and those to ask of the file system
-    std::uint32_t cislo = 0; // names are numbered in the order of the lines
+    std::vector<std::string_view> chybi; // and those to ask of the file system
     obrazkyradku(text, od, [&](QByteArrayView obrazek) {
         const std::string_view nazev(obrazek.data(), std::size_t(obrazek.size()));
         if (nazev.size() <= RozdeleneNazvy::nejdelsi && jeutf8(obrazek))
-            hledane.pridej(nazev, RozdeleneNazvy::hash(nazev), cislo);
+            hledane.pridej(nazev, RozdeleneNazvy::hash(nazev));
         else
-            chybi.push_back({ cislo, nazev });
-        ++cislo;
+            chybi.push_back(nazev);
         return true;
     });
-    if (cislo == 0)
+    if (hledane.pocet() == 0 && chybi.empty())
         return true;
-    const std::vector<SouboryVeSlozce::Chybejici> nenalezene
+    const std::vector<std::string_view> nenalezene
         = SouboryVeSlozce(obrazky, hledane.bity()).chybejici(hledane);
     chybi.insert(chybi.end(), nenalezene.begin(), nenalezene.end());
-    // Asked in the order of the lines: the first missing picture ends the
-    // check.
-    std::sort(
-        chybi.begin(), chybi.end(), [](const auto &a, const auto &b) { return a.cislo < b.cislo; });
-    for (const SouboryVeSlozce::Chybejici &c : chybi) {
-        if (!QFileInfo(obrazky + QString::fromUtf8(c.nazev.data(), qsizetype(c.nazev.size())))
-                 .isFile())
+    // The first that is no file ends the check.
+    for (const std::string_view nazev : chybi) {
+        if (!QFileInfo(obrazky + QString::fromUtf8(nazev.data(), qsizetype(nazev.size()))).isFile())
             return false;
     }
     return true;

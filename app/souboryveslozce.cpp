@@ -27,9 +27,8 @@ constexpr std::size_t kus = 16384;
 
 } // namespace
 
-RozdeleneNazvy::RozdeleneNazvy(unsigned bity, std::size_t bajtu, bool cisla)
+RozdeleneNazvy::RozdeleneNazvy(unsigned bity, std::size_t bajtu)
     : m_bity(bity)
-    , m_cislo(cisla ? 4 : 0)
     , m_casti(std::size_t(1) << bity)
 {
     // Every part takes a piece at least; room never written to costs no
@@ -88,7 +87,7 @@ SouboryVeSlozce::SouboryVeSlozce(const QString &slozka, unsigned bity)
 }
 
 SouboryVeSlozce::SouboryVeSlozce(DIR *dir, unsigned bity)
-    : m_nazvy(bity, velikost(dir), false)
+    : m_nazvy(bity, velikost(dir))
 {
     if (!dir)
         return;
@@ -96,7 +95,7 @@ SouboryVeSlozce::SouboryVeSlozce(DIR *dir, unsigned bity)
         if (!jesoubor(dir, entry))
             continue;
         const std::string_view nazev(entry->d_name);
-        m_nazvy.pridej(nazev, RozdeleneNazvy::hash(nazev), 0); // the numbers are not kept
+        m_nazvy.pridej(nazev, RozdeleneNazvy::hash(nazev));
     }
     ::closedir(dir);
 }
@@ -111,23 +110,30 @@ std::size_t SouboryVeSlozce::velikost(DIR *dir)
     return 0;
 }
 
-std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
-    const RozdeleneNazvy &hledane) const
+std::vector<std::string_view> SouboryVeSlozce::chybejici(const RozdeleneNazvy &hledane) const
 {
-    std::vector<Chybejici> chybi;
-    // One table for every part in turn, never more than half full, so that
-    // a missing name is found missing after a few slots. A slot holds 24
-    // bits of a name's hash over the place of its record (0 marks a free
-    // slot), so that only a name of the same hash is read, straight from
-    // the table.
+    std::vector<std::string_view> chybi;
+    // One table for every part in turn, never more than a quarter full, so
+    // that a missing name is found missing after a slot or two. A slot holds
+    // the number of the part it was filled for, 11 bits of a name's hash and
+    // the place of its record: a slot of another part counts as free, so the
+    // table is cleared once, not for every part, and only a name of the same
+    // hash bits is read, straight from its place.
     constexpr unsigned bitymista = 40; // a block is far smaller than 2^40 bytes
+    constexpr unsigned bityotisku = 11;
+    constexpr unsigned bitycasti = 64 - bitymista - bityotisku; // parts are at most 2^12
+    static_assert(bitycasti >= 13);
     constexpr std::uint64_t mista = (std::uint64_t(1) << bitymista) - 1;
-    const auto otisk = [](std::uint32_t hash) { return std::uint64_t(hash & 0xFFFFFF); };
+    constexpr std::uint64_t otisky = (std::uint64_t(1) << bityotisku) - 1;
+    const auto castslotu = [](std::uint64_t slot) { return slot >> (64 - bitycasti); };
+    // Bits of the hash apart from the top ones, which choose a name's part,
+    // and most of the low ones, which choose its slot.
+    const auto otisk = [](std::uint32_t hash) { return std::uint64_t(hash >> 13) & otisky; };
     std::size_t nejvic = 0;
     for (std::size_t c = 0; c < m_nazvy.pocetcasti(); ++c)
         nejvic = std::max(nejvic, m_nazvy.pocetvcasti(c));
     std::size_t velikost = 16;
-    while (velikost < 2 * nejvic)
+    while (velikost < 4 * nejvic)
         velikost *= 2;
     std::vector<std::uint64_t> tabulka(velikost);
     const char *const zacatek = m_nazvy.zacatek();
@@ -135,32 +141,33 @@ std::vector<SouboryVeSlozce::Chybejici> SouboryVeSlozce::chybejici(
         if (hledane.pocetvcasti(c) == 0)
             continue;
         std::size_t mist = 16;
-        while (mist < 2 * m_nazvy.pocetvcasti(c))
+        while (mist < 4 * m_nazvy.pocetvcasti(c))
             mist *= 2;
         const std::size_t maska = mist - 1;
-        std::fill_n(tabulka.begin(), mist, 0);
+        const std::uint64_t cast = c + 1; // 0 marks a slot never filled
         // A listing holds every name once, so a name is placed without
         // comparing.
         m_nazvy.projdi(c, [&](const char *zaznam) {
             const std::uint32_t hash = RozdeleneNazvy::hashzaznamu(zaznam);
             std::size_t i = hash & maska;
-            while (tabulka[i] != 0)
+            while (castslotu(tabulka[i]) == cast)
                 i = (i + 1) & maska;
-            tabulka[i] = otisk(hash) << bitymista | std::uint64_t(zaznam - zacatek);
+            tabulka[i] = cast << (64 - bitycasti) | otisk(hash) << bitymista
+                | std::uint64_t(zaznam - zacatek);
         });
         hledane.projdi(c, [&](const char *zaznam) {
             const std::uint32_t hash = RozdeleneNazvy::hashzaznamu(zaznam);
+            const std::uint64_t hledany = cast << bityotisku | otisk(hash);
             for (std::size_t i = hash & maska;; i = (i + 1) & maska) {
-                const std::uint64_t misto = tabulka[i];
-                if (misto == 0) {
-                    chybi.push_back({ RozdeleneNazvy::cislozaznamu(zaznam),
-                        RozdeleneNazvy::nazevzaznamu(zaznam) });
+                const std::uint64_t slot = tabulka[i];
+                if (castslotu(slot) != cast) {
+                    chybi.push_back(RozdeleneNazvy::nazevzaznamu(zaznam));
                     return;
                 }
                 // Found only when the whole name agrees, not its hash alone.
-                if (misto >> bitymista == otisk(hash)
+                if (slot >> bitymista == hledany
                     && RozdeleneNazvy::stejne(
-                        RozdeleneNazvy::nazevzaznamu(zacatek + (misto & mista)),
+                        RozdeleneNazvy::nazevzaznamu(zacatek + (slot & mista)),
                         RozdeleneNazvy::nazevzaznamu(zaznam)))
                     return;
             }

@@ -24,9 +24,9 @@
 
 namespace slovnik {
 
-// Names, each with its hash and a number, kept in 2^bity parts by the top
-// bits of the hash. A part is a chain of pieces of one growing block, each
-// written from its start on.
+// Names, each with its hash, kept in 2^bity parts by the top bits of the
+// hash. A part is a chain of pieces of one growing block, each written from
+// its start on.
 class RozdeleneNazvy
 {
 public:
@@ -34,8 +34,7 @@ public:
     static constexpr std::size_t nejdelsi = 255;
 
     // About `bajtu` bytes of names are expected; more take longer only.
-    // Without `cisla` the names' numbers are not kept.
-    RozdeleneNazvy(unsigned bity, std::size_t bajtu, bool cisla = true);
+    RozdeleneNazvy(unsigned bity, std::size_t bajtu);
     ~RozdeleneNazvy();
     RozdeleneNazvy(const RozdeleneNazvy &) = delete;
     RozdeleneNazvy &operator=(const RozdeleneNazvy &) = delete;
@@ -69,18 +68,16 @@ public:
     }
 
     // Adds a name of at most `nejdelsi` bytes.
-    void pridej(std::string_view nazev, std::uint32_t hash, std::uint32_t cislo)
+    void pridej(std::string_view nazev, std::uint32_t hash)
     {
         Cast &cast = m_casti[castpro(hash)];
-        const std::size_t delka = zahlavi + nazev.size() + m_cislo;
+        const std::size_t delka = zahlavi + nazev.size();
         if (cast.konec - cast.zapis < delka)
             novykus(cast);
         char *const p = m_blok + cast.zapis;
         std::memcpy(p, &hash, 4);
         p[4] = char(std::uint8_t(nazev.size()));
         kopiruj(p + zahlavi, nazev);
-        if (m_cislo != 0)
-            std::memcpy(p + zahlavi + nazev.size(), &cislo, 4);
         cast.zapis += delka;
         ++cast.pocet;
         ++m_pocet;
@@ -96,8 +93,7 @@ public:
     std::size_t pocetvcasti(std::size_t cast) const { return m_casti[cast].pocet; }
 
     // Calls f(record) for every name of a part, a record being its hash
-    // (4 bytes), length (1), bytes and number (4, when kept); see
-    // hashzaznamu etc.
+    // (4 bytes), length (1) and bytes; see hashzaznamu etc.
     template <typename F> void projdi(std::size_t cast, F &&f) const
     {
         const Cast &c = m_casti[cast];
@@ -107,17 +103,13 @@ public:
             for (std::size_t i = kus + sizeof(Kus); i < konec;) {
                 const char *const zaznam = m_blok + i;
                 f(zaznam);
-                i += zahlavi + delkazaznamu(zaznam) + m_cislo;
+                i += zahlavi + delkazaznamu(zaznam);
             }
             kus = hlavicka.dalsi;
         }
     }
 
     static std::uint32_t hashzaznamu(const char *zaznam) { return nacti<std::uint32_t>(zaznam); }
-    static std::uint32_t cislozaznamu(const char *zaznam)
-    {
-        return nacti<std::uint32_t>(zaznam + zahlavi + delkazaznamu(zaznam));
-    }
     static std::size_t delkazaznamu(const char *zaznam) { return std::uint8_t(zaznam[4]); }
     static std::string_view nazevzaznamu(const char *zaznam)
     {
@@ -195,7 +187,6 @@ private:
     void novykus(Cast &cast);
 
     unsigned m_bity;
-    std::size_t m_cislo; // the bytes of a record's number: 4 or 0
     std::vector<Cast> m_casti;
     std::size_t m_pocet = 0;
     // The block, and how much of it the pieces use; offset 0 is not used,
@@ -214,16 +205,10 @@ public:
     // holds no files.
     SouboryVeSlozce(const QString &slozka, unsigned bity);
 
-    // A name the folder does not hold: its number and bytes.
-    struct Chybejici
-    {
-        std::uint32_t cislo;
-        std::string_view nazev;
-    };
     // The names among `hledane` (in as many parts as the folder's names)
     // that are no file's name in the folder, exactly as its bytes stand,
-    // in no particular order.
-    std::vector<Chybejici> chybejici(const RozdeleneNazvy &hledane) const;
+    // in no particular order; their bytes are those kept in `hledane`.
+    std::vector<std::string_view> chybejici(const RozdeleneNazvy &hledane) const;
 
 private:
     SouboryVeSlozce(DIR *dir, unsigned bity);

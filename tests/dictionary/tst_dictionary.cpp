@@ -96,21 +96,19 @@ std::pair<std::string, std::string> namesOfOneHash(std::size_t delka)
     }
 }
 
-// The numbers of the sought names that the folder does not hold, in order.
-std::vector<std::uint32_t> missingNumbers(
+// The sought names that the folder does not hold, once for each time they
+// are sought, in order.
+std::vector<std::string> missingNames(
     const QString &folder, unsigned bits, const std::vector<std::string> &sought)
 {
     slovnik::RozdeleneNazvy names(bits, 0);
-    for (std::size_t i = 0; i < sought.size(); ++i)
-        names.pridej(sought[i], slovnik::RozdeleneNazvy::hash(sought[i]), std::uint32_t(i));
-    std::vector<std::uint32_t> numbers;
-    for (const auto &missing : slovnik::SouboryVeSlozce(folder, bits).chybejici(names)) {
-        if (missing.nazev != sought[missing.cislo])
-            numbers.push_back(std::uint32_t(-1)); // the wrong bytes came back
-        numbers.push_back(missing.cislo);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
+    for (const std::string &name : sought)
+        names.pridej(name, slovnik::RozdeleneNazvy::hash(name));
+    std::vector<std::string> missing;
+    for (const std::string_view name : slovnik::SouboryVeSlozce(folder, bits).chybejici(names))
+        missing.emplace_back(name);
+    std::sort(missing.begin(), missing.end());
+    return missing;
 }
 
 } // namespace
@@ -408,7 +406,8 @@ private Q_SLOTS:
 
     // A folder's names are looked for in parts by their hashes: every name
     // is found in its part, however many parts, pieces and names there are,
-    // and every name the folder lacks is told, with its number and bytes.
+    // and every name the folder lacks is told, as its bytes, once for each
+    // time it is sought.
     void namesMissingFromAFolder_data()
     {
         QTest::addColumn<unsigned>("bits");
@@ -437,10 +436,10 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0600), 0);
 
         std::vector<std::string> sought;
-        std::vector<std::uint32_t> expected;
+        std::vector<std::string> expected;
         const auto seek = [&](const std::string &name, bool missing) {
             if (missing)
-                expected.push_back(std::uint32_t(sought.size()));
+                expected.push_back(name);
             sought.push_back(name);
         };
         for (std::size_t i = 0; i < present.size(); ++i) {
@@ -463,7 +462,8 @@ private Q_SLOTS:
         seek("fifo.png", true);
         seek("", true);
         seek(std::string(255, 'q'), true);
-        QCOMPARE(missingNumbers(dir.path(), bits, sought), expected);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(missingNames(dir.path(), bits, sought), expected);
     }
 
     // Names are compared whole: a listed name of the same hash and length
@@ -485,8 +485,8 @@ private Q_SLOTS:
         QCOMPARE(slovnik::RozdeleneNazvy::hash(listed), slovnik::RozdeleneNazvy::hash(other));
         QTemporaryDir dir;
         writeFile(dir.filePath(QString::fromStdString(listed)), QByteArray());
-        QCOMPARE(missingNumbers(dir.path(), bits, { other, listed, other }),
-            (std::vector<std::uint32_t> { 0, 2 }));
+        QCOMPARE(missingNames(dir.path(), bits, { other, listed, other }),
+            (std::vector<std::string> { other, other }));
     }
 
     // A dictionary long enough to be checked in several parts: the check

@@ -31,6 +31,7 @@ RozdeleneNazvy::RozdeleneNazvy(unsigned bity, std::size_t bajtu)
     : m_bity(bity)
     , m_casti(std::size_t(1) << bity)
 {
+    Q_ASSERT(bity <= nejvicbitu);
     // Every part takes a piece at least; room never written to costs no
     // memory.
     m_velikost = sizeof(Kus) + bajtu + bajtu / 8 + m_casti.size() * kus;
@@ -48,7 +49,7 @@ unsigned RozdeleneNazvy::bityprocasti(std::size_t nazvu)
     // A part of 8,192 names takes about 160 KiB of names and 128 KiB of
     // table, both sides: together they stay in a core's second-level cache.
     unsigned bity = 0;
-    while (bity < 12 && (nazvu >> bity) > 8192)
+    while (bity < nejvicbitu && (nazvu >> bity) > 8192)
         ++bity;
     return bity;
 }
@@ -121,8 +122,8 @@ std::vector<std::string_view> SouboryVeSlozce::chybejici(const RozdeleneNazvy &h
     // hash bits is read, straight from its place.
     constexpr unsigned bitymista = 40; // a block is far smaller than 2^40 bytes
     constexpr unsigned bityotisku = 11;
-    constexpr unsigned bitycasti = 64 - bitymista - bityotisku; // parts are at most 2^12
-    static_assert(bitycasti >= 13);
+    constexpr unsigned bitycasti = 64 - bitymista - bityotisku;
+    static_assert(bitycasti > RozdeleneNazvy::nejvicbitu); // a part's number and 1
     constexpr std::uint64_t mista = (std::uint64_t(1) << bitymista) - 1;
     constexpr std::uint64_t otisky = (std::uint64_t(1) << bityotisku) - 1;
     const auto castslotu = [](std::uint64_t slot) { return slot >> (64 - bitycasti); };

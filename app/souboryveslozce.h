@@ -32,8 +32,11 @@ class RozdeleneNazvy
 public:
     // The longest name a folder can hold on this system, in bytes.
     static constexpr std::size_t nejdelsi = 255;
+    // At most 2^nejvicbitu parts.
+    static constexpr unsigned nejvicbitu = 12;
 
-    // About `bajtu` bytes of names are expected; more take longer only.
+    // In 2^bity parts (bity at most nejvicbitu); about `bajtu` bytes of names
+    // are expected, more take longer only.
     RozdeleneNazvy(unsigned bity, std::size_t bajtu);
     ~RozdeleneNazvy();
     RozdeleneNazvy(const RozdeleneNazvy &) = delete;

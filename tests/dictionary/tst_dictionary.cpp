@@ -415,6 +415,7 @@ private Q_SLOTS:
         QTest::newRow("one part of many pieces") << 0u << 3000;
         QTest::newRow("many parts") << 6u << 3000;
         QTest::newRow("more parts than names") << 10u << 40;
+        QTest::newRow("the most parts") << slovnik::RozdeleneNazvy::nejvicbitu << 3000;
         QTest::newRow("empty folder") << 3u << 0;
     }
     void namesMissingFromAFolder()
@@ -464,6 +465,24 @@ private Q_SLOTS:
         seek(std::string(255, 'q'), true);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(missingNames(dir.path(), bits, sought), expected);
+    }
+
+    // The last of the most parts a folder's names take holds its names like
+    // any other.
+    void namesInTheLastPart()
+    {
+        constexpr unsigned bits = slovnik::RozdeleneNazvy::nejvicbitu;
+        std::vector<std::string> last;
+        for (std::size_t n = 0; last.size() < 4; ++n) {
+            std::string name = "p" + std::to_string(n) + ".png";
+            if (slovnik::RozdeleneNazvy::hash(name) >> (32 - bits) == (1u << bits) - 1)
+                last.push_back(name);
+        }
+        QTemporaryDir dir;
+        for (const std::string &name : { last[0], last[1], std::string("a.png") })
+            writeFile(dir.filePath(QString::fromStdString(name)), QByteArray());
+        QCOMPARE(missingNames(dir.path(), bits, { last[3], last[0], last[2], last[1], "a.png" }),
+            (std::vector<std::string> { last[2], last[3] }));
     }
 
     // Names are compared whole: a listed name of the same hash and length

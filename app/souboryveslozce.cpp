@@ -46,8 +46,8 @@ RozdeleneNazvy::~RozdeleneNazvy()
 
 unsigned RozdeleneNazvy::bityprocasti(std::size_t nazvu)
 {
-    // A part of 8,192 names takes about 160 KiB of names and 128 KiB of
-    // table, both sides: together they stay in a core's second-level cache.
+    // A part of 8,192 names takes about 150 KiB of names a side and 256 KiB
+    // of table: together they stay in a core's second-level cache.
     unsigned bity = 0;
     while (bity < nejvicbitu && (nazvu >> bity) > 8192)
         ++bity;

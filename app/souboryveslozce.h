@@ -82,6 +82,11 @@ public:
         p[4] = char(std::uint8_t(nazev.size()));
         kopiruj(p + zahlavi, nazev);
         cast.zapis += delka;
+        // The part's next names go on into the next line of memory, which
+        // is fetched now so that it is at hand when they come: written to
+        // for the first time, each line would otherwise hold up the names
+        // that fill it.
+        __builtin_prefetch(m_blok + cast.zapis + 64, 1);
         ++cast.pocet;
         ++m_pocet;
     }

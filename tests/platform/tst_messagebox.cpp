@@ -29,11 +29,10 @@ void whenBoxShows(std::function<void(QMessageBox *)> work)
 {
     QTimer::singleShot(0, [work] {
         QMessageBox *box = nullptr;
-        QTest::qWaitFor([&box] {
+        QVERIFY(QTest::qWaitFor([&box] {
             box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             return box && box->isVisible();
-        });
-        QVERIFY(box);
+        }));
         QVERIFY(QTest::qWaitForWindowActive(box));
         work(box);
     });

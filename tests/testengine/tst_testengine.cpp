@@ -71,11 +71,11 @@ struct Run : Trainer
 template <typename T> T *shownModal()
 {
     T *dialog = nullptr;
-    QTest::qWaitFor([&dialog] {
+    const bool shown = QTest::qWaitFor([&dialog] {
         dialog = qobject_cast<T *>(QApplication::activeModalWidget());
         return dialog && dialog->isVisible();
     });
-    return dialog && dialog->isVisible() ? dialog : nullptr;
+    return shown ? dialog : nullptr;
 }
 
 // A key event as the platform delivers it to the focused widget of the

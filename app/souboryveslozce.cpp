@@ -127,8 +127,8 @@ std::vector<std::string_view> SouboryVeSlozce::chybejici(const RozdeleneNazvy &h
     constexpr std::uint64_t mista = (std::uint64_t(1) << bitymista) - 1;
     constexpr std::uint64_t otisky = (std::uint64_t(1) << bityotisku) - 1;
     const auto castslotu = [](std::uint64_t slot) { return slot >> (64 - bitycasti); };
-    // Bits of the hash apart from the top ones, which choose a name's part,
-    // and most of the low ones, which choose its slot.
+    // Bits 13 to 23 of the hash: its records keep the low 24 bits, and most
+    // of the lowest choose a name's slot.
     const auto otisk = [](std::uint32_t hash) { return std::uint64_t(hash >> 13) & otisky; };
     std::size_t nejvic = 0;
     for (std::size_t c = 0; c < m_nazvy.pocetcasti(); ++c)

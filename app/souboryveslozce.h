@@ -78,8 +78,8 @@ public:
         if (cast.konec - cast.zapis < delka)
             novykus(cast);
         char *const p = m_blok + cast.zapis;
-        std::memcpy(p, &hash, 4);
-        p[4] = char(std::uint8_t(nazev.size()));
+        const std::uint32_t hlavicka = (hash & dolnibity) | std::uint32_t(nazev.size()) << 24;
+        std::memcpy(p, &hlavicka, 4);
         kopiruj(p + zahlavi, nazev);
         cast.zapis += delka;
         // The part's next names go on into the next line of memory, which
@@ -100,8 +100,9 @@ public:
     std::size_t pocetcasti() const { return m_casti.size(); }
     std::size_t pocetvcasti(std::size_t cast) const { return m_casti[cast].pocet; }
 
-    // Calls f(record) for every name of a part, a record being its hash
-    // (4 bytes), length (1) and bytes; see hashzaznamu etc.
+    // Calls f(record) for every name of a part, a record being a word of
+    // the low 24 bits of its hash (the top ones are its part's) below its
+    // length, then its bytes; see hashzaznamu etc.
     template <typename F> void projdi(std::size_t cast, F &&f) const
     {
         const Cast &c = m_casti[cast];
@@ -117,8 +118,15 @@ public:
         }
     }
 
-    static std::uint32_t hashzaznamu(const char *zaznam) { return nacti<std::uint32_t>(zaznam); }
-    static std::size_t delkazaznamu(const char *zaznam) { return std::uint8_t(zaznam[4]); }
+    // The low 24 bits of a record's hash.
+    static std::uint32_t hashzaznamu(const char *zaznam)
+    {
+        return nacti<std::uint32_t>(zaznam) & dolnibity;
+    }
+    static std::size_t delkazaznamu(const char *zaznam)
+    {
+        return nacti<std::uint32_t>(zaznam) >> 24;
+    }
     static std::string_view nazevzaznamu(const char *zaznam)
     {
         return std::string_view(zaznam + zahlavi, delkazaznamu(zaznam));
@@ -170,7 +178,8 @@ private:
         }
     }
 
-    static constexpr std::size_t zahlavi = 5;
+    static constexpr std::size_t zahlavi = 4;
+    static constexpr std::uint32_t dolnibity = 0xFFFFFF;
     // A piece starts with where the next one of its part starts (0: none)
     // and where its records end.
     struct Kus

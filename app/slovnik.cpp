@@ -16,8 +16,6 @@
 
 #include <cstring>
 
-#include <sys/mman.h>
-
 #if defined(__x86_64__)
 // GCC 12's 512-bit intrinsics start their results from an undefined value,
 // which its checks take for one used uninitialised.
@@ -37,13 +35,7 @@ QByteArray nactibajty(QFile &soubor)
     if (velikost < qint64(VelkaPamet<char>::velky))
         return soubor.readAll();
     QByteArray data(velikost, Qt::Uninitialized);
-    // The whole huge pages inside the block.
-    constexpr std::uintptr_t stranka = std::uintptr_t(2) << 20;
-    const auto zacatek = reinterpret_cast<std::uintptr_t>(data.data());
-    const std::uintptr_t od = (zacatek + stranka - 1) & ~(stranka - 1);
-    const std::uintptr_t po = (zacatek + std::uintptr_t(velikost)) & ~(stranka - 1);
-    if (po > od)
-        ::madvise(reinterpret_cast<void *>(od), po - od, MADV_HUGEPAGE);
+    radejivelkestranky(data.data(), std::size_t(velikost));
     qint64 precteno = 0;
     while (precteno < velikost) {
         const qint64 n = soubor.read(data.data() + precteno, velikost - precteno);

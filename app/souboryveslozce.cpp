@@ -130,21 +130,21 @@ std::vector<std::string_view> SouboryVeSlozce::chybejici(const RozdeleneNazvy &h
     // Bits 13 to 23 of the hash: its records keep the low 24 bits, and most
     // of the lowest choose a name's slot.
     const auto otisk = [](std::uint32_t hash) { return std::uint64_t(hash >> 13) & otisky; };
+    const auto mistpro = [](std::size_t nazvu) {
+        std::size_t mist = 16;
+        while (mist < 4 * nazvu)
+            mist *= 2;
+        return mist;
+    };
     std::size_t nejvic = 0;
     for (std::size_t c = 0; c < m_nazvy.pocetcasti(); ++c)
         nejvic = std::max(nejvic, m_nazvy.pocetvcasti(c));
-    std::size_t velikost = 16;
-    while (velikost < 4 * nejvic)
-        velikost *= 2;
-    std::vector<std::uint64_t> tabulka(velikost);
+    std::vector<std::uint64_t> tabulka(mistpro(nejvic));
     const char *const zacatek = m_nazvy.zacatek();
     for (std::size_t c = 0; c < hledane.pocetcasti(); ++c) {
         if (hledane.pocetvcasti(c) == 0)
             continue;
-        std::size_t mist = 16;
-        while (mist < 4 * m_nazvy.pocetvcasti(c))
-            mist *= 2;
-        const std::size_t maska = mist - 1;
+        const std::size_t maska = mistpro(m_nazvy.pocetvcasti(c)) - 1;
         const std::uint64_t cast = c + 1; // 0 marks a slot never filled
         // A listing holds every name once, so a name is placed without
         // comparing.

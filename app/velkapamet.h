@@ -25,6 +25,20 @@ namespace slovnik {
 // once, first thing in the program.
 void drzuvolnenoupamet();
 
+// The size of a huge page.
+constexpr std::size_t velkastranka = std::size_t(2) << 20;
+
+// Asks the system to give the whole huge pages inside the `bajtu` bytes at
+// `p` as huge pages when they are first touched.
+inline void radejivelkestranky(void *p, std::size_t bajtu)
+{
+    const auto zacatek = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t od = (zacatek + velkastranka - 1) & ~(velkastranka - 1);
+    const std::uintptr_t po = (zacatek + bajtu) & ~(velkastranka - 1);
+    if (po > od)
+        ::madvise(reinterpret_cast<void *>(od), po - od, MADV_HUGEPAGE);
+}
+
 template <typename T> struct VelkaPamet
 {
     using value_type = T;
@@ -40,17 +54,18 @@ template <typename T> struct VelkaPamet
         // Mapped with room to start at a huge page's edge; the room not
         // needed is given back.
         const std::size_t delka = zaokrouhli(bajtu);
-        void *const mapa = ::mmap(nullptr, delka + stranka, PROT_READ | PROT_WRITE,
+        void *const mapa = ::mmap(nullptr, delka + velkastranka, PROT_READ | PROT_WRITE,
             MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapa == MAP_FAILED)
             throw std::bad_alloc();
         const auto zacatek = reinterpret_cast<std::uintptr_t>(mapa);
-        const std::uintptr_t blok = (zacatek + stranka - 1) & ~std::uintptr_t(stranka - 1);
+        const std::uintptr_t blok
+            = (zacatek + velkastranka - 1) & ~std::uintptr_t(velkastranka - 1);
         if (blok > zacatek)
             ::munmap(mapa, blok - zacatek);
-        if (const std::size_t zbytek = stranka - (blok - zacatek))
+        if (const std::size_t zbytek = velkastranka - (blok - zacatek))
             ::munmap(reinterpret_cast<void *>(blok + delka), zbytek);
-        ::madvise(reinterpret_cast<void *>(blok), delka, MADV_HUGEPAGE);
+        radejivelkestranky(reinterpret_cast<void *>(blok), delka);
         return reinterpret_cast<T *>(blok);
     }
 
@@ -70,8 +85,10 @@ template <typename T> struct VelkaPamet
     static constexpr std::size_t velky = std::size_t(8) << 20;
 
 private:
-    static constexpr std::size_t stranka = std::size_t(2) << 20; // a huge page
-    static std::size_t zaokrouhli(std::size_t bajtu) { return (bajtu + stranka - 1) & ~(stranka - 1); }
+    static std::size_t zaokrouhli(std::size_t bajtu)
+    {
+        return (bajtu + velkastranka - 1) & ~(velkastranka - 1);
+    }
 };
 
 } // namespace slovnik

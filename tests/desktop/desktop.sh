@@ -49,6 +49,8 @@ fail_shot() {
   echo "FAIL: $*"
   # What the desktop looked like, for a failure seen only on another machine.
   echo "window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
+  echo "openbox on this display: $(own_wm_alive && echo running || echo none)"
+  [ -s "$wm_log" ] && echo "window manager started here: $(cat "$wm_log")"
   echo "active window: $(xdotool getactivewindow 2>&1)"
   local id
   for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
@@ -58,15 +60,44 @@ fail_shot() {
   exit 1
 }
 
+# Whether a window manager has taken the screen.
+wm_running() {
+  case "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" in
+    *"window id"*) return 0;;
+  esac
+  return 1
+}
+
 # Waits up to 60 s for the window manager to take the screen. On a fresh
 # machine its first start can take seconds (font caches are built), and a
 # window mapped before it runs is managed later but never activated.
+# The desktop tool starts it once, after waiting a few seconds for the X
+# server; on a loaded machine the server can come up later than that, and the
+# window manager has then given up before the screen was there. So when none
+# has come after 5 s and none runs on this display, one is started here (its
+# messages go to $wm_log, shown when the check fails) and ends with the
+# caller's shell.
+wm_log=${TMPDIR:-/tmp}/mopik-desktop-wm.$$.log
 wait_wm() {
-  for _ in $(seq 600); do
-    case "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true)" in
-      *"window id"*) return 0;;
-    esac
+  local tick
+  for tick in $(seq 600); do
+    wm_running && return 0
+    if [ "$tick" = 50 ] && ! own_wm_alive; then
+      echo "no window manager after 5 s: starting one" >&2
+      openbox --sm-disable >"$wm_log" 2>&1 &
+      own_wm=$!
+      trap 'kill "$own_wm" 2>/dev/null; rm -f "$wm_log"' EXIT
+    fi
     sleep 0.1
+  done
+  return 1
+}
+
+# Whether an openbox process runs for this shell's display.
+own_wm_alive() {
+  local pid
+  for pid in $(pgrep -x openbox || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && return 0
   done
   return 1
 }

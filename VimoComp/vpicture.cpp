@@ -102,8 +102,9 @@ void TPicture::LoadFromFile(const QString &fileName, const QByteArray &format)
         throw EInvalidGraphic(
             FormatKitStr(vstring::sPictureMetafileNotShown, QFileInfo(fileName).fileName()));
 
+    // Read whole in one go: no buffer of the file's own in between.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw EInvalidGraphic(FormatKitStr(vstring::sCannotOpenFile, fileName) + QLatin1Char(' ')
             + file.errorString());
     const QByteArray bytes = file.readAll();
@@ -153,7 +154,10 @@ QImage ReadPicture(
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    // Data of a common kind name it in their first bytes: the reader is
+    // made for that kind straight away, instead of asking every image
+    // plugin in turn whether it can read them.
+    QImageReader reader(&buffer, format.isEmpty() ? PictureFormatBySignature(data) : format);
     reader.setAutoDetectImageFormat(format.isEmpty());
     const QByteArray kind = reader.format().toLower();
     if (readFormat)

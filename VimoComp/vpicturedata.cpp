@@ -233,6 +233,19 @@ TPictureDataEnd PictureDataEnd(const QByteArray &data, const QByteArray &format)
     return TPictureDataEnd::Unknown;
 }
 
+QByteArray PictureFormatBySignature(const QByteArray &data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (data.startsWith("\xFF\xD8\xFF"))
+        return QByteArrayLiteral("jpeg");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (data.startsWith("BM"))
+        return QByteArrayLiteral("bmp");
+    return QByteArray();
+}
+
 std::optional<QSize> ClaimedPictureSize(const QByteArray &data, const QByteArray &format)
 {
     const QByteArray f = format.toLower();

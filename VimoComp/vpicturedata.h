@@ -22,6 +22,11 @@ enum class TPictureDataEnd {
 // Unknown) reach.
 TPictureDataEnd PictureDataEnd(const QByteArray &data, const QByteArray &format);
 
+// The format whose signature the data start with, for the kinds most pictures
+// are ("png", "jpeg", "gif", "bmp"), as Qt's readers recognise them; empty
+// for any other data, whose format is then left to the readers to find.
+QByteArray PictureFormatBySignature(const QByteArray &data);
+
 // The size of the picture a decoder makes from the data, read from their
 // header, when Qt's reader does not tell it reliably: a BMP's width and
 // height, a GIF's logical screen (Qt's reader tells the first frame's size,

@@ -1,10 +1,13 @@
-// How far encoded picture data reach, and the size their header claims:
-// whole files as Qt and other writers make them, and the same files cut.
+// How far encoded picture data reach, the size their header claims and the
+// format their signature names: whole files as Qt and other writers make
+// them, and the same files cut.
 
 #include "vpicturedata.h"
 
 #include "testpicturedata.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtTest>
 
 using namespace testpic;
@@ -124,6 +127,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, format);
         QFETCH(QSize, size);
         QCOMPARE(ClaimedPictureSize(data, format).value_or(QSize()), size);
+    }
+
+    // The signature's format is the one Qt's readers find by trying each
+    // in turn; data without a known signature are left to them.
+    void formatBySignature_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("format");
+        const QImage picture = gradient(7, 5);
+        const QByteArray png = encodedBy(picture, "png");
+        QTest::newRow("png") << png << QByteArray("png");
+        QTest::newRow("jpeg") << encodedBy(picture, "jpeg") << QByteArray("jpeg");
+        QTest::newRow("progressive jpeg") << encodedBy(picture, "jpeg", true) << QByteArray("jpeg");
+        QTest::newRow("gif") << greyGif(picture) << QByteArray("gif");
+        QTest::newRow("gif87a") << QByteArray("GIF87a").append(greyGif(picture).mid(6))
+                                << QByteArray("gif");
+        QTest::newRow("bmp") << encodedBy(picture, "bmp") << QByteArray("bmp");
+        QTest::newRow("ppm") << encodedBy(picture, "ppm") << QByteArray();
+        QTest::newRow("png signature cut") << png.left(7) << QByteArray();
+        QTest::newRow("png signature with a wrong byte")
+            << QByteArray(png).replace(6, 1, "\x1b") << QByteArray();
+        QTest::newRow("jpeg start of image alone") << QByteArray("\xFF\xD8") << QByteArray();
+        QTest::newRow("gif of no version") << QByteArray("GIF88a").append(greyGif(picture).mid(6))
+                                           << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void formatBySignature()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, format);
+        QCOMPARE(PictureFormatBySignature(data), format);
+        if (!format.isEmpty()) {
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::ReadOnly);
+            QCOMPARE(QImageReader(&buffer).format(), format);
+        }
     }
 };
 

@@ -1,16 +1,20 @@
-// The bound of the kit's picture loads: camera photos well above Qt's own
-// default limit load, pictures beyond the bound are refused as too large
-// before their pixels are decoded, and the picture shown before stays.
+// The kit's picture loads: a picture is read by its content, camera photos
+// well above Qt's own default limit load, pictures beyond the bound are
+// refused as too large before their pixels are decoded, and the picture shown
+// before stays.
 
 #include "vpicture.h"
 
 #include "testpicturedata.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 #include <QtTest>
 
 #include <zlib.h>
+
+Q_DECLARE_METATYPE(TGraphicKind)
 
 namespace {
 
@@ -215,6 +219,39 @@ private Q_SLOTS:
         TPicture picture;
         picture.LoadFromFile(path);
         QCOMPARE(picture.Graphic().size(), size);
+    }
+
+    // A picture is read as its content says, whatever its name says, and
+    // gives the pixels Qt's readers give when they find the format alone.
+    void picturesAreReadAsTheirContentSays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<TGraphicKind>("kind");
+        const QImage picture = testpic::gradient(64, 48);
+        QTest::newRow("png named jpg") << "a.jpg" << testpic::encodedBy(picture, "png")
+                                       << TGraphicKind::Png;
+        QTest::newRow("jpeg named png") << "b.png" << testpic::encodedBy(picture, "jpeg")
+                                        << TGraphicKind::Jpeg;
+        QTest::newRow("gif named bmp") << "c.bmp" << testpic::greyGif(picture) << TGraphicKind::Gif;
+        QTest::newRow("bmp named gif") << "d.gif" << testpic::encodedBy(picture, "bmp")
+                                       << TGraphicKind::Bitmap;
+        QTest::newRow("ppm named png") << "e.png" << testpic::encodedBy(picture, "ppm")
+                                       << TGraphicKind::Other;
+    }
+    void picturesAreReadAsTheirContentSays()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(TGraphicKind, kind);
+        const QString path = m_dir.filePath(name);
+        write(path, content);
+        TPicture picture;
+        picture.LoadFromFile(path);
+        QCOMPARE(picture.Kind(), kind);
+        QBuffer buffer(&content);
+        buffer.open(QIODevice::ReadOnly);
+        QCOMPARE(picture.Graphic(), QImageReader(&buffer).read());
     }
 
     void damagedPictureIsNotCalledTooLarge()

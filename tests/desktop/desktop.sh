@@ -73,20 +73,22 @@ wm_running() {
 # window mapped before it runs is managed later but never activated.
 # The desktop tool starts it once, after waiting a few seconds for the X
 # server; on a loaded machine the server can come up later than that, and the
-# window manager has then given up before the screen was there. So when none
-# has come after 5 s and none runs on this display, one is started here (its
-# messages go to $wm_log, shown when the check fails) and ends with the
-# caller's shell.
+# window manager has then given up before the screen was there. So from 5 s
+# on, whenever the server answers and no window manager runs on this display,
+# one is started here, once a second at most (its messages go to $wm_log,
+# shown when the check fails); it ends with the caller's shell.
 wm_log=${TMPDIR:-/tmp}/mopik-desktop-wm.$$.log
+own_wm=
 wait_wm() {
   local tick
   for tick in $(seq 600); do
     wm_running && return 0
-    if [ "$tick" = 50 ] && ! own_wm_alive; then
-      echo "no window manager after 5 s: starting one" >&2
-      openbox --sm-disable >"$wm_log" 2>&1 &
+    if [ "$tick" -ge 50 ] && [ $((tick % 10)) = 0 ] && xprop -root >/dev/null 2>&1 \
+       && ! own_wm_alive; then
+      echo "no window manager after $((tick / 10)) s: starting one" >&2
+      [ -n "$own_wm" ] || trap 'kill "$own_wm" 2>/dev/null; rm -f "$wm_log"' EXIT
+      openbox --sm-disable >>"$wm_log" 2>&1 &
       own_wm=$!
-      trap 'kill "$own_wm" 2>/dev/null; rm -f "$wm_log"' EXIT
     fi
     sleep 0.1
   done

@@ -30,6 +30,14 @@
 
 namespace {
 
+// Large blocks are given back to the system as they are freed, as in the
+// program (whose main sets this first, as Trainer::start does): set before
+// anything is measured, so that every measure, the baselines too, reads a
+// large file into fresh memory, whichever runs first. Left to the allocator's
+// own rule, a read run before the first start kept its freed block and read
+// the next time into memory already mapped.
+const bool allocatorAsInTheProgram = (slovnik::drzuvolnenoupamet(), true);
+
 // `lines` pairs, each naming the picture "obr<n>.png" when `pictures` is set.
 QByteArray bigDictionary(int lines, bool pictures)
 {

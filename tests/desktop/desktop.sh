@@ -68,7 +68,7 @@ wm_running() {
   return 1
 }
 
-# Waits up to 60 s for the window manager to take the screen. On a fresh
+# Waits up to 2 minutes for the window manager to take the screen. On a fresh
 # machine its first start can take seconds (font caches are built), and a
 # window mapped before it runs is managed later but never activated.
 # The desktop tool starts it once, after waiting a few seconds for the X
@@ -81,7 +81,7 @@ wm_log=${TMPDIR:-/tmp}/mopik-desktop-wm.$$.log
 own_wm=
 wait_wm() {
   local tick
-  for tick in $(seq 600); do
+  for tick in $(seq 1200); do
     wm_running && return 0
     if [ "$tick" -ge 50 ] && [ $((tick % 10)) = 0 ] && xprop -root >/dev/null 2>&1 \
        && ! own_wm_alive; then

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the encoded data of a picture claim before any pixel is decoded: the
-// size of the picture they make, and whether the data run to their end.
+// What the encoded data of a picture claim before any pixel is decoded: their
+// format, the size of the picture they make, and whether the data run to
+// their end.
 // Qt's readers fill in what a cut BMP, JPEG or GIF lacks and report success;
 // these walks over the data's own structure tell such a file from a whole
 // one. They read lengths and markers only and take no longer than reading

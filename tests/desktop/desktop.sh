@@ -95,11 +95,13 @@ wait_wm() {
   return 1
 }
 
-# Whether an openbox process runs for this shell's display.
+# Whether an openbox process runs for this shell's display (read from /proc:
+# a machine without procps has no pgrep).
 own_wm_alive() {
-  local pid
-  for pid in $(pgrep -x openbox || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && return 0
+  local process
+  for process in /proc/[0-9]*; do
+    [ "$(cat "$process/comm" 2>/dev/null)" = openbox ] || continue
+    tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && return 0
   done
   return 1
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "benchratios.h"
+#include "rawread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,15 +28,6 @@ QString bigDictionary(QTemporaryDir &dir, int lines)
         data += "slovo" + QByteArray::number(i) + "=překlad" + QByteArray::number(i) + "=obr" + QByteArray::number(i) + ".png\r\n";
     file.write(data);
     return path;
-}
-
-// The file's bytes, read as the trainer reads a dictionary (a large one into
-// huge pages, see nactibajty), and nothing more.
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return slovnik::nactibajty(file);
 }
 
 void BM_ReadRaw(benchmark::State &state)

@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include "qtbenchmain.h"
+#include "rawread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,15 +108,6 @@ struct FaultCounter
     benchmark::State &state;
     long start;
 };
-
-// The file's bytes, read as the trainer reads a dictionary (a large one into
-// huge pages, see nactibajty), and nothing more.
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return slovnik::nactibajty(file);
-}
 
 // The raw read: the file's bytes into memory, nothing decoded.
 void readRaw(benchmark::State &state, const QString &path)

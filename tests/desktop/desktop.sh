@@ -49,7 +49,7 @@ fail_shot() {
   echo "FAIL: $*"
   # What the desktop looked like, for a failure seen only on another machine.
   echo "window manager: $(xprop -root _NET_SUPPORTING_WM_CHECK 2>&1)"
-  echo "openbox on this display: $(own_wm_alive && echo running || echo none)"
+  echo "openbox on this display: $(openbox_alive && echo running || echo none)"
   [ -s "$wm_log" ] && echo "window manager started here: $(cat "$wm_log")"
   echo "active window: $(xdotool getactivewindow 2>&1)"
   local id
@@ -84,7 +84,7 @@ wait_wm() {
   for tick in $(seq 1200); do
     wm_running && return 0
     if [ "$tick" -ge 50 ] && [ $((tick % 10)) = 0 ] && xprop -root >/dev/null 2>&1 \
-       && ! own_wm_alive; then
+       && ! openbox_alive; then
       echo "no window manager after $((tick / 10)) s: starting one" >&2
       [ -n "$own_wm" ] || trap 'kill "$own_wm" 2>/dev/null; rm -f "$wm_log"' EXIT
       openbox --sm-disable >>"$wm_log" 2>&1 &
@@ -97,7 +97,7 @@ wait_wm() {
 
 # Whether an openbox process runs for this shell's display (read from /proc:
 # a machine without procps has no pgrep).
-own_wm_alive() {
+openbox_alive() {
   local process
   for process in /proc/[0-9]*; do
     [ "$(cat "$process/comm" 2>/dev/null)" = openbox ] || continue

@@ -76,7 +76,8 @@ wm_running() {
 # window manager has then given up before the screen was there. So from 5 s
 # on, whenever the server answers and no window manager runs on this display,
 # one is started here, once a second at most (its messages go to $wm_log,
-# shown when the check fails); it ends with the caller's shell.
+# shown when the check fails); it ends with the caller's shell, through an
+# EXIT trap set here: the steps scripts that call this set none of their own.
 wm_log=${TMPDIR:-/tmp}/mopik-desktop-wm.$$.log
 own_wm=
 wait_wm() {

@@ -162,11 +162,13 @@ BENCHMARK(BM_ZoomPaintPan100)->Unit(benchmark::kMillisecond);
 
 void BM_DrawImagePan100(benchmark::State &state)
 {
+    // The picture is loaded before the measuring: the first call loads it.
+    const QImage &picture = original();
     QImage surface(viewSize, QImage::Format_RGB32);
     int frame = 0;
     for (auto _ : state) {
         QPainter p(&surface);
-        p.drawImage(QPoint(0, 0), original(), QRect(panStep(frame++), viewSize));
+        p.drawImage(QPoint(0, 0), picture, QRect(panStep(frame++), viewSize));
         p.end();
         benchmark::DoNotOptimize(surface.constBits());
     }

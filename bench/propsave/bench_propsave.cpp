@@ -1,17 +1,31 @@
 // Saving and reading back a form of 200 line edits through the form saver
 // (bounds and text of every edit, the form's own bounds; plain and
 // compressed file), against writing and reading the same keys straight
-// through QSettings' INI format in the same run.
+// through QSettings' INI format in the same run, with zlib over the same
+// bytes for the compressed file.
 
 #include "PropSaveMain.h"
 #include "qtbenchmain.h"
+#include "velkapamet.h"
 #include "vform.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
+#include <array>
+
 namespace {
+
+// The heap behaves as in the program, whose main sets this first: freed
+// memory stays at the top of the heap for what follows. Left to glibc's own
+// rule, the top is handed back to the system whenever a large block there is
+// freed and faulted in again by the next, so that each side's time depended
+// on what had run before it (ratios from 1.0x to 1.3x from run to run).
+const bool allocatorAsInTheProgram = (slovnik::drzuvolnenoupamet(), true);
 
 constexpr int controlCount = 200;
 
@@ -42,6 +56,13 @@ QTemporaryDir &folder()
     static QTemporaryDir dir;
     return dir;
 }
+
+std::array<int, 4> edges(const QRect &r)
+{
+    return { r.left(), r.left() + r.width(), r.top(), r.top() + r.height() };
+}
+
+const char *const edgeNames[] = { "Left", "Right", "Top", "Bottom" };
 
 void PropSaveMain(benchmark::State &state, bool compress)
 {
@@ -77,51 +98,92 @@ void PropSaveMainCompressed(benchmark::State &state)
     PropSaveMain(state, true);
 }
 
-// The same keys written and read without the savers.
+// The same keys written and read straight through QSettings' INI format.
+void writeWithQSettings(const Form &form, const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.clear();
+    const auto formEdges = edges(form.form.frameGeometry());
+    settings.setValue("Main_XY/WinMinMax", 0);
+    for (int k = 0; k < 4; ++k)
+        settings.setValue(QStringLiteral("Main_XY/") + edgeNames[k], formEdges[k]);
+    for (QLineEdit *edit : form.edits) {
+        const QString key = "Main." + edit->objectName();
+        const auto e = edges(edit->geometry());
+        for (int k = 0; k < 4; ++k)
+            settings.setValue(key + "_XY/" + edgeNames[k], e[k]);
+        settings.setValue(key + "/Text", edit->text());
+    }
+    settings.sync();
+}
+
+void readWithQSettings(Form &form, const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    for (QLineEdit *edit : form.edits) {
+        const QString key = "Main." + edit->objectName();
+        std::array<int, 4> e {};
+        for (int k = 0; k < 4; ++k)
+            e[k] = settings.value(key + "_XY/" + edgeNames[k]).toInt();
+        edit->setGeometry(e[0], e[2], e[1] - e[0], e[3] - e[2]);
+        edit->setText(settings.value(key + "/Text").toString());
+    }
+}
+
 void QSettingsBaseline(benchmark::State &state)
 {
     Form form;
     const QString path = folder().filePath("qsettings.ini");
-    const auto edges = [](const QRect &r) {
-        return std::array<int, 4> { r.left(), r.left() + r.width(), r.top(), r.top() + r.height() };
-    };
-    static const char *const names[] = { "Left", "Right", "Top", "Bottom" };
     for (auto _ : state) {
-        {
-            QSettings settings(path, QSettings::IniFormat);
-            settings.clear();
-            const auto formEdges = edges(form.form.frameGeometry());
-            settings.setValue("Main_XY/WinMinMax", 0);
-            for (int k = 0; k < 4; ++k)
-                settings.setValue(QStringLiteral("Main_XY/") + names[k], formEdges[k]);
-            for (QLineEdit *edit : form.edits) {
-                const QString key = "Main." + edit->objectName();
-                const auto e = edges(edit->geometry());
-                for (int k = 0; k < 4; ++k)
-                    settings.setValue(key + "_XY/" + names[k], e[k]);
-                settings.setValue(key + "/Text", edit->text());
-            }
-            settings.sync();
+        writeWithQSettings(form, path);
+        readWithQSettings(form, path);
+    }
+}
+
+// The same, with the bytes QSettings writes also deflated into one zlib
+// stream at the default level, as the compressed form is kept, and inflated
+// again before they are read: QSettings plus the least a compressed file
+// adds. The bytes are the same at every round; they are taken once, before
+// the measuring, so that no extra read of the file is counted.
+void QSettingsCompressedBaseline(benchmark::State &state)
+{
+    Form form;
+    const QString path = folder().filePath("qsettings-z.ini");
+    writeWithQSettings(form, path);
+    QFile written(path);
+    if (!written.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("read failed");
+        return;
+    }
+    const QByteArray text = written.readAll();
+    QByteArray packed(qsizetype(compressBound(uLong(text.size()))), Qt::Uninitialized);
+    QByteArray unpacked(text.size(), Qt::Uninitialized);
+    for (auto _ : state) {
+        writeWithQSettings(form, path);
+        uLongf packedSize = uLongf(packed.size());
+        compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
+            reinterpret_cast<const Bytef *>(text.constData()), uLong(text.size()),
+            Z_DEFAULT_COMPRESSION);
+        uLongf unpackedSize = uLongf(unpacked.size());
+        if (uncompress(reinterpret_cast<Bytef *>(unpacked.data()), &unpackedSize,
+                reinterpret_cast<const Bytef *>(packed.constData()), packedSize)
+            != Z_OK) {
+            state.SkipWithError("inflate failed");
+            return;
         }
-        QSettings settings(path, QSettings::IniFormat);
-        for (QLineEdit *edit : form.edits) {
-            const QString key = "Main." + edit->objectName();
-            std::array<int, 4> e {};
-            for (int k = 0; k < 4; ++k)
-                e[k] = settings.value(key + "_XY/" + names[k]).toInt();
-            edit->setGeometry(e[0], e[2], e[1] - e[0], e[3] - e[2]);
-            edit->setText(settings.value(key + "/Text").toString());
-        }
+        benchmark::DoNotOptimize(unpacked.data());
+        readWithQSettings(form, path);
     }
 }
 
 MOPIK_BENCH_RATIO(PropSaveMainPlain, QSettingsBaseline, Cpu);
-MOPIK_BENCH_RATIO(PropSaveMainCompressed, QSettingsBaseline, Cpu);
+MOPIK_BENCH_RATIO(PropSaveMainCompressed, QSettingsCompressedBaseline, Cpu);
 
 } // namespace
 
 BENCHMARK(QSettingsBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(PropSaveMainPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(PropSaveMainCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(QSettingsCompressedBaseline)->Unit(benchmark::kMillisecond);
 
 MOPIK_QT_BENCHMARK_MAIN()

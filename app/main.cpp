@@ -16,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     slovnik::drzuvolnenoupamet();
+    slovnik::pripravhaldu(std::size_t(2) << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mopik"));
     QApplication::setQuitOnLastWindowClosed(false);

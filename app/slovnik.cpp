@@ -54,9 +54,10 @@ namespace {
 QByteArray precti(const QString &cesta)
 {
     // Only a regular file is read: a FIFO or a device in a dictionary's place
-    // would block the window, or never end.
+    // would block the window, or never end. (Asked in this order, one look
+    // at the file answers both.)
     const QFileInfo info(cesta);
-    if (info.exists() && !info.isFile())
+    if (!info.isFile() && info.exists())
         throw Chyba(QCoreApplication::translate("slovnik", "Cannot open file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(cesta),
                             QCoreApplication::translate("slovnik", "It is not a regular file.")));
@@ -313,14 +314,20 @@ Znaky znaky(const char *p)
     unsigned prenos = unsigned(stav.prenos);
     __m512i spatne = nula;
     for (; i + 512 <= n; i += 512) {
-        __m512i R = nula, C = nula, L = nula;
+        // The marks of each block go to its lane in one step per vector at
+        // the end: merged in lane by lane, each vector waited on its last
+        // lane's move from the mask register.
+        qint64 r[8], c[8], l[8];
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
             const __m512i v = _mm512_loadu_si512(bytes + i + 64 * j);
-            const auto lane = __mmask8(1u << j);
-            R = _mm512_mask_set1_epi64(R, lane, qint64(_mm512_cmpeq_epi8_mask(v, rovnase)));
-            C = _mm512_mask_set1_epi64(C, lane, qint64(_mm512_cmpeq_epi8_mask(v, cr)));
-            L = _mm512_mask_set1_epi64(L, lane, qint64(_mm512_cmpeq_epi8_mask(v, lf)));
+            r[j] = qint64(_mm512_cmpeq_epi8_mask(v, rovnase));
+            c[j] = qint64(_mm512_cmpeq_epi8_mask(v, cr));
+            l[j] = qint64(_mm512_cmpeq_epi8_mask(v, lf));
         }
+        const __m512i R = _mm512_set_epi64(r[7], r[6], r[5], r[4], r[3], r[2], r[1], r[0]);
+        const __m512i C = _mm512_set_epi64(c[7], c[6], c[5], c[4], c[3], c[2], c[1], c[0]);
+        const __m512i L = _mm512_set_epi64(l[7], l[6], l[5], l[4], l[3], l[2], l[1], l[0]);
         const __m512i konce = _mm512_or_si512(C, L);
         // Each lane's block before: the lane below, or the group before.
         const __m512i koncepred = _mm512_alignr_epi64(konce, predkonce, 7);

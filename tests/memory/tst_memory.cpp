@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace {
@@ -40,6 +41,9 @@ private Q_SLOTS:
     // not beyond it.
     void heapTakenAtOnce()
     {
+        // Pages counted one by one, also where huge pages are the system's
+        // default.
+        QCOMPARE(::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
         slovnik::drzuvolnenoupamet();
         slovnik::pripravhaldu(std::size_t(2) << 20);
         std::vector<std::unique_ptr<char[]>> blocks;

@@ -313,91 +313,101 @@ Znaky znaky(const char *p)
     __m512i predcr = _mm512_set1_epi64(qint64(stav.cr << 63));
     unsigned prenos = unsigned(stav.prenos);
     __m512i spatne = nula;
-    for (; i + 512 <= n; i += 512) {
-        // The marks of each block go to its lane in one step per vector at
-        // the end: merged in lane by lane, each vector waited on its last
-        // lane's move from the mask register.
-        qint64 r[8], c[8], l[8];
+    // The marks of the blocks go to their lanes through memory: those of up
+    // to 16 groups are stored first, and read as vectors once the stores
+    // have long been written (a load that met them still on their way would
+    // wait for them). Moved one by one into the vectors, they cost more
+    // than all the rest of the work.
+    constexpr int skupin = 16;
+    alignas(64) __mmask64 masky[skupin][3][8];
+    while (i + 512 <= n) {
+        const int pocet = int(std::min<qsizetype>(skupin, (n - i) / 512));
+        for (int g = 0; g < pocet; ++g) {
 #pragma GCC unroll 8
-        for (int j = 0; j < 8; ++j) {
-            const __m512i v = _mm512_loadu_si512(bytes + i + 64 * j);
-            r[j] = qint64(_mm512_cmpeq_epi8_mask(v, rovnase));
-            c[j] = qint64(_mm512_cmpeq_epi8_mask(v, cr));
-            l[j] = qint64(_mm512_cmpeq_epi8_mask(v, lf));
-        }
-        const __m512i R = _mm512_set_epi64(r[7], r[6], r[5], r[4], r[3], r[2], r[1], r[0]);
-        const __m512i C = _mm512_set_epi64(c[7], c[6], c[5], c[4], c[3], c[2], c[1], c[0]);
-        const __m512i L = _mm512_set_epi64(l[7], l[6], l[5], l[4], l[3], l[2], l[1], l[0]);
-        const __m512i konce = _mm512_or_si512(C, L);
-        // Each lane's block before: the lane below, or the group before.
-        const __m512i koncepred = _mm512_alignr_epi64(konce, predkonce, 7);
-        const __m512i crpred = _mm512_alignr_epi64(C, predcr, 7);
-        const __m512i lfpocr = _mm512_and_si512(
-            L, _mm512_or_si512(_mm512_slli_epi64(C, 1), _mm512_srli_epi64(crpred, 63)));
-        const __m512i konceradku = _mm512_andnot_si512(lfpocr, konce);
-        const __m512i zacatky = _mm512_andnot_si512(
-            lfpocr, _mm512_or_si512(_mm512_slli_epi64(konce, 1), _mm512_srli_epi64(koncepred, 63)));
-        // The lines before each block: the sums of the lanes below.
-        const __m512i pocty = _mm512_popcnt_epi64(zacatky);
-        __m512i soucty = pocty;
-        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 7));
-        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 6));
-        soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 4));
-        const __m512i pred = _mm512_add_epi64(
-            _mm512_sub_epi64(soucty, pocty), _mm512_set1_epi64(qint64(stav.radku)));
-        const qint64 vsech = _mm_extract_epi64(_mm512_extracti32x4_epi32(soucty, 3), 1);
-        if (index) {
-            const auto b = std::size_t((i - od) / 64);
-            if (stav.radku + vsech >= stav.dalsikrok) [[unlikely]] {
-                alignas(64) qint64 predy[8];
-                _mm512_store_si512(predy, pred);
-                for (int j = 0; j < 8; ++j)
-                    if (predy[j] >= stav.dalsikrok) {
-                        index->kroky.push_back(b + std::size_t(j));
-                        stav.dalsikrok += qsizetype(1) << 32;
-                    }
+            for (int j = 0; j < 8; ++j) {
+                const __m512i v = _mm512_loadu_si512(bytes + i + 512 * g + 64 * j);
+                _store_mask64(&masky[g][0][j], _mm512_cmpeq_epi8_mask(v, rovnase));
+                _store_mask64(&masky[g][1][j], _mm512_cmpeq_epi8_mask(v, cr));
+                _store_mask64(&masky[g][2][j], _mm512_cmpeq_epi8_mask(v, lf));
             }
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i *>(index->predbloky + b), _mm512_cvtepi64_epi32(pred));
         }
-        stav.radku += vsech;
-        // The "=" signs carry as in blok, and across the lanes as in a sum
-        // of many words: a lane passes a carry on when it makes one, or when
-        // it is all ones and one comes in.
-        const __m512i nekonce = _mm512_ternarylogic_epi64(konceradku, konceradku, konceradku, 0x55);
-        const __m512i soucet = _mm512_add_epi64(nekonce, R);
-        const unsigned vznika = _mm512_cmplt_epu64_mask(soucet, nekonce);
-        const unsigned prenasi = _mm512_cmpeq_epi64_mask(soucet, _mm512_set1_epi64(-1));
-        const unsigned prichazi = (((vznika << 1) | prenos) + prenasi) ^ prenasi;
-        prenos = (prichazi >> 8) & 1;
-        const __m512i oznaceno = _mm512_mask_add_epi64(soucet, __mmask8(prichazi), soucet, jedna);
-        __m512i spatnebloky = _mm512_andnot_si512(oznaceno, konceradku);
-        // Short lines as in blok.
-        __m512i blizko = _mm512_slli_epi64(konce, 1);
-        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 1));
-        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 2));
-        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 4));
-        blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(konce, 9));
-        const __m512i odstup
-            = _mm512_min_epu64(_mm512_lzcnt_epi64(_mm512_or_si512(koncepred, jedna)), devet);
-        blizko = _mm512_or_si512(blizko,
-            _mm512_sub_epi64(_mm512_sllv_epi64(jedna, _mm512_sub_epi64(devet, odstup)), jedna));
-        const __m512i kratke
-            = _mm512_andnot_si512(spatnebloky, _mm512_and_si512(konceradku, blizko));
-        if (const unsigned s = _mm512_test_epi64_mask(kratke, kratke)) [[unlikely]] {
-            alignas(64) std::uint64_t k[8], t[8], tp[8], sp[8];
-            _mm512_store_si512(k, kratke);
-            _mm512_store_si512(t, konce);
-            _mm512_store_si512(tp, koncepred);
-            _mm512_store_si512(sp, spatnebloky);
-            for (int j = 0; j < 8; ++j)
-                if (s & (1u << j))
-                    sp[j] |= kratkeradky(bytes, i + 64 * j, k[j], t[j], tp[j]);
-            spatnebloky = _mm512_load_si512(sp);
+        for (int g = 0; g < pocet; ++g, i += 512) {
+            const __m512i R = _mm512_load_si512(masky[g][0]);
+            const __m512i C = _mm512_load_si512(masky[g][1]);
+            const __m512i L = _mm512_load_si512(masky[g][2]);
+            const __m512i konce = _mm512_or_si512(C, L);
+            // Each lane's block before: the lane below, or the group before.
+            const __m512i koncepred = _mm512_alignr_epi64(konce, predkonce, 7);
+            const __m512i crpred = _mm512_alignr_epi64(C, predcr, 7);
+            const __m512i lfpocr = _mm512_and_si512(
+                L, _mm512_or_si512(_mm512_slli_epi64(C, 1), _mm512_srli_epi64(crpred, 63)));
+            const __m512i konceradku = _mm512_andnot_si512(lfpocr, konce);
+            const __m512i zacatky = _mm512_andnot_si512(lfpocr,
+                _mm512_or_si512(_mm512_slli_epi64(konce, 1), _mm512_srli_epi64(koncepred, 63)));
+            // The lines before each block: the sums of the lanes below.
+            const __m512i pocty = _mm512_popcnt_epi64(zacatky);
+            __m512i soucty = pocty;
+            soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 7));
+            soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 6));
+            soucty = _mm512_add_epi64(soucty, _mm512_alignr_epi64(soucty, nula, 4));
+            const __m512i pred = _mm512_add_epi64(
+                _mm512_sub_epi64(soucty, pocty), _mm512_set1_epi64(qint64(stav.radku)));
+            const qint64 vsech = _mm_extract_epi64(_mm512_extracti32x4_epi32(soucty, 3), 1);
+            if (index) {
+                const auto b = std::size_t((i - od) / 64);
+                if (stav.radku + vsech >= stav.dalsikrok) [[unlikely]] {
+                    alignas(64) qint64 predy[8];
+                    _mm512_store_si512(predy, pred);
+                    for (int j = 0; j < 8; ++j)
+                        if (predy[j] >= stav.dalsikrok) {
+                            index->kroky.push_back(b + std::size_t(j));
+                            stav.dalsikrok += qsizetype(1) << 32;
+                        }
+                }
+                _mm256_storeu_si256(
+                    reinterpret_cast<__m256i *>(index->predbloky + b), _mm512_cvtepi64_epi32(pred));
+            }
+            stav.radku += vsech;
+            // The "=" signs carry as in blok, and across the lanes as in a sum
+            // of many words: a lane passes a carry on when it makes one, or when
+            // it is all ones and one comes in.
+            const __m512i nekonce
+                = _mm512_ternarylogic_epi64(konceradku, konceradku, konceradku, 0x55);
+            const __m512i soucet = _mm512_add_epi64(nekonce, R);
+            const unsigned vznika = _mm512_cmplt_epu64_mask(soucet, nekonce);
+            const unsigned prenasi = _mm512_cmpeq_epi64_mask(soucet, _mm512_set1_epi64(-1));
+            const unsigned prichazi = (((vznika << 1) | prenos) + prenasi) ^ prenasi;
+            prenos = (prichazi >> 8) & 1;
+            const __m512i oznaceno
+                = _mm512_mask_add_epi64(soucet, __mmask8(prichazi), soucet, jedna);
+            __m512i spatnebloky = _mm512_andnot_si512(oznaceno, konceradku);
+            // Short lines as in blok.
+            __m512i blizko = _mm512_slli_epi64(konce, 1);
+            blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 1));
+            blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 2));
+            blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(blizko, 4));
+            blizko = _mm512_or_si512(blizko, _mm512_slli_epi64(konce, 9));
+            const __m512i odstup
+                = _mm512_min_epu64(_mm512_lzcnt_epi64(_mm512_or_si512(koncepred, jedna)), devet);
+            blizko = _mm512_or_si512(blizko,
+                _mm512_sub_epi64(_mm512_sllv_epi64(jedna, _mm512_sub_epi64(devet, odstup)), jedna));
+            const __m512i kratke
+                = _mm512_andnot_si512(spatnebloky, _mm512_and_si512(konceradku, blizko));
+            if (const unsigned s = _mm512_test_epi64_mask(kratke, kratke)) [[unlikely]] {
+                alignas(64) std::uint64_t k[8], t[8], tp[8], sp[8];
+                _mm512_store_si512(k, kratke);
+                _mm512_store_si512(t, konce);
+                _mm512_store_si512(tp, koncepred);
+                _mm512_store_si512(sp, spatnebloky);
+                for (int j = 0; j < 8; ++j)
+                    if (s & (1u << j))
+                        sp[j] |= kratkeradky(bytes, i + 64 * j, k[j], t[j], tp[j]);
+                spatnebloky = _mm512_load_si512(sp);
+            }
+            spatne = _mm512_or_si512(spatne, spatnebloky);
+            predkonce = konce;
+            predcr = C;
         }
-        spatne = _mm512_or_si512(spatne, spatnebloky);
-        predkonce = konce;
-        predcr = C;
     }
     stav.konce = std::uint64_t(_mm_extract_epi64(_mm512_extracti32x4_epi32(predkonce, 3), 1));
     stav.cr = std::uint64_t(_mm_extract_epi64(_mm512_extracti32x4_epi32(predcr, 3), 1)) >> 63;

@@ -144,7 +144,8 @@ private Q_SLOTS:
     }
 
     // Texts whose line ends, "=" signs and short lines fall at every place
-    // of the 64-byte blocks the text is looked at in, and across them: the
+    // of the 64-byte blocks the text is looked at in, and across them (some
+    // texts tens of kilobytes long, taken in several rounds of blocks): the
     // lines and the format check agree with a plain reading byte by byte.
     void linesAcrossBlocks()
     {
@@ -157,8 +158,8 @@ private Q_SLOTS:
         for (int round = 0; round < 3000; ++round) {
             // Well formed lines, and in every other text one that is not.
             QByteArray text = round % 5 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-            const int length = int(random() % 1400);
-            const int wrong = round % 2 == 0 ? int(random() % 200) : -1;
+            const int length = int(random() % (round % 25 < 2 ? 40000 : 1400));
+            const int wrong = round % 2 == 0 ? int(random() % std::max(200, length / 7)) : -1;
             for (int line = 0; text.size() < length; ++line) {
                 text += line == wrong ? bad[random() % std::size(bad)]
                                       : good[random() % std::size(good)];

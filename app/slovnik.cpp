@@ -316,8 +316,8 @@ Znaky znaky(const char *p)
     // The marks of the blocks go to their lanes through memory: those of up
     // to 16 groups are stored first, and read as vectors once the stores
     // have long been written (a load that met them still on their way would
-    // wait for them). Moved one by one into the vectors, they cost more
-    // than all the rest of the work.
+    // wait for them). Moved into the vectors one by one, through general
+    // registers, they took a third of the scan's time.
     constexpr int skupin = 16;
     alignas(64) __mmask64 masky[skupin][3][8];
     while (i + 512 <= n) {

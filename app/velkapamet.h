@@ -27,8 +27,8 @@ void drzuvolnenoupamet();
 
 // Takes the heap's next `bajtu` bytes from the system in one request and
 // leaves them free for the blocks that follow. Each fresh page costs a page
-// fault at its first touch, and in a virtual machine a fault costs several
-// times what asking for the same pages at once does; the first window alone
+// fault at its first touch, and in a virtual machine a fault costs about
+// twice what asking for the same pages at once does; the first window alone
 // takes some 2 MiB of heap. After drzuvolnenoupamet, and for less than the
 // 8 MiB from which blocks are mapped on their own.
 void pripravhaldu(std::size_t bajtu);

@@ -8,6 +8,7 @@
 // lines the fresh pages the kernel maps for the file's bytes dominate the
 // raw read.
 
+#include "pagefaults.h"
 #include "slovnik.h"
 #include "trainer.h"
 
@@ -26,7 +27,6 @@
 #include <utility>
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -85,25 +85,18 @@ const QString &pictureFolder(int lines)
     return entry.second;
 }
 
-long minorFaults()
-{
-    rusage usage = {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // Reports the minor page faults per iteration of the loop that follows.
 struct FaultCounter
 {
     explicit FaultCounter(benchmark::State &state)
         : state(state)
-        , start(minorFaults())
+        , start(minorPageFaults())
     {
     }
     ~FaultCounter()
     {
-        state.counters["faults"]
-            = benchmark::Counter(double(minorFaults() - start), benchmark::Counter::kAvgIterations);
+        state.counters["faults"] = benchmark::Counter(
+            double(minorPageFaults() - start), benchmark::Counter::kAvgIterations);
     }
     benchmark::State &state;
     long start;

@@ -1,6 +1,7 @@
 // The program's heap as its main sets it up. A program of its own, so that
 // the heap starts as fresh as the trainer's does.
 
+#include "pagefaults.h"
 #include "velkapamet.h"
 
 #include <QtTest>
@@ -9,16 +10,8 @@
 #include <vector>
 
 #include <sys/prctl.h>
-#include <sys/resource.h>
 
 namespace {
-
-long pageFaults()
-{
-    rusage usage = {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
 
 // Takes `bytes` in blocks of 1 KiB, writes to each and keeps them.
 void takeAndTouch(std::vector<std::unique_ptr<char[]>> &blocks, std::size_t bytes)
@@ -49,13 +42,13 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<char[]>> blocks;
         blocks.reserve(8192);
 
-        long before = pageFaults();
+        long before = minorPageFaults();
         takeAndTouch(blocks, std::size_t(3) << 19); // 1.5 MiB of the 2
-        QCOMPARE_LT(pageFaults() - before, 16);
+        QCOMPARE_LT(minorPageFaults() - before, 16);
 
-        before = pageFaults();
+        before = minorPageFaults();
         takeAndTouch(blocks, std::size_t(2) << 20); // 0.5 MiB taken, 1.5 MiB new
-        QCOMPARE_GT(pageFaults() - before, 256);
+        QCOMPARE_GT(minorPageFaults() - before, 256);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "heldkeys.h"
 #include "hodnoceni.h"
 #include "langmanengine.h"
+#include "pagefaults.h"
 #include "vImageZoom.h"
 
 #include <QGuiApplication>
@@ -19,7 +20,6 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -747,14 +747,9 @@ private Q_SLOTS:
         QVERIFY(savePicture(t.folder() + "slova/obr0.png", 8, 8));
         for (int i = 1; i < lines; ++i)
             writeFile(t.folder() + QStringLiteral("slova/obr%1.png").arg(i), QByteArray());
-        const auto faults = [] {
-            rusage usage = {};
-            ::getrusage(RUSAGE_SELF, &usage);
-            return usage.ru_minflt;
-        };
         long before = 0;
         for (int start = 0; start < 3; ++start) {
-            before = faults();
+            before = minorPageFaults();
             t.pressStart();
             QVERIFY(t.form->testbezi());
             QVERIFY(t.seams.boxes.isEmpty());
@@ -762,7 +757,7 @@ private Q_SLOTS:
                 t.pressStart();
         }
         // About 1 MB (300 pages) and more is taken at each start.
-        QCOMPARE_LT(faults() - before, 100);
+        QCOMPARE_LT(minorPageFaults() - before, 100);
     }
 
     void brokenQuizPictureIsReported()

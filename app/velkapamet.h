@@ -36,15 +36,22 @@ void pripravhaldu(std::size_t bajtu);
 // The size of a huge page.
 constexpr std::size_t velkastranka = std::size_t(2) << 20;
 
+// Gives the system `rada` (an madvise advice) for the whole pages of
+// `stranka` bytes that lie inside the `bajtu` bytes at `p`.
+inline void radprocelestranky(void *p, std::size_t bajtu, std::size_t stranka, int rada)
+{
+    const auto zacatek = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t od = (zacatek + stranka - 1) & ~(stranka - 1);
+    const std::uintptr_t po = (zacatek + bajtu) & ~(stranka - 1);
+    if (po > od)
+        ::madvise(reinterpret_cast<void *>(od), po - od, rada);
+}
+
 // Asks the system to give the whole huge pages inside the `bajtu` bytes at
 // `p` as huge pages when they are first touched.
 inline void radejivelkestranky(void *p, std::size_t bajtu)
 {
-    const auto zacatek = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t od = (zacatek + velkastranka - 1) & ~(velkastranka - 1);
-    const std::uintptr_t po = (zacatek + bajtu) & ~(velkastranka - 1);
-    if (po > od)
-        ::madvise(reinterpret_cast<void *>(od), po - od, MADV_HUGEPAGE);
+    radprocelestranky(p, bajtu, velkastranka, MADV_HUGEPAGE);
 }
 
 template <typename T> struct VelkaPamet

@@ -20,7 +20,6 @@
 #include <QTreeView>
 #include <QtTest>
 
-
 namespace {
 
 // A 1 x 1 GIF picture.

@@ -472,32 +472,54 @@ qsizetype zacateksutf8(const QByteArray &data)
 // Calls f(name) with the third field (the picture) of each line of UTF-8
 // text from `od` on that has one, until f gives false. The fields of a line
 // are split at every "="; lines end as for Radky.
-template <typename F> void obrazkyradku(QByteArrayView text, qsizetype od, F &&f)
+template <typename Z, typename F>
+[[gnu::always_inline]] inline void obrazkyradku(QByteArrayView text, qsizetype od, Z znaky, F &&f)
 {
     const char *const bytes = text.data();
     const qsizetype n = text.size();
-    int rovnase = 0; // the "=" signs of the line so far, up to 3
-    qsizetype pole = 0; // where the third field starts
-    qsizetype konecpole = 0; // and where it ends, at the third "="
-    // Only the "=" signs and line ends are looked at, found by the marks of
-    // 64 bytes at a time.
+    // Of the line so far: its "=" signs, up to 3, where its third field
+    // starts (after the second) and where it ends (at the third).
+    std::uint64_t rovnase = 0;
+    qsizetype pole = 0;
+    qsizetype konecpole = 0;
+    std::uint64_t predcr = 0; // 1 when the block before ends with a CR
+    // Where the j-th (0 to 2) of the bits of m is.
+    const auto nty = [](std::uint64_t m, std::uint64_t j) {
+        const std::uint64_t m1 = m & (m - 1);
+        const std::uint64_t m2 = m1 & (m1 - 1);
+        return __builtin_ctzll(j == 0 ? m : j == 1 ? m1 : m2);
+    };
+    // A line at a time, by the marks of 64 bytes: its "=" signs are counted
+    // and found among the bits below its end, not one by one.
     const auto blok = [&](const Znaky &z, qsizetype i) {
-        for (std::uint64_t m = z.rovnase | z.cr | z.lf; m != 0; m &= m - 1) {
-            const qsizetype k = i + __builtin_ctzll(m);
-            if (bytes[k] == '=') {
-                if (rovnase == 1)
-                    pole = k + 1;
-                else if (rovnase == 2)
-                    konecpole = k;
-                rovnase += rovnase < 3;
-                continue;
+        std::uint64_t rovnasebloku = z.rovnase;
+        // A line ends at each CR and at each LF but that of a CR LF.
+        std::uint64_t konce = z.cr | (z.lf & ~(z.cr << 1 | predcr));
+        predcr = z.cr >> 63;
+        for (; konce != 0; konce &= konce - 1) {
+            const int k = __builtin_ctzll(konce);
+            const std::uint64_t pod = (std::uint64_t(1) << k) - 1;
+            const std::uint64_t radku = rovnasebloku & pod; // this line's signs here
+            rovnasebloku &= ~pod;
+            const std::uint64_t vsech = rovnase + std::uint64_t(__builtin_popcountll(radku));
+            if (vsech >= 2) {
+                const qsizetype zacatek = rovnase <= 1 ? i + nty(radku, 1 - rovnase) + 1 : pole;
+                const qsizetype konec = vsech < 3 ? i + k
+                    : rovnase <= 2                ? i + nty(radku, 2 - rovnase)
+                                                  : konecpole;
+                if (!f(QByteArrayView(bytes + zacatek, konec - zacatek)))
+                    return false;
             }
-            // A line ends here (the LF of a CR LF ends an empty line, which
-            // names no picture).
-            if (rovnase >= 2
-                && !f(QByteArrayView(bytes + pole, (rovnase >= 3 ? konecpole : k) - pole)))
-                return false;
             rovnase = 0;
+        }
+        // The signs of the line that goes on into the next block.
+        if (rovnasebloku != 0) {
+            const std::uint64_t vsech = rovnase + std::uint64_t(__builtin_popcountll(rovnasebloku));
+            if (rovnase <= 1 && vsech >= 2)
+                pole = i + nty(rovnasebloku, 1 - rovnase) + 1;
+            if (rovnase <= 2 && vsech >= 3)
+                konecpole = i + nty(rovnasebloku, 2 - rovnase);
+            rovnase = std::min<std::uint64_t>(vsech, 3);
         }
         return true;
     };
@@ -538,6 +560,36 @@ bool jeutf8(QByteArrayView bajty)
     return (vse & 0x8080808080808080ull) == 0 || bajty.isValidUtf8();
 }
 
+// The pictures the lines name, into `hledane` when the listing can hold
+// them as they stand, else into `chybi`; by the marks `znaky` gives.
+template <typename Z>
+[[gnu::always_inline]] inline void rozdelobrazky(const QByteArray &text, qsizetype od, Z znaky,
+    RozdeleneNazvy &hledane, std::vector<std::string_view> &chybi)
+{
+    obrazkyradku(text, od, znaky, [&](QByteArrayView obrazek) {
+        const std::string_view nazev(obrazek.data(), std::size_t(obrazek.size()));
+        if (nazev.size() <= RozdeleneNazvy::nejdelsi && jeutf8(obrazek))
+            hledane.pridej(nazev, RozdeleneNazvy::hash(nazev));
+        else
+            chybi.push_back(nazev);
+        return true;
+    });
+}
+
+[[gnu::flatten]] void rozdelobrazky(const QByteArray &text, qsizetype od, RozdeleneNazvy &hledane,
+    std::vector<std::string_view> &chybi)
+{
+    rozdelobrazky(text, od, znaky, hledane, chybi);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx512bw,popcnt"), gnu::flatten]] void rozdelobrazkyavx512(const QByteArray &text,
+    qsizetype od, RozdeleneNazvy &hledane, std::vector<std::string_view> &chybi)
+{
+    rozdelobrazky(text, od, znakyavx512, hledane, chybi);
+}
+#endif
+
 // Every picture the lines name exists in the picture folder `obrazky`
 // (ending with "/").
 bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
@@ -554,14 +606,13 @@ bool obrazkyexistuji(const QString &obrazky, const Radky &radky)
     RozdeleneNazvy hledane(
         RozdeleneNazvy::bityprocasti(std::size_t(radky.size())), std::size_t(text.size() - od) / 2);
     std::vector<std::string_view> chybi; // and those to ask of the file system
-    obrazkyradku(text, od, [&](QByteArrayView obrazek) {
-        const std::string_view nazev(obrazek.data(), std::size_t(obrazek.size()));
-        if (nazev.size() <= RozdeleneNazvy::nejdelsi && jeutf8(obrazek))
-            hledane.pridej(nazev, RozdeleneNazvy::hash(nazev));
-        else
-            chybi.push_back(nazev);
-        return true;
-    });
+#if defined(__x86_64__)
+    static const bool siroce = sirkaprocesoru() > 0;
+    if (siroce)
+        rozdelobrazkyavx512(text, od, hledane, chybi);
+    else
+#endif
+        rozdelobrazky(text, od, hledane, chybi);
     if (hledane.pocet() == 0 && chybi.empty())
         return true;
     const std::vector<std::string_view> nenalezene

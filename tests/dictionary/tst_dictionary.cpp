@@ -509,6 +509,55 @@ private Q_SLOTS:
             (std::vector<std::string> { other, other }));
     }
 
+    // A line's picture is its third field, wherever its "=" signs and its
+    // end fall among the blocks of 64 bytes the check reads at a time: in
+    // random texts, the folder holds exactly the names a plain reading
+    // finds, all of them or all but one.
+    void pictureNamesAcrossBlocks()
+    {
+        std::mt19937 random(102);
+        const QByteArray ends[] = { "\n", "\r\n", "\r" };
+        const auto field = [&random] {
+            const int length = 1 + int(random() % (random() % 4 == 0 ? 90 : 12));
+            QByteArray letters;
+            for (int i = 0; i < length; ++i)
+                letters += char('a' + random() % 26);
+            return letters;
+        };
+        for (int round = 0; round < 400; ++round) {
+            QByteArray text = round % 4 == 0 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            std::vector<QByteArray> names;
+            const int lines = 1 + int(random() % 40);
+            for (int line = 0; line < lines; ++line) {
+                // No field (an empty line) up to five; the first two may be
+                // empty.
+                const int fields = int(random() % 6);
+                for (int f = 0; f < fields; ++f) {
+                    const QByteArray value = f < 2 && random() % 5 == 0 ? QByteArray() : field();
+                    text += (f > 0 ? "=" : "") + value;
+                    if (f == 2)
+                        names.push_back(value);
+                }
+                text += ends[random() % std::size(ends)];
+            }
+            if (round % 3 == 0)
+                text.chop(text.endsWith("\r\n") ? 2 : 1); // a last line without an end
+            QTemporaryDir dir;
+            const QString cdir = dir.path() + '/';
+            writeFile(cdir + "t.txt", text);
+            QVERIFY(QDir(cdir).mkdir("t"));
+            const bool oneMissing = round % 2 == 1 && !names.empty();
+            const QByteArray missing = oneMissing ? names[random() % names.size()] : QByteArray();
+            for (const QByteArray &name : names) {
+                if (name != missing)
+                    writeFile(cdir + "t/" + QString::fromLatin1(name), QByteArray());
+            }
+            if (slovnik::validnitest(cdir, "t.txt") != !oneMissing)
+                QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(
+                    QString::fromLatin1(text.toPercentEncoding("=")))));
+        }
+    }
+
     // A dictionary long enough to be checked in several parts: the check
     // fails exactly when a picture is missing, wherever its line stands.
     void pictureCheckInParts_data()

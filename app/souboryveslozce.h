@@ -106,13 +106,16 @@ public:
     template <typename F> void projdi(std::size_t cast, F &&f) const
     {
         const Cast &c = m_casti[cast];
+        const char *const blok = m_blok;
         for (std::size_t kus = c.prvni; kus != 0;) {
             const Kus hlavicka = kusna(kus);
-            const std::size_t konec = hlavicka.dalsi == 0 ? c.zapis : hlavicka.konec;
-            for (std::size_t i = kus + sizeof(Kus); i < konec;) {
-                const char *const zaznam = m_blok + i;
+            const char *const konec = blok + (hlavicka.dalsi == 0 ? c.zapis : hlavicka.konec);
+            // The place of the next record is held in a register: f may
+            // call out, and the block's address, read anew after each
+            // call, would put a load before every record.
+            for (const char *zaznam = blok + kus + sizeof(Kus); zaznam < konec;) {
                 f(zaznam);
-                i += zahlavi + delkazaznamu(zaznam);
+                zaznam += zahlavi + delkazaznamu(zaznam);
             }
             kus = hlavicka.dalsi;
         }

@@ -10,10 +10,19 @@
 // With repetitions the medians are compared; run for example with
 //   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 // so that the load of a shared machine falls on both sides alike.
+//
+// A machine whose speed drifts from one second to the next can still put
+// the two sides' repetitions into different states. A measure that runs its
+// baseline itself, one after the other in every iteration (SideBySide), says
+// both times through the counters "measure" and "baseline" and their ratio
+// through "ratio" (sideBySide() below; a prefix tells a second such time
+// apart); MOPIK_BENCH_SIDE_BY_SIDE(measure, what, prefix) prints the median
+// of the repetitions' ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,9 +31,11 @@
 namespace benchratios {
 
 // Which time a pair compares: the processor time of the measuring thread,
-// the wall time (for work spread over several threads), or a counter the
-// benchmark reports (a child process's processor time, say).
-enum class Time { Cpu, Wall, Counter };
+// the wall time (for work spread over several threads), a counter the
+// benchmark reports (a child process's processor time, say), or the ratio a
+// measure took against its baseline side by side (`counter` then names what
+// was timed).
+enum class Time { Cpu, Wall, Counter, SideBySide };
 
 struct Pair
 {
@@ -82,7 +93,8 @@ public:
             for (const auto &[key, measure] : m_times) {
                 if (key.first != pair.measure)
                     continue;
-                const Times *base = find(pair.baseline, key.second);
+                const Times *base
+                    = pair.time == Time::SideBySide ? &measure : find(pair.baseline, key.second);
                 if (!base)
                     continue;
                 if (!header) {
@@ -92,6 +104,15 @@ public:
                 }
                 const std::string args = key.second.empty() ? "" : "/" + key.second;
                 const char *kind = measure.median ? "median" : "run";
+                if (pair.time == Time::SideBySide) {
+                    const std::string &side = pair.baseline; // the counters' prefix
+                    std::printf("  %-40s %7.2fx  its baseline side by side (%s: %.3g ms against "
+                                "%.3g ms)\n",
+                        (pair.measure + args).c_str(), measure.counter(side + "ratio"),
+                        pair.counter.c_str(), measure.counter(side + "measure"),
+                        measure.counter(side + "baseline"));
+                    continue;
+                }
                 if (pair.time == Time::Counter) {
                     const double m = measure.counter(pair.counter);
                     const double b = base->counter(pair.counter);
@@ -148,6 +169,27 @@ inline int run(int argc, char **argv)
     return 0;
 }
 
+// The processor time of the calling thread, in seconds: the time a measure
+// of `Time::Cpu` counts.
+inline double threadCpuSeconds()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Both sides of a side-by-side measure: `measure` and `baseline` are the
+// seconds each took over all iterations, reported in milliseconds per
+// iteration, with their ratio.
+inline void sideBySide(
+    benchmark::State &state, double measure, double baseline, const std::string &prefix = "")
+{
+    const double n = state.iterations() > 0 ? double(state.iterations()) : 1.0;
+    state.counters[prefix + "measure"] = measure * 1e3 / n;
+    state.counters[prefix + "baseline"] = baseline * 1e3 / n;
+    state.counters[prefix + "ratio"] = baseline > 0 ? measure / baseline : 0.0;
+}
+
 } // namespace benchratios
 
 #define MOPIK_BENCH_RATIO_CAT2(a, b) a##b
@@ -160,6 +202,11 @@ inline int run(int argc, char **argv)
 #define MOPIK_BENCH_COUNTER_RATIO(measure, baseline, counter)                                      \
     [[maybe_unused]] static const int MOPIK_BENCH_RATIO_CAT(mopikBenchRatio, __LINE__)             \
         = benchratios::add(#measure, #baseline, benchratios::Time::Counter, counter)
+
+// MOPIK_BENCH_SIDE_BY_SIDE(BM_Measure, "what is timed", "counters' prefix")
+#define MOPIK_BENCH_SIDE_BY_SIDE(measure, timed, prefix)                                           \
+    [[maybe_unused]] static const int MOPIK_BENCH_RATIO_CAT(mopikBenchRatio, __LINE__)             \
+        = benchratios::add(#measure, prefix, benchratios::Time::SideBySide, timed)
 
 #define MOPIK_BENCHMARK_MAIN()                                                                     \
     int main(int argc, char **argv)                                                                \

@@ -218,6 +218,48 @@ BENCHMARK(BM_StartPictureTest)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+// The picture-quiz start and its least, one after the other in every
+// iteration (which goes first alternates), so that both meet the machine in
+// the same state: the speed of this one drifts between repetitions, and its
+// slower spells slow the start's own work more than the listing.
+void BM_StartPictureTestSideBySide(benchmark::State &state)
+{
+    const QString folder = pictureFolder(int(state.range(0)));
+    Trainer t;
+    writeFile(
+        t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
+    t.start();
+    double start = 0;
+    double least = 0;
+    bool startFirst = false;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const double before = benchratios::threadCpuSeconds();
+            if ((side == 0) == startFirst) {
+                t.form->startbClick(); // start
+                start += benchratios::threadCpuSeconds() - before;
+                state.PauseTiming();
+                t.form->startbClick(); // stop
+                state.ResumeTiming();
+            } else {
+                benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
+                benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
+                least += benchratios::threadCpuSeconds() - before;
+            }
+        }
+        startFirst = !startFirst;
+    }
+    benchratios::sideBySide(state, start, least);
+    if (!t.seams.boxes.isEmpty())
+        state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
+}
+BENCHMARK(BM_StartPictureTestSideBySide)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_AnswerStep(benchmark::State &state)
 {
     Trainer t;
@@ -235,6 +277,7 @@ BENCHMARK(BM_AnswerStep)->Arg(100000)->Unit(benchmark::kMicrosecond);
 MOPIK_BENCH_RATIO(BM_StartTest, BM_ReadDictionaryRaw, Cpu);
 MOPIK_BENCH_RATIO(BM_StartTest, BM_ReadAndDecodeDictionary, Cpu);
 MOPIK_BENCH_RATIO(BM_StartPictureTest, BM_ReadPictureDictionaryAndList, Cpu);
+MOPIK_BENCH_SIDE_BY_SIDE(BM_StartPictureTestSideBySide, "CPU time, against read and listing", "");
 
 } // namespace
 

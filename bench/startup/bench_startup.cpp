@@ -88,6 +88,38 @@ void startToFirstPaint(benchmark::State &state, const char *program)
         = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
+// Both programs in every iteration, one right after the other (which goes
+// first alternates), so that both meet the machine in the same state: its
+// speed drifts from one second to the next, and separate repetitions of the
+// two can fall into different spells.
+void BM_TrainerToFirstPaintSideBySide(benchmark::State &state)
+{
+    double trainer = 0;
+    double minimal = 0;
+    double trainerCpu = 0;
+    double minimalCpu = 0;
+    bool trainerFirst = true;
+    for (auto _ : state) {
+        double wall = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool isTrainer = (side == 0) == trainerFirst;
+            const auto start = std::chrono::steady_clock::now();
+            double child = 0;
+            if (!startOnce(state, isTrainer ? "mopik" : "mopik_minimalwindow", child))
+                return;
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            wall += took.count();
+            (isTrainer ? trainer : minimal) += took.count();
+            (isTrainer ? trainerCpu : minimalCpu) += child;
+        }
+        state.SetIterationTime(wall);
+        trainerFirst = !trainerFirst;
+    }
+    benchratios::sideBySide(state, trainer, minimal);
+    benchratios::sideBySide(state, trainerCpu, minimalCpu, "child_cpu_");
+}
+BENCHMARK(BM_TrainerToFirstPaintSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_TrainerToFirstPaint(benchmark::State &state)
 {
     startToFirstPaint(state, "mopik");
@@ -102,6 +134,8 @@ BENCHMARK(BM_MinimalWindowToFirstPaint)->UseManualTime()->Unit(benchmark::kMilli
 
 MOPIK_BENCH_RATIO(BM_TrainerToFirstPaint, BM_MinimalWindowToFirstPaint, Wall);
 MOPIK_BENCH_COUNTER_RATIO(BM_TrainerToFirstPaint, BM_MinimalWindowToFirstPaint, "child_cpu_ms");
+MOPIK_BENCH_SIDE_BY_SIDE(BM_TrainerToFirstPaintSideBySide, "wall time", "");
+MOPIK_BENCH_SIDE_BY_SIDE(BM_TrainerToFirstPaintSideBySide, "child's CPU time", "child_cpu_");
 
 } // namespace
 

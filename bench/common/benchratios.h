@@ -190,6 +190,49 @@ inline void sideBySide(
     state.counters[prefix + "ratio"] = baseline > 0 ? measure / baseline : 0.0;
 }
 
+// The wall time now, in seconds: the time of work that Qt spreads over its
+// worker threads.
+inline double wallSeconds()
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Runs `measure` and `baseline` one right after the other in every
+// iteration (which goes first alternates), times each by `clock` (seconds)
+// and reports both by sideBySide(); `afterMeasure` runs after each measure,
+// not timed (to undo what it did, say).
+template <typename Clock, typename Measure, typename Baseline, typename After>
+void alternate(benchmark::State &state, Clock clock, Measure &&measure, Baseline &&baseline,
+    After &&afterMeasure)
+{
+    double measured = 0;
+    double least = 0;
+    bool measureFirst = true;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool isMeasure = (side == 0) == measureFirst;
+            const double before = clock();
+            if (isMeasure)
+                measure();
+            else
+                baseline();
+            (isMeasure ? measured : least) += clock() - before;
+            if (isMeasure)
+                afterMeasure();
+        }
+        measureFirst = !measureFirst;
+    }
+    sideBySide(state, measured, least);
+}
+
+template <typename Clock, typename Measure, typename Baseline>
+void alternate(benchmark::State &state, Clock clock, Measure &&measure, Baseline &&baseline)
+{
+    alternate(state, clock, measure, baseline, [] {});
+}
+
 } // namespace benchratios
 
 #define MOPIK_BENCH_RATIO_CAT2(a, b) a##b

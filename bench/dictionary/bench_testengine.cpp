@@ -220,8 +220,8 @@ BENCHMARK(BM_StartPictureTest)
 
 // The picture-quiz start and its least, one after the other in every
 // iteration (which goes first alternates), so that both meet the machine in
-// the same state: the speed of this one drifts between repetitions, and its
-// slower spells slow the start's own work more than the listing.
+// the same state: a shared machine's speed drifts between repetitions, and
+// its slower spells slow the start's own work more than the listing.
 void BM_StartPictureTestSideBySide(benchmark::State &state)
 {
     const QString folder = pictureFolder(int(state.range(0)));
@@ -229,27 +229,14 @@ void BM_StartPictureTestSideBySide(benchmark::State &state)
     writeFile(
         t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
     t.start();
-    double start = 0;
-    double least = 0;
-    bool startFirst = false;
-    for (auto _ : state) {
-        for (int side = 0; side < 2; ++side) {
-            const double before = benchratios::threadCpuSeconds();
-            if ((side == 0) == startFirst) {
-                t.form->startbClick(); // start
-                start += benchratios::threadCpuSeconds() - before;
-                state.PauseTiming();
-                t.form->startbClick(); // stop
-                state.ResumeTiming();
-            } else {
-                benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
-                benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
-                least += benchratios::threadCpuSeconds() - before;
-            }
-        }
-        startFirst = !startFirst;
-    }
-    benchratios::sideBySide(state, start, least);
+    const auto startOrStop = [&] { t.form->startbClick(); };
+    const auto readAndList = [&] {
+        benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
+        benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
+    };
+    // The stop after each start is not timed.
+    benchratios::alternate(
+        state, benchratios::threadCpuSeconds, startOrStop, readAndList, startOrStop);
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
 }

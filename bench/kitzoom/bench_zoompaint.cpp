@@ -92,23 +92,32 @@ void drawSmooth(QImage &surface, const TScaleInfo &s)
     p.drawImage(QRect(s.DstOffset, s.DstSize), original(), QRect(s.SrcOffset, s.SrcSize));
 }
 
+// The picture scaled to the view at fit, made once.
+QImage fitCopy(const TScaleInfo &s)
+{
+    QImage scaled(s.DstSize, QImage::Format_RGB32);
+    scaled.fill(Qt::black);
+    QPainter p(&scaled);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(scaled.rect(), original(), QRect(s.SrcOffset, s.SrcSize));
+    return scaled;
+}
+
+void drawCopy(QImage &surface, const TScaleInfo &s, const QImage &scaled)
+{
+    QPainter p(&surface);
+    p.drawImage(s.DstOffset, scaled);
+    p.end();
+    benchmark::DoNotOptimize(surface.constBits());
+}
+
 void BM_DrawImageCachedFit(benchmark::State &state)
 {
     const TScaleInfo s = fitInfo();
-    QImage scaled(s.DstSize, QImage::Format_RGB32);
-    scaled.fill(Qt::black);
-    {
-        QPainter p(&scaled);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(scaled.rect(), original(), QRect(s.SrcOffset, s.SrcSize));
-    }
+    const QImage scaled = fitCopy(s);
     QImage surface(viewSize, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&surface);
-        p.drawImage(s.DstOffset, scaled);
-        p.end();
-        benchmark::DoNotOptimize(surface.constBits());
-    }
+    for (auto _ : state)
+        drawCopy(surface, s, scaled);
 }
 BENCHMARK(BM_DrawImageCachedFit)->Unit(benchmark::kMillisecond);
 
@@ -160,24 +169,94 @@ void BM_ZoomPaintPan100(benchmark::State &state)
 }
 BENCHMARK(BM_ZoomPaintPan100)->Unit(benchmark::kMillisecond);
 
+void drawPart(QImage &surface, const QImage &picture, int frame)
+{
+    QPainter p(&surface);
+    p.drawImage(QPoint(0, 0), picture, QRect(panStep(frame), viewSize));
+    p.end();
+    benchmark::DoNotOptimize(surface.constBits());
+}
+
 void BM_DrawImagePan100(benchmark::State &state)
 {
     // The picture is loaded before the measuring: the first call loads it.
     const QImage &picture = original();
     QImage surface(viewSize, QImage::Format_RGB32);
     int frame = 0;
-    for (auto _ : state) {
-        QPainter p(&surface);
-        p.drawImage(QPoint(0, 0), picture, QRect(panStep(frame++), viewSize));
-        p.end();
-        benchmark::DoNotOptimize(surface.constBits());
-    }
+    for (auto _ : state)
+        drawPart(surface, picture, frame++);
 }
 BENCHMARK(BM_DrawImagePan100)->Unit(benchmark::kMillisecond);
+
+// The three again, each with its baseline side by side in every iteration
+// (benchratios.h): the machine's drifting speed then falls on both alike.
+void BM_ZoomPaintFitSideBySide(benchmark::State &state)
+{
+    TvImageZoom &z = control().zoom;
+    const TScaleInfo s = fitInfo();
+    const QImage scaled = fitCopy(s);
+    QImage surface(viewSize, QImage::Format_RGB32);
+    QImage least(viewSize, QImage::Format_RGB32);
+    z.render(&surface); // the first paint prepares the scaled copy
+    benchratios::alternate(
+        state, benchratios::threadCpuSeconds,
+        [&] {
+            z.render(&surface);
+            benchmark::DoNotOptimize(surface.constBits());
+        },
+        [&] { drawCopy(least, s, scaled); });
+}
+BENCHMARK(BM_ZoomPaintFitSideBySide)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomFirstPaintFitSideBySide(benchmark::State &state)
+{
+    TvImageZoom &z = control().zoom;
+    const TPicture picture = z.Picture();
+    const TScaleInfo s = fitInfo();
+    QImage surface(viewSize, QImage::Format_RGB32);
+    QImage least(viewSize, QImage::Format_RGB32);
+    benchratios::alternate(
+        state, benchratios::wallSeconds,
+        [&] {
+            z.SetPicture(picture);
+            z.Fit();
+            z.render(&surface);
+            benchmark::DoNotOptimize(surface.constBits());
+        },
+        [&] {
+            drawSmooth(least, s);
+            benchmark::DoNotOptimize(least.constBits());
+        });
+}
+BENCHMARK(BM_ZoomFirstPaintFitSideBySide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZoomPaintPan100SideBySide(benchmark::State &state)
+{
+    TvImageZoom &z = control().zoom;
+    const QImage &picture = original();
+    z.SetZoom(100);
+    QImage surface(viewSize, QImage::Format_RGB32);
+    QImage least(viewSize, QImage::Format_RGB32);
+    z.render(&surface);
+    int frame = 0;
+    benchratios::alternate(
+        state, benchratios::threadCpuSeconds,
+        [&] {
+            z.SetZoomOffset(panStep(frame));
+            z.render(&surface);
+            benchmark::DoNotOptimize(surface.constBits());
+        },
+        [&] { drawPart(least, picture, frame++); });
+}
+BENCHMARK(BM_ZoomPaintPan100SideBySide)->Unit(benchmark::kMillisecond);
 
 MOPIK_BENCH_RATIO(BM_ZoomPaintFit, BM_DrawImageCachedFit, Cpu);
 MOPIK_BENCH_RATIO(BM_ZoomFirstPaintFit, BM_DrawImageSmoothFit, Wall);
 MOPIK_BENCH_RATIO(BM_ZoomPaintPan100, BM_DrawImagePan100, Cpu);
+MOPIK_BENCH_SIDE_BY_SIDE(BM_ZoomPaintFitSideBySide, "CPU time, against the cached copy", "");
+MOPIK_BENCH_SIDE_BY_SIDE(BM_ZoomFirstPaintFitSideBySide, "wall time, against smooth drawImage", "");
+MOPIK_BENCH_SIDE_BY_SIDE(
+    BM_ZoomPaintPan100SideBySide, "CPU time, against drawImage of the part", "");
 
 } // namespace
 

@@ -202,11 +202,16 @@ inline double wallSeconds()
 // Runs `measure` and `baseline` one right after the other in every
 // iteration (which goes first alternates), times each by `clock` (seconds)
 // and reports both by sideBySide(); `afterMeasure` runs after each measure,
-// not timed (to undo what it did, say).
+// not timed (to undo what it did, say). Both run once untimed first: a long
+// measure has a single iteration in a repetition, and whichever side came
+// first after another benchmark would pay alone for the caches it left.
 template <typename Clock, typename Measure, typename Baseline, typename After>
 void alternate(benchmark::State &state, Clock clock, Measure &&measure, Baseline &&baseline,
     After &&afterMeasure)
 {
+    measure();
+    afterMeasure();
+    baseline();
     double measured = 0;
     double least = 0;
     bool measureFirst = true;

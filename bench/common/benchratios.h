@@ -34,7 +34,7 @@ namespace benchratios {
 // the wall time (for work spread over several threads), a counter the
 // benchmark reports (a child process's processor time, say), or the ratio a
 // measure took against its baseline side by side (`counter` then names what
-// was timed).
+// was timed, `prefix` the counters that tell it).
 enum class Time { Cpu, Wall, Counter, SideBySide };
 
 struct Pair
@@ -43,6 +43,7 @@ struct Pair
     std::string baseline;
     Time time;
     std::string counter;
+    std::string prefix = {};
 };
 
 inline std::vector<Pair> &pairs()
@@ -51,9 +52,10 @@ inline std::vector<Pair> &pairs()
     return list;
 }
 
-inline int add(const char *measure, const char *baseline, Time time, const char *counter = "")
+inline int add(const char *measure, const char *baseline, Time time, const char *counter = "",
+    const char *prefix = "")
 {
-    pairs().push_back({ measure, baseline, time, counter });
+    pairs().push_back({ measure, baseline, time, counter, prefix });
     return 0;
 }
 
@@ -93,9 +95,9 @@ public:
             for (const auto &[key, measure] : m_times) {
                 if (key.first != pair.measure)
                     continue;
-                const Times *base
-                    = pair.time == Time::SideBySide ? &measure : find(pair.baseline, key.second);
-                if (!base)
+                const bool sideBySide = pair.time == Time::SideBySide;
+                const Times *base = sideBySide ? nullptr : find(pair.baseline, key.second);
+                if (!sideBySide && !base)
                     continue;
                 if (!header) {
                     std::printf("\nRatios to the baselines (%s):\n",
@@ -104,13 +106,12 @@ public:
                 }
                 const std::string args = key.second.empty() ? "" : "/" + key.second;
                 const char *kind = measure.median ? "median" : "run";
-                if (pair.time == Time::SideBySide) {
-                    const std::string &side = pair.baseline; // the counters' prefix
+                if (sideBySide) {
                     std::printf("  %-40s %7.2fx  its baseline side by side (%s: %.3g ms against "
                                 "%.3g ms)\n",
-                        (pair.measure + args).c_str(), measure.counter(side + "ratio"),
-                        pair.counter.c_str(), measure.counter(side + "measure"),
-                        measure.counter(side + "baseline"));
+                        (pair.measure + args).c_str(), measure.counter(pair.prefix + "ratio"),
+                        pair.counter.c_str(), measure.counter(pair.prefix + "measure"),
+                        measure.counter(pair.prefix + "baseline"));
                     continue;
                 }
                 if (pair.time == Time::Counter) {
@@ -169,13 +170,19 @@ inline int run(int argc, char **argv)
     return 0;
 }
 
-// The processor time of the calling thread, in seconds: the time a measure
-// of `Time::Cpu` counts.
-inline double threadCpuSeconds()
+// A clock's time now, in seconds.
+inline double seconds(clockid_t clock)
 {
     timespec now = {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The processor time of the calling thread: the time a measure of
+// `Time::Cpu` counts.
+inline double threadCpuSeconds()
+{
+    return seconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 // Both sides of a side-by-side measure: `measure` and `baseline` are the
@@ -190,13 +197,10 @@ inline void sideBySide(
     state.counters[prefix + "ratio"] = baseline > 0 ? measure / baseline : 0.0;
 }
 
-// The wall time now, in seconds: the time of work that Qt spreads over its
-// worker threads.
+// The wall time: the time of work that Qt spreads over its worker threads.
 inline double wallSeconds()
 {
-    timespec now = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    return seconds(CLOCK_MONOTONIC);
 }
 
 // Runs `measure` and `baseline` one right after the other in every
@@ -254,7 +258,7 @@ void alternate(benchmark::State &state, Clock clock, Measure &&measure, Baseline
 // MOPIK_BENCH_SIDE_BY_SIDE(BM_Measure, "what is timed", "counters' prefix")
 #define MOPIK_BENCH_SIDE_BY_SIDE(measure, timed, prefix)                                           \
     [[maybe_unused]] static const int MOPIK_BENCH_RATIO_CAT(mopikBenchRatio, __LINE__)             \
-        = benchratios::add(#measure, prefix, benchratios::Time::SideBySide, timed)
+        = benchratios::add(#measure, "", benchratios::Time::SideBySide, timed, prefix)
 
 #define MOPIK_BENCHMARK_MAIN()                                                                     \
     int main(int argc, char **argv)                                                                \

@@ -85,6 +85,14 @@ const QString &pictureFolder(int lines)
     return entry.second;
 }
 
+// The sizes every start and its baselines are measured at: 1 000 to
+// 1 000 000 lines.
+void dictionarySizes(benchmark::internal::Benchmark *benchmark)
+{
+    for (int lines : { 1000, 10000, 100000, 1000000 })
+        benchmark->Arg(lines);
+}
+
 // Reports the minor page faults per iteration of the loop that follows.
 struct FaultCounter
 {
@@ -147,12 +155,7 @@ void BM_ReadDictionaryRaw(benchmark::State &state)
     writeFile(t.folder() + "velky.txt", bigDictionary(int(state.range(0)), false));
     readRaw(state, t.folder() + "velky.txt");
 }
-BENCHMARK(BM_ReadDictionaryRaw)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDictionaryRaw)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndDecodeDictionary(benchmark::State &state)
 {
@@ -160,12 +163,7 @@ void BM_ReadAndDecodeDictionary(benchmark::State &state)
     writeFile(t.folder() + "velky.txt", bigDictionary(int(state.range(0)), false));
     readAndDecode(state, t.folder() + "velky.txt");
 }
-BENCHMARK(BM_ReadAndDecodeDictionary)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndDecodeDictionary)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 void BM_StartTest(benchmark::State &state)
 {
@@ -175,12 +173,7 @@ void BM_StartTest(benchmark::State &state)
     t.start();
     startAndStop(state, t);
 }
-BENCHMARK(BM_StartTest)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartTest)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 // The least a picture-quiz start can do: the raw read and one listing of
 // the picture folder.
@@ -193,12 +186,7 @@ void BM_ReadPictureDictionaryAndList(benchmark::State &state)
         benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
     }
 }
-BENCHMARK(BM_ReadPictureDictionaryAndList)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPictureDictionaryAndList)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 void BM_StartPictureTest(benchmark::State &state)
 {
@@ -211,12 +199,7 @@ void BM_StartPictureTest(benchmark::State &state)
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
 }
-BENCHMARK(BM_StartPictureTest)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartPictureTest)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 // The picture-quiz start and its least, one after the other in every
 // iteration (which goes first alternates), so that both meet the machine in
@@ -240,12 +223,7 @@ void BM_StartPictureTestSideBySide(benchmark::State &state)
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
 }
-BENCHMARK(BM_StartPictureTestSideBySide)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartPictureTestSideBySide)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 void BM_AnswerStep(benchmark::State &state)
 {

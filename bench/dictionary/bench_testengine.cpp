@@ -177,24 +177,35 @@ BENCHMARK(BM_StartTest)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 // The least a picture-quiz start can do: the raw read and one listing of
 // the picture folder.
+void readAndList(const QString &folder)
+{
+    benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
+    benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
+}
+
 void BM_ReadPictureDictionaryAndList(benchmark::State &state)
 {
     const QString folder = pictureFolder(int(state.range(0)));
     FaultCounter faults(state);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
-        benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
-    }
+    for (auto _ : state)
+        readAndList(folder);
 }
+
 BENCHMARK(BM_ReadPictureDictionaryAndList)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
+
+// The trainer set for a picture quiz of the dictionary in `folder`.
+void setPictureQuiz(Trainer &t, const QString &folder)
+{
+    writeFile(
+        t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
+    t.start();
+}
 
 void BM_StartPictureTest(benchmark::State &state)
 {
     const QString folder = pictureFolder(int(state.range(0)));
     Trainer t;
-    writeFile(
-        t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
-    t.start();
+    setPictureQuiz(t, folder);
     startAndStop(state, t);
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
@@ -209,17 +220,12 @@ void BM_StartPictureTestSideBySide(benchmark::State &state)
 {
     const QString folder = pictureFolder(int(state.range(0)));
     Trainer t;
-    writeFile(
-        t.ini(), "[setup]\ncdir=" + folder.toUtf8() + "\ncfile=obrazky.txt\npoznavackachb=1\n");
-    t.start();
+    setPictureQuiz(t, folder);
     const auto startOrStop = [&] { t.form->startbClick(); };
-    const auto readAndList = [&] {
-        benchmark::DoNotOptimize(readBytes(folder + "obrazky.txt"));
-        benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
-    };
     // The stop after each start is not timed.
     benchratios::alternate(
-        state, benchratios::threadCpuSeconds, startOrStop, readAndList, startOrStop);
+        state, benchratios::threadCpuSeconds, startOrStop, [&] { readAndList(folder); },
+        startOrStop);
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
 }

@@ -190,7 +190,6 @@ void BM_ReadPictureDictionaryAndList(benchmark::State &state)
     for (auto _ : state)
         readAndList(folder);
 }
-
 BENCHMARK(BM_ReadPictureDictionaryAndList)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 // The trainer set for a picture quiz of the dictionary in `folder`.

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -62,6 +63,8 @@ QByteArray opaqueTag(QByteArray tag)
 
 QByteArray httpDate(std::time_t seconds)
 {
+    // A date has four digits of year: 0001-01-01 to 9999-12-31.
+    seconds = std::clamp<std::time_t>(seconds, -62135596800, 253402300799);
     std::tm tm {};
     gmtime_r(&seconds, &tm);
     char text[32];

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,10 +267,34 @@ private Q_SLOTS:
         QCOMPARE(makerserver::parseHttpDate(makerserver::httpDate(*parsed)), parsed);
     }
 
+    void httpDateIsTheFixedForm_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QByteArray>("text");
+
+        QTest::addRow("1994") << qint64(784111777) << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT");
+        QTest::addRow("epoch") << qint64(0) << QByteArray("Thu, 01 Jan 1970 00:00:00 GMT");
+        QTest::addRow("before the epoch")
+            << qint64(-86400) << QByteArray("Wed, 31 Dec 1969 00:00:00 GMT");
+        QTest::addRow("last four-digit second")
+            << qint64(253402300799) << QByteArray("Fri, 31 Dec 9999 23:59:59 GMT");
+        // A date has four digits of year: later file times are written as
+        // the last second it can name, earlier ones as the first.
+        QTest::addRow("year 10000")
+            << qint64(253402300800) << QByteArray("Fri, 31 Dec 9999 23:59:59 GMT");
+        QTest::addRow("past the year 2^31")
+            << (qint64(1) << 56) << QByteArray("Fri, 31 Dec 9999 23:59:59 GMT");
+        QTest::addRow("latest time") << std::numeric_limits<qint64>::max()
+                                     << QByteArray("Fri, 31 Dec 9999 23:59:59 GMT");
+        QTest::addRow("earliest time") << std::numeric_limits<qint64>::min()
+                                       << QByteArray("Mon, 01 Jan 0001 00:00:00 GMT");
+    }
+
     void httpDateIsTheFixedForm()
     {
-        QCOMPARE(makerserver::httpDate(784111777), QByteArray("Sun, 06 Nov 1994 08:49:37 GMT"));
-        QCOMPARE(makerserver::httpDate(0), QByteArray("Thu, 01 Jan 1970 00:00:00 GMT"));
+        QFETCH(qint64, seconds);
+        QFETCH(QByteArray, text);
+        QCOMPARE(makerserver::httpDate(std::time_t(seconds)), text);
     }
 
     void entityTagChangesWithTheFile()

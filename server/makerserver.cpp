@@ -11,6 +11,7 @@
 #include <microhttpd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdlib>
@@ -97,20 +98,6 @@ std::size_t keepEscapes(void *, MHD_Connection *, char *text)
 
 // The state of a request without a body, answered once it is complete.
 char bodiless;
-
-// The client's address alone (no port): what connections per client are
-// counted by.
-QByteArray addressKey(const sockaddr *address)
-{
-    if (!address)
-        return {};
-    if (address->sa_family == AF_INET6) {
-        const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(address);
-        return QByteArray(reinterpret_cast<const char *>(&v6->sin6_addr), sizeof v6->sin6_addr);
-    }
-    const auto *v4 = reinterpret_cast<const sockaddr_in *>(address);
-    return QByteArray(reinterpret_cast<const char *>(&v4->sin_addr), sizeof v4->sin_addr);
-}
 
 std::int64_t steadyMilliseconds()
 {
@@ -214,31 +201,6 @@ constexpr int unsentBytes = 64 * 1024;
 // Worker threads unless the limits name their number.
 constexpr unsigned defaultWorkers = 2;
 
-void setPort(sockaddr_storage &address, quint16 port)
-{
-    if (address.ss_family == AF_INET6)
-        reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port = htons(port);
-    else
-        reinterpret_cast<sockaddr_in *>(&address)->sin_port = htons(port);
-}
-
-// Whether a listening socket could take `address` as the only one: the
-// engines share their port among themselves, and must not join a group that
-// another server of the same user has there already.
-bool portIsFree(const sockaddr_storage &address)
-{
-    const int probe = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0)
-        return false;
-    const int on = 1;
-    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const socklen_t size
-        = address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-    const bool free = ::bind(probe, reinterpret_cast<const sockaddr *>(&address), size) == 0;
-    ::close(probe);
-    return free;
-}
-
 // Files up to this size are read whole and answered from memory. The
 // engine sends such an answer with its headers in one write, where a file
 // answer goes out as the headers alone and then the body: two segments, and
@@ -325,9 +287,13 @@ struct MakerServer::VersionCache
 struct MakerServer::ConnectionState
 {
     int fd = -1;
-    QByteArray address;
+    // The IPv6 network of the client (empty for IPv4).
+    QByteArray network;
     // Accepted beyond the limit: its request gets 503.
     bool overLimit = false;
+    // Counted among the open connections: until it is closed, or ended to
+    // make room for a new client.
+    bool counted = true;
     // When its current request head must have arrived (steady clock, in
     // milliseconds); none while a request is answered.
     std::atomic<std::int64_t> headDeadline { noDeadline };
@@ -370,7 +336,7 @@ struct ServerCallbacks
 
     static MHD_Result accept(void *self, const sockaddr *address, socklen_t)
     {
-        return static_cast<MakerServer *>(self)->admits(addressKey(address)) ? MHD_YES : MHD_NO;
+        return static_cast<MakerServer *>(self)->admits(networkOf(address)) ? MHD_YES : MHD_NO;
     }
 
     static void connection(void *self, MHD_Connection *connection, void **socketState,
@@ -383,6 +349,14 @@ struct ServerCallbacks
             server->closed(socketState);
     }
 };
+
+QByteArray networkOf(const sockaddr *address)
+{
+    if (!address || address->sa_family != AF_INET6)
+        return {};
+    const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(address);
+    return QByteArray(reinterpret_cast<const char *>(&v6->sin6_addr), 8);
+}
 
 MakerServer::MakerServer(const QString &contentFolder, const QString &logFile, ServerLimits limits)
     : m_content(contentFolder)
@@ -420,79 +394,78 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
     // Files go out with sendfile(), so a worker copies nothing and two keep
     // up with what clients take. More workers cost more than they bring: each
     // sleeps and is woken for every few events, and a wake-up costs the
-    // client's side as much as the server's; and workers on many cores
-    // sending the same cached file contend for its pages.
+    // client's side as much as the server's.
     const unsigned threads = m_limits.threads
         ? m_limits.threads
         : std::clamp(std::thread::hardware_concurrency(), 1u, defaultWorkers);
-    if (port != 0 && !portIsFree(storage)) {
+    // The engine drops a connection beyond its own limit unanswered; that
+    // limit lies well above ours, so a client past ours is told so with 503,
+    // and connections ended to make room may take their time to close.
+    const unsigned engineConnections = m_limits.connections * 2 + 16;
+    m_daemon = MHD_start_daemon(
+        MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | family, port,
+        &ServerCallbacks::accept, this, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR,
+        &storage, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
+        engineConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, m_limits.connectionsPerAddress,
+        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(m_limits.idleTimeout.count()),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, m_limits.connectionMemory,
+        MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed, this,
+        MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
+        MHD_OPTION_UNESCAPE_CALLBACK, &keepEscapes, nullptr, MHD_OPTION_END);
+    if (!m_daemon) {
         m_error = QStringLiteral("cannot listen on %1 port %2").arg(address).arg(port);
         return 0;
     }
-    // One engine with one thread per worker, each with a listening socket of
-    // its own on the same port, among which the kernel spreads the incoming
-    // connections. The engine's own thread pool shares one listening socket,
-    // which wakes every thread for each new connection: a client per request
-    // (HTTP/1.0) then costs several times the processor time.
-    // Each engine drops a connection beyond its own limit unanswered; that
-    // limit lies well above its share of ours, so a client past our limit is
-    // told so with 503 while the engines still bound the rest.
-    const unsigned engineConnections = m_limits.connections * 2 / threads + 16;
-    quint16 bound = port;
-    for (unsigned i = 0; i < threads; ++i) {
-        MHD_Daemon *daemon = MHD_start_daemon(
-            MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_TURBO | family, bound,
-            &ServerCallbacks::accept, this, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR,
-            &storage, MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, MHD_OPTION_CONNECTION_LIMIT,
-            engineConnections, MHD_OPTION_CONNECTION_TIMEOUT,
-            unsigned(m_limits.idleTimeout.count()), MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-            m_limits.connectionMemory, MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed,
-            this, MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
-            MHD_OPTION_UNESCAPE_CALLBACK, &keepEscapes, nullptr, MHD_OPTION_END);
-        if (!daemon) {
-            close();
-            m_error = QStringLiteral("cannot listen on %1 port %2").arg(address).arg(port);
-            return 0;
-        }
-        m_daemons.push_back(daemon);
-        // The kernel hands over a connection once its request has arrived
-        // (or a second has passed), so a worker takes a new client in one
-        // turn instead of waking once for the connection and again for its
-        // request; clients that connect and stay silent wait in the kernel.
-        if (const MHD_DaemonInfo *listening
-            = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_LISTEN_FD)) {
-            const int seconds = 1;
-            ::setsockopt(
-                listening->listen_fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
-            // Accepted connections inherit the bound on unsent bytes.
-            ::setsockopt(listening->listen_fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentBytes,
-                sizeof unsentBytes);
-        }
-        if (i == 0) {
-            const MHD_DaemonInfo *info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
-            bound = info ? info->port : 0;
-            setPort(storage, bound);
-        }
+    // The kernel hands over a connection once its request has arrived (or a
+    // second has passed), so a worker takes a new client in one turn instead
+    // of waking once for the connection and again for its request.
+    if (const MHD_DaemonInfo *listening
+        = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_LISTEN_FD)) {
+        const int seconds = 1;
+        ::setsockopt(
+            listening->listen_fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+        // Accepted connections inherit the bound on unsent bytes.
+        ::setsockopt(listening->listen_fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsentBytes,
+            sizeof unsentBytes);
     }
+    const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_watchStop = false;
     m_headWatch = std::thread([this] { watchHeads(); });
-    return bound;
+    return info ? info->port : 0;
 }
 
 void MakerServer::close()
 {
-    for (MHD_Daemon *daemon : m_daemons)
-        MHD_stop_daemon(daemon);
-    m_daemons.clear();
+    if (m_daemon)
+        MHD_stop_daemon(m_daemon);
+    m_daemon = nullptr;
     stopWatchingHeads();
 }
 
-bool MakerServer::admits(const QByteArray &address)
+bool MakerServer::admits(const QByteArray &network)
 {
-    // Counted when the engine starts the connection, so a few connections
-    // accepted at the same moment by different workers may pass together.
+    // The engine holds each address to its share; an IPv6 network is held
+    // to it here. Counted when the engine starts the connection, so a few
+    // connections accepted at the same moment may pass together.
     const std::lock_guard lock(m_connectionsMutex);
-    return m_perAddress.value(address) < m_limits.connectionsPerAddress;
+    return network.isEmpty() || m_perNetwork.value(network) < m_limits.connectionsPerAddress;
+}
+
+void MakerServer::makeRoom()
+{
+    // Called with the bookkeeping locked, as a connection starts at the limit.
+    ConnectionState *longest = nullptr;
+    for (ConnectionState *open : m_connections) {
+        if (open->counted && open->fd >= 0
+            && open->headDeadline < (longest ? longest->headDeadline.load()
+                                             : ConnectionState::noDeadline))
+            longest = open;
+    }
+    if (longest) {
+        longest->counted = false;
+        --m_openConnections;
+        ::shutdown(longest->fd, SHUT_RDWR);
+    }
 }
 
 void MakerServer::opened(MHD_Connection *connection, void **socketState)
@@ -503,13 +476,16 @@ void MakerServer::opened(MHD_Connection *connection, void **socketState)
         open->fd = info->connect_fd;
     if (const MHD_ConnectionInfo *info
         = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
-        open->address = addressKey(info->client_addr);
-    open->overLimit = ++m_openConnections > m_limits.connections;
+        open->network = networkOf(info->client_addr);
     open->headDeadline
         = steadyMilliseconds() + std::chrono::milliseconds(m_limits.headTimeout).count();
     {
         const std::lock_guard lock(m_connectionsMutex);
-        ++m_perAddress[open->address];
+        if (m_openConnections >= m_limits.connections)
+            makeRoom();
+        open->overLimit = ++m_openConnections > m_limits.connections;
+        if (!open->network.isEmpty())
+            ++m_perNetwork[open->network];
         m_connections.insert(open);
     }
     *socketState = open;
@@ -517,20 +493,22 @@ void MakerServer::opened(MHD_Connection *connection, void **socketState)
 
 void MakerServer::closed(void **socketState)
 {
-    --m_openConnections;
     auto *open = static_cast<ConnectionState *>(*socketState);
     if (!open)
         return;
     {
-        // The engine closes the socket after this, so the watch never
-        // touches a descriptor that another connection may have got.
+        // The engine closes the socket after this, so neither the watch nor
+        // a new client's admission touches a descriptor that another
+        // connection may have got.
         const std::lock_guard lock(m_connectionsMutex);
         m_connections.erase(open);
+        if (open->counted)
+            --m_openConnections;
         if (open->sentFile >= 0)
             ::close(open->sentFile);
-        auto count = m_perAddress.find(open->address);
-        if (count != m_perAddress.end() && --count.value() == 0)
-            m_perAddress.erase(count);
+        auto count = m_perNetwork.find(open->network);
+        if (count != m_perNetwork.end() && --count.value() == 0)
+            m_perNetwork.erase(count);
     }
     delete open;
     *socketState = nullptr;

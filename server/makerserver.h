@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QString>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -15,10 +14,10 @@
 #include <unordered_set>
 
 #include <sys/types.h>
-#include <vector>
 
 struct MHD_Connection;
 struct MHD_Daemon;
+struct sockaddr;
 
 namespace makerserver {
 
@@ -27,11 +26,13 @@ namespace makerserver {
 // sends can grow the server's memory beyond them.
 struct ServerLimits
 {
-    // Open connections served at once; a request on a connection beyond
-    // them gets 503.
+    // Open connections served at once. At the limit a new client takes the
+    // place of the connection that has waited longest for a request head;
+    // when every connection is busy answering, its request gets 503.
     unsigned connections = 1024;
-    // Open connections from one client address; more are closed as they
-    // come, so one address cannot take the connections of everyone else.
+    // Open connections from one client address (an IPv6 client: from its
+    // /64 network); more are closed as they come, so one address cannot
+    // take the connections of everyone else.
     unsigned connectionsPerAddress = 128;
     // A connection that sends and receives nothing this long is closed. An
     // answer being sent counts as activity while the client takes its bytes.
@@ -49,13 +50,17 @@ struct ServerLimits
     unsigned threads = 0;
 };
 
+// The /64 network of an IPv6 client address, which one host or site holds
+// whole; empty for any other address.
+QByteArray networkOf(const sockaddr *address);
+
 // The maker's web server: serves the content folder under "/data/mopik/",
 // answers "mopik.php" with the version XML built from the folder's
 // "verze.txt" and appends each form post to "logmopik.php" as one line of the
 // log file. The log file itself is never served, even when it lies in the
-// content folder. Requests are served by worker threads, one engine each,
-// listening on the same port; answers are built in whichever thread serves
-// the request, so everything they share is guarded.
+// content folder. Requests are served by the engine's worker threads;
+// answers are built in whichever thread serves the request, so everything
+// they share is guarded.
 class MakerServer
 {
 public:
@@ -87,9 +92,13 @@ private:
         MHD_Connection *connection, const char *upload, std::size_t *uploadSize, void **state);
     bool answerFile(MHD_Connection *connection, const QString &urlPath);
 
-    // Bookkeeping of open connections: the count per client address and
-    // the deadline of each connection's request head.
-    bool admits(const QByteArray &address);
+    // Bookkeeping of open connections: their count, the count per IPv6
+    // network and the deadline of each connection's request head.
+    bool admits(const QByteArray &network);
+    // Ends the connection that has waited longest for a request head (idle
+    // after its answers, or trickling its head), if any, so that a few
+    // clients holding many connections cannot keep a new one out.
+    void makeRoom();
     void opened(MHD_Connection *connection, void **socketState);
     void closed(void **socketState);
     static ConnectionState *stateOf(MHD_Connection *connection);
@@ -104,11 +113,12 @@ private:
     QString m_content;
     LogFile m_log;
     ServerLimits m_limits;
-    std::vector<MHD_Daemon *> m_daemons;
-    std::atomic<unsigned> m_openConnections { 0 };
+    MHD_Daemon *m_daemon = nullptr;
+    // Guards the bookkeeping of open connections.
     std::mutex m_connectionsMutex;
+    unsigned m_openConnections = 0;
     std::unordered_set<ConnectionState *> m_connections;
-    QHash<QByteArray, unsigned> m_perAddress;
+    QHash<QByteArray, unsigned> m_perNetwork;
     std::condition_variable m_watchWake;
     bool m_watchStop = false;
     std::thread m_headWatch;

@@ -298,20 +298,23 @@ private Q_SLOTS:
         ServerLimits limits = testLimits();
         limits.connections = 3;
         const quint16 port = start(limits);
+        // Clients taking a file larger than what the sockets buffer, and
+        // reading nothing of it: their connections are busy answering.
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), QByteArray(32 << 20, 'v'));
         std::vector<std::unique_ptr<RawConnection>> held;
         for (int i = 0; i < 3; ++i) {
             held.push_back(std::make_unique<RawConnection>(port));
-            held.back()->send("GET /data/mopik/mopik.php HTTP/1.1\r\nHost: h\r\n\r\n");
-            QCOMPARE(held.back()->read().status, 200);
+            held.back()->socket().setReadBufferSize(1);
+            held.back()->send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+            QTRY_VERIFY(held.back()->socket().bytesAvailable() > 0);
         }
         RawConnection beyond(port);
         beyond.send("GET /data/mopik/mopik.php HTTP/1.1\r\nHost: h\r\n\r\n");
         QCOMPARE(beyond.read().status, 503);
         QVERIFY(beyond.closedWithin(RawConnection::waitMs));
-
-        // The connections within the limit are still served.
-        held.front()->send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
-        QCOMPARE(held.front()->read().status, 200);
+        // The busy connections go on.
+        for (const auto &connection : held)
+            QCOMPARE(connection->socket().state(), QAbstractSocket::ConnectedState);
 
         // Once one goes, a new client is served again.
         held.pop_back();
@@ -322,6 +325,41 @@ private Q_SLOTS:
                 QTest::qSleep(50);
         }
         QCOMPARE(status, 200);
+    }
+
+    void waitingConnectionsMakeRoom_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+
+        QTest::addRow("idle keep-alive")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        QTest::addRow("pending heads")
+            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n");
+    }
+
+    void waitingConnectionsMakeRoom()
+    {
+        QFETCH(QByteArray, request);
+        ServerLimits limits = testLimits();
+        limits.connections = 3;
+        const quint16 port = start(limits);
+        std::vector<std::unique_ptr<RawConnection>> held;
+        for (int i = 0; i < 3; ++i) {
+            held.push_back(std::make_unique<RawConnection>(port));
+            held.back()->send(request);
+            if (request.endsWith("\r\n\r\n"))
+                QCOMPARE(held.back()->read().status, 200);
+            QTest::qWait(100); // taken by the server, in this order
+        }
+        // A new client is served in place of the one waiting longest.
+        std::vector<std::unique_ptr<RawConnection>> newcomers;
+        for (int i = 0; i < 2; ++i) {
+            newcomers.push_back(std::make_unique<RawConnection>(port));
+            newcomers.back()->send("GET /data/mopik/mopik.php HTTP/1.1\r\nHost: h\r\n\r\n");
+            QCOMPARE(newcomers.back()->read().status, 200);
+            QVERIFY(held[i]->closedWithin(RawConnection::waitMs));
+        }
+        QVERIFY(!held[2]->closedWithin(200));
     }
 
     void slowAndSilentClientsHoldNoOneElse()
@@ -390,42 +428,55 @@ private Q_SLOTS:
         QVERIFY(start.size() + rest.size() < (32 << 20));
     }
 
-    void oneAddressCannotTakeEveryConnection_data()
+    void fewAddressesCannotTakeEveryConnection_data()
     {
         QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("addresses");
+        QTest::addColumn<int>("each"); // connections from each address
 
         // A head sent a line at a time, never finished.
-        QTest::addRow("trickled heads")
-            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\nX-A: 1\r\n");
+        const QByteArray trickled("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\nX-A: 1\r\n");
         // Connections kept open after their answer.
-        QTest::addRow("idle keep-alive")
-            << QByteArray("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        const QByteArray idle("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        QTest::addRow("trickled heads, one address") << trickled << 1 << 80;
+        QTest::addRow("idle keep-alive, one address") << idle << 1 << 80;
+        // Together past the limit of all connections, each within its share.
+        QTest::addRow("trickled heads, ten addresses") << trickled << 10 << 16;
+        QTest::addRow("idle keep-alive, ten addresses") << idle << 10 << 16;
     }
 
-    void oneAddressCannotTakeEveryConnection()
+    void fewAddressesCannotTakeEveryConnection()
     {
         QFETCH(QByteArray, request);
+        QFETCH(int, addresses);
+        QFETCH(int, each);
         ServerLimits limits = testLimits();
         limits.connections = 64;
         limits.connectionsPerAddress = 16;
         const quint16 port = start(limits);
         std::vector<std::unique_ptr<RawConnection>> attack;
-        for (int i = 0; i < 80; ++i) {
-            attack.push_back(std::make_unique<RawConnection>(port, QHostAddress::LocalHost));
-            attack.back()->send(request);
+        for (int address = 1; address <= addresses; ++address) {
+            const QHostAddress from(QStringLiteral("127.0.0.%1").arg(address));
+            for (int i = 0; i < each; ++i) {
+                attack.push_back(std::make_unique<RawConnection>(port, from));
+                attack.back()->send(request);
+            }
         }
         // A client at another address is served meanwhile.
         for (int i = 0; i < 3; ++i) {
-            RawConnection other(port, QHostAddress(QStringLiteral("127.0.0.2")));
+            RawConnection other(port, QHostAddress(QStringLiteral("127.0.0.200")));
             QVERIFY(other.connected());
             other.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
             QCOMPARE(other.read().status, 200);
         }
-        // The connections beyond the address's share are closed.
+        // The connections beyond an address's share, or beyond the limit of
+        // all, are closed.
         int closed = 0;
         for (const auto &connection : attack)
             closed += connection->closedWithin(50) ? 1 : 0;
-        QVERIFY2(closed >= 80 - 16 - int(limits.threads), QByteArray::number(closed).constData());
+        const int kept = std::min(int(limits.connections), addresses * 16);
+        QVERIFY2(closed >= int(attack.size()) - kept - int(limits.threads),
+            QByteArray::number(closed).constData());
     }
 
     void headsMustArriveInTime()

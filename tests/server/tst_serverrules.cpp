@@ -1,4 +1,5 @@
 #include "contentpath.h"
+#include "makerserver.h"
 #include "logfile.h"
 #include "validators.h"
 #include "versionfile.h"
@@ -10,6 +11,8 @@
 
 #include <limits>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -297,6 +300,35 @@ private Q_SLOTS:
         QCOMPARE(makerserver::httpDate(std::time_t(seconds)), text);
     }
 
+    void ipv6ClientsAreCountedByNetwork_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("sameNetwork");
+
+        QTest::addRow("same /64") << "2001:db8:1:2::1" << "2001:db8:1:2:ffff:ffff:ffff:ffff"
+                                  << true;
+        QTest::addRow("next /64") << "2001:db8:1:2::1" << "2001:db8:1:3::1" << false;
+        QTest::addRow("same address") << "::1" << "::1" << true;
+    }
+
+    void ipv6ClientsAreCountedByNetwork()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, sameNetwork);
+        const sockaddr_in6 a = ipv6(first);
+        const sockaddr_in6 b = ipv6(second);
+        const QByteArray network = makerserver::networkOf(reinterpret_cast<const sockaddr *>(&a));
+        QVERIFY(!network.isEmpty());
+        QCOMPARE(network == makerserver::networkOf(reinterpret_cast<const sockaddr *>(&b)),
+            sameNetwork);
+        // IPv4 clients are counted by their address alone, by the engine.
+        sockaddr_in v4 {};
+        v4.sin_family = AF_INET;
+        QVERIFY(makerserver::networkOf(reinterpret_cast<const sockaddr *>(&v4)).isEmpty());
+    }
+
     void entityTagChangesWithTheFile()
     {
         const QByteArray tag = makerserver::entityTag(1'700'000'000'000'000'001, 1024);
@@ -339,6 +371,14 @@ private Q_SLOTS:
     }
 
 private:
+    static sockaddr_in6 ipv6(const QString &text)
+    {
+        sockaddr_in6 address {};
+        address.sin6_family = AF_INET6;
+        inet_pton(AF_INET6, text.toLatin1().constData(), &address.sin6_addr);
+        return address;
+    }
+
     static void writeFile(const QString &path)
     {
         QFile file(path);

@@ -195,8 +195,11 @@ const char *headProblem(
 // its answer was cut off. Bytes in flight are bounded by the client's window
 // and the network as with any server, so distant clients get the rate of
 // their link (a bound on the whole queue, SO_SNDBUF, capped that rate at
-// the queue's size per round trip).
-constexpr int unsentBytes = 64 * 1024;
+// the queue's size per round trip). The socket wakes the server once half
+// of the bound has gone, so a client reading 50 KB a second still shows
+// progress every 5 seconds, well within the idle timeout; a smaller bound
+// cost a wake-up and a short write for every few dozen kilobytes of a file.
+constexpr int unsentBytes = 512 * 1024;
 
 // Worker threads unless the limits name their number.
 constexpr unsigned defaultWorkers = 2;

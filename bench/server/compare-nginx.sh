@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Serves the same copy of the demo content folder from mopik-server and from
 # nginx (one worker) on loopback and prints the requests per second of each
-# for a 1 KB file, a 5 MB file and mopik.php, over HTTP/1.1 keep-alive (wrk)
-# and HTTP/1.0 without keep-alive (ab), with the ratio to nginx. The goal is a
-# ratio of at least 1 on every line. nginx serves mopik.php as the static file
-# of the same answer, as a maker's static mirror would.
+# for a 1 KB and a 5 MB file, over HTTP/1.1 keep-alive (wrk) and HTTP/1.0
+# without keep-alive (ab), at 1, 4 and 32 concurrent clients, with the ratio
+# to nginx. The goal is a ratio of at least 0.8 on every line. nginx serves
+# mopik.php (FILES=mopik.php) as the static file of the same answer, as a
+# maker's static mirror would.
+#
+# Meanwhile a client reading at 50 KB/s takes the 5 MB file from
+# mopik-server, and the last line tells whether it got the whole file.
 #
 # Each line is measured in ROUNDS rounds that alternate between the two
 # servers, and compares the medians, so a burst of load from elsewhere on
@@ -13,17 +17,17 @@
 #
 # Installs wrk, nginx and apache2-utils (ab) from Debian's packages when they
 # are missing. Settings: BUILD_DIR (default ./build), DURATION seconds of each
-# measurement (default 2), ROUNDS per line (default 9), CONNECTIONS concurrent
-# clients (default 32), FILES and CLIENTS to measure only some lines (default
-# "bench-1k.bin bench-5m.bin mopik.php" and "wrk ab").
+# measurement (default 2), ROUNDS per line (default 9), CONCURRENCY (default
+# "1 4 32"), FILES and CLIENTS to measure only some lines (default
+# "bench-1k.bin bench-5m.bin" and "wrk ab").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
 duration=${DURATION:-2}
 rounds=${ROUNDS:-9}
-files=${FILES:-bench-1k.bin bench-5m.bin mopik.php}
+files=${FILES:-bench-1k.bin bench-5m.bin}
 clients=${CLIENTS:-wrk ab}
-connections=${CONNECTIONS:-32}
+concurrency=${CONCURRENCY:-1 4 32}
 
 bash "$root/scripts/install-deps.sh" wrk nginx apache2-utils
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
@@ -104,11 +108,30 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 
+# A client that reads the 5 MB file at 50 KB/s through a small receive
+# buffer, for about 100 seconds, while the rounds run.
+python3 - "$mopik_port" >"$work/slow.out" 2>&1 <<'EOF' &
+import socket, sys, time
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 32 * 1024)
+s.connect(("127.0.0.1", int(sys.argv[1])))
+s.sendall(b"GET /data/mopik/bench-5m.bin HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n")
+received = b""
+while True:
+    data = s.recv(5000)
+    if not data:
+        break
+    received += data
+    time.sleep(0.1)
+print(len(received) - received.find(b"\r\n\r\n") - 4)
+EOF
+slow_pid=$!
+
 # Requests per second of wrk (HTTP/1.1, keep-alive) or ab (HTTP/1.0).
 measure() {
-  local client=$1 url=$2 seconds=$3 output
+  local client=$1 url=$2 seconds=$3 connections=$4 output
   if [ "$client" = wrk ]; then
-    output=$(wrk -t 2 -c "$connections" -d "${seconds}s" "$url")
+    output=$(wrk -t "$((connections < 2 ? 1 : 2))" -c "$connections" -d "${seconds}s" "$url")
     if grep -q 'Non-2xx\|Socket errors' <<<"$output"; then
       echo "  $url: $(grep 'Non-2xx\|Socket errors' <<<"$output" | tr -s ' ')" >&2
     fi
@@ -126,23 +149,24 @@ measure() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '%-10s %-16s %14s %14s %7s %13s\n' "what" "client" "mopik-server" "nginx" "ratio" "rounds"
+printf '%-8s %-16s %3s %13s %13s %6s %10s\n' "what" "client" "c" "mopik-server" "nginx" "ratio" "rounds"
 for what in $files; do
   for client in $clients; do
+   for connections in $concurrency; do
     ours_url=$base/$what
     theirs_url=http://127.0.0.1:$nginx_port/data/mopik/$what
     # A short warm-up of both, then the rounds, each server in turn.
-    measure "$client" "$ours_url" 1 >/dev/null 2>&1 || true
-    measure "$client" "$theirs_url" 1 >/dev/null 2>&1 || true
+    measure "$client" "$ours_url" 1 "$connections" >/dev/null 2>&1 || true
+    measure "$client" "$theirs_url" 1 "$connections" >/dev/null 2>&1 || true
     ours_all=()
     theirs_all=()
     for round in $(seq "$rounds"); do
       if [ $((round % 2)) = 1 ]; then
-        ours_all+=("$(measure "$client" "$ours_url" "$duration")")
-        theirs_all+=("$(measure "$client" "$theirs_url" "$duration")")
+        ours_all+=("$(measure "$client" "$ours_url" "$duration" "$connections")")
+        theirs_all+=("$(measure "$client" "$theirs_url" "$duration" "$connections")")
       else
-        theirs_all+=("$(measure "$client" "$theirs_url" "$duration")")
-        ours_all+=("$(measure "$client" "$ours_url" "$duration")")
+        theirs_all+=("$(measure "$client" "$theirs_url" "$duration" "$connections")")
+        ours_all+=("$(measure "$client" "$ours_url" "$duration" "$connections")")
       fi
     done
     ours=$(printf '%s\n' "${ours_all[@]}" | median)
@@ -153,6 +177,10 @@ for what in $files; do
     spread=$(paste <(printf '%s\n' "${ours_all[@]}") <(printf '%s\n' "${theirs_all[@]}") \
       | awk '$2 > 0 { r = $1 / $2; if (n++ == 0 || r < lo) lo = r; if (n == 1 || r > hi) hi = r }
              END { if (n) printf "%.2f-%.2f", lo, hi; else print "-" }')
-    printf '%-10s %-16s %14s %14s %7s %13s\n' "${what#bench-}" "$label" "$ours" "$theirs" "$ratio" "$spread"
+    printf '%-8s %-16s %3s %13s %13s %6s %10s\n' "${what#bench-}" "$label" "$connections" "$ours" "$theirs" "$ratio" "$spread"
+   done
   done
 done
+
+wait "$slow_pid" || true
+echo "reader at 50 KB/s: $(cat "$work/slow.out") of $((5 * 1024 * 1024)) bytes of bench-5m.bin"

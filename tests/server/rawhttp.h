@@ -36,6 +36,8 @@ public:
 
     bool connected() const { return m_connected; }
     QTcpSocket &socket() { return m_socket; }
+    // What came after the answers read so far.
+    const QByteArray &unread() const { return m_buffer; }
 
     void send(const QByteArray &bytes)
     {

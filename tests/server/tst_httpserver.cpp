@@ -523,6 +523,8 @@ private Q_SLOTS:
                                 "Content-Type: application/x-www-form-urlencoded\r\n";
         QTest::addRow("two lengths")
             << post + "Content-Length: 11\r\nContent-Length: 20\r\n\r\nklic=a&verze=1234567";
+        QTest::addRow("signed length") << post + "Content-Length: +5\r\n\r\nklic=";
+        QTest::addRow("length listed twice") << post + "Content-Length: 5, 5\r\n\r\nklic=";
         QTest::addRow("length and chunked") << post
                 + "Content-Length: 11\r\nTransfer-Encoding: chunked\r\n\r\n"
                   "b\r\nklic=a&verz\r\n0\r\n\r\n";
@@ -540,6 +542,13 @@ private Q_SLOTS:
         connection.send(request);
         QCOMPARE(connection.read().status, 400);
         QVERIFY(connection.closedWithin(RawConnection::waitMs));
+        // One answer, nothing after it. libmicrohttpd 0.9.75 answers a
+        // Content-Length it cannot read with a 400 of its own, before any
+        // code of the server runs, and writes that answer's head twice.
+        if (QByteArray(QTest::currentDataTag()).contains("length listed")
+            || QByteArray(QTest::currentDataTag()).contains("signed length"))
+            QEXPECT_FAIL("", "the engine writes the head of its own 400 twice", Continue);
+        QCOMPARE(connection.unread(), QByteArray());
         QVERIFY(!QFile::exists(m_log));
         // Well-formed neighbours of the same requests are served.
         QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt?a=b").status, 200);

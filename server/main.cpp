@@ -22,8 +22,8 @@ namespace {
 unsigned connectionsWithinDescriptorLimit(unsigned wanted)
 {
     // A connection holds its socket and, while a file goes out, the file;
-    // the engines take up to twice the limit, and a few more each, before
-    // they refuse on their own.
+    // the engine takes up to twice the limit, and a few more, before it
+    // refuses on its own.
     const auto descriptorsFor = [](rlim_t connections) { return connections * 4 + 512; };
     rlimit limit {};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0)

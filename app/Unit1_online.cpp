@@ -30,7 +30,6 @@ int naint(qint64 value)
 
 void TForm1::onlinetestytsShow()
 {
-    dostavkarty();
     m_zdrojememo->setPlainText(lexikon(32));
     m_zdrojesb->SetSimpleText(lexikon(29));
     const QString slozka = tempslozka();
@@ -56,7 +55,6 @@ void TForm1::onlinetestytsShow()
 
 void TForm1::nactikatalog(const QString &soubor)
 {
-    dostavkarty();
     QFile file(soubor);
     if (!file.open(QIODevice::ReadOnly))
         throw Chyba(QStringLiteral("%1: %2").arg(soubor, file.errorString()));
@@ -81,14 +79,12 @@ void TForm1::nactikatalog(const QString &soubor)
 
 QTreeWidgetItem *TForm1::vybranyuzel() const
 {
-    dostavkarty();
     QTreeWidgetItem *uzel = m_tv1->currentItem();
     return uzel && uzel->isSelected() ? uzel : nullptr;
 }
 
 void TForm1::tvpopupPopup()
 {
-    dostavkarty();
     const QTreeWidgetItem *uzel = vybranyuzel();
     // Only a test can be installed, and only one with a name.
     const bool test = uzel && uzel->childCount() == 0 && !nazevtestu(uzel->text(0)).isEmpty();
@@ -102,7 +98,6 @@ void TForm1::tvpopupPopup()
 
 void TForm1::instalovatmiClick()
 {
-    dostavkarty();
     const QTreeWidgetItem *uzel = vybranyuzel();
     const QString nazev = uzel ? nazevtestu(uzel->text(0)) : QString();
     if (nazev.isEmpty())
@@ -121,7 +116,6 @@ void TForm1::instalovatmiClick()
 
 bool TForm1::instalujtest(const QString &nazevtestu)
 {
-    dostavkarty();
     bool nainstalovan = false;
     // A name that could reach another folder installs nothing.
     const QString docasna = tempslozka();
@@ -161,7 +155,6 @@ bool TForm1::instalujtest(const QString &nazevtestu)
 
 void TForm1::prubehstahovani(qint64 hotovo, qint64 celkem)
 {
-    dostavkarty();
     m_pb1->setMaximum(naint(celkem));
     m_pb1->setValue(naint(hotovo));
     // The window is blocked while it downloads; drawing it now shows the bar

@@ -8,6 +8,11 @@
 
 Tdm *dm = nullptr;
 
+QString lexikon(int n)
+{
+    return dm ? dm->lexicon->item(n) : QString();
+}
+
 namespace {
 
 // The Czech flag beside the built-in language, 16 x 11 like the shipped flags: white over

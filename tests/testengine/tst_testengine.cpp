@@ -64,6 +64,16 @@ struct Run : Trainer
         return { form->pozicehl()->text(), form->pocetchybhl()->text(), form->celkemhl()->text(),
             form->hodnocenihl()->text() };
     }
+    // A new start is a fresh test of the dictionary's lines, and stopping it
+    // at once offers nothing: no wrong line of an earlier test is left over.
+    void verifyFreshStart(int lines)
+    {
+        const qsizetype boxes = seams.boxes.size();
+        pressStart();
+        QCOMPARE(values(), (QStringList { "1", "0", QString::number(lines), "100" }));
+        pressStart();
+        QCOMPARE(seams.boxes.size(), boxes);
+    }
 };
 
 // The modal dialog of type T once it is shown; nullptr when none comes.
@@ -192,8 +202,7 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Question);
         QCOMPARE(t.seams.saveDialogFolders, QStringList{t.folder()});
         QCOMPARE(readFile(t.folder() + "chyby.txt"), QByteArray("\xEF\xBB\xBFkocka=cat\r\n"));
-        QVERIFY(!t.form->chyby);
-        QVERIFY(t.form->radky);
+        t.verifyFreshStart(3);
     }
 
     void wrongLinesAppendedAtTheEnd()
@@ -215,12 +224,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(t.folder() + "chyby.txt"));
     }
 
-    // The settings tab and the status bars' font come with the rest of the
-    // window after its first paint; a test started before that has both.
+    // A test started before the window's first paint has the settings and
+    // the status bars of the whole window.
     void testStartedBeforeTheFirstPaint()
     {
         Run t("pes=dog\nkocka=cat\n", "prohoditchb=1\nchybynakonecchb=1\n", false, false);
-        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
         t.pressStart();
         QVERIFY(t.form->testbezi());
         QCOMPARE(t.form->originall()->text(), QString("dog"));
@@ -449,8 +457,7 @@ private Q_SLOTS:
         QCOMPARE(t.form->startb()->text(), QString("start"));
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(readFile(t.folder() + "znovu.txt"), QByteArray("\xEF\xBB\xBFpes=dog\r\nkocka=cat\r\n"));
-        QVERIFY(!t.form->radky);
-        QVERIFY(!t.form->chyby);
+        t.verifyFreshStart(3);
     }
 
     void cancelledSaveDialogWritesNothing()
@@ -461,7 +468,7 @@ private Q_SLOTS:
         t.answer("x");
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.saveDialogFolders.size(), 1);
-        QVERIFY(!t.form->chyby);
+        t.verifyFreshStart(1);
     }
 
     void unwritableErrorTestStillEndsTheTest_data()
@@ -488,9 +495,9 @@ private Q_SLOTS:
         QVERIFY(!t.form->testbezi());
         QCOMPARE(t.form->startb()->text(), QString("start"));
         QVERIFY(t.form->filescb()->isEnabled());
-        QVERIFY(!t.form->chyby);
         QCOMPARE(t.values(), stopped ? (QStringList{"0", "0", "0", "0"})
                                      : (QStringList{"2", "2", "2", "0"}));
+        t.verifyFreshStart(2);
     }
 
     // Saving the error test over an existing dictionary asks first (the save
@@ -800,7 +807,6 @@ private Q_SLOTS:
         t.answer("x");
         t.close();
         QVERIFY(t.seams.boxes.isEmpty());
-        QVERIFY(!t.form->radky);
         QVERIFY(readFile(t.ini()).contains("testzchybchb=1"));
     }
 };

@@ -40,10 +40,13 @@ bool handleEventsUntilTheCheckStarts(TForm1 &form)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     QElapsedTimer waited;
     waited.start();
-    while (form.vlakno.isNull() && waited.elapsed() < 20000)
+    const auto started = [&form] {
+        return form.findChild<Tgetnovaverze *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    };
+    while (!started() && waited.elapsed() < 20000)
         loop.exec();
     form.removeEventFilter(&watch);
-    return !form.vlakno.isNull();
+    return started();
 }
 
 } // namespace
@@ -225,7 +228,6 @@ private Q_SLOTS:
         };
         t.start(false);
         QCOMPARE(int(asked), 0);
-        QVERIFY(t.form->vlakno.isNull());
         QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
         QVERIFY(t.form->kontrolacekanavykresleni());
 
@@ -259,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!t.form->kontrolacekanavykresleni());
         QTest::qWait(50);
         QCOMPARE(asked, 0);
-        QVERIFY(t.form->vlakno.isNull());
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
     }
 
     void offlineStartsNoCheck()
@@ -269,7 +271,6 @@ private Q_SLOTS:
         t.start();
         t.form->pc1()->setCurrentWidget(t.form->oprogramuts());
         QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
-        QVERIFY(t.form->vlakno.isNull());
         QCOMPARE(t.form->verzel()->text(), QStringLiteral("xxx"));
         QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("xxx"));
         QVERIFY(!t.form->aktualizovatb()->isHidden());
@@ -331,7 +332,7 @@ private Q_SLOTS:
             Trainer t;
             t.start(false);
             QVERIFY(handleEventsUntilTheCheckStarts(*t.form));
-            QPointer<Tgetnovaverze> check = t.form->vlakno;
+            QPointer<Tgetnovaverze> check = t.form->findChild<Tgetnovaverze *>();
             QVERIFY(check);
             // The window handles no events meanwhile, so an answered check
             // stops at its hand-over and waits for the window: going away

@@ -44,8 +44,8 @@ constexpr const char *red = "#ff3b30";
 // Qt passes the font on by itself, except to a control made on a parent that
 // a style sheet has already polished (a page of the tab widget, which the tab
 // widget polishes as it takes it): such a control would write in the
-// application's font, so it is given its parent's font here. (Not to every control: a font set on a combo box makes
-// its drop-down list at once.)
+// application's font, so it is given its parent's font here. (Not to every
+// control: a font set on a combo box makes its drop-down list at once.)
 template <typename W, typename... Args>
 W *make(QWidget *parent, const char *name, Args &&...args)
 {

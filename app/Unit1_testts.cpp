@@ -182,7 +182,7 @@ void TForm1::zastavtest()
     m_filescb->setEnabled(true);
 }
 
-void TForm1::prekladleKeyUp(int key)
+void TForm1::prekladleKeyDown(int key)
 {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !radky)
         return;

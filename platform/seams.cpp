@@ -55,6 +55,9 @@ Seams makeDefaults()
         listInDefaultLocale(&dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
+        // Enter held in the dialog saves once and cannot answer the question
+        // whether to replace a file that the dialog then asks.
+        const HeldKeyGuard guard(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

@@ -2,7 +2,7 @@
 # Enter held down on the real program, on a virtual desktop with a window
 # manager: X11 repeats a held key as release/press pairs, and one press and
 # release must still give one answer, and must not answer the question box
-# that follows. The window manager offers the fixed-size main window no
+# that it opens. The window manager offers the fixed-size main window no
 # maximising or resizing, and the question box no maximising, resizing or
 # minimising of its own (openbox's minimise takes the program down with it).
 #

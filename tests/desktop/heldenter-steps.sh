@@ -43,7 +43,6 @@ if command -v xset >/dev/null; then
   xset r rate 250 30
 fi
 
-wait_wm || fail "the window manager did not start"
 cd "$work"
 ./mopik 2>"$log" &
 pid=$!

@@ -52,7 +52,7 @@ Seams makeDefaults()
     s.saveFileName = [](QWidget *parent, const QString &caption, const QString &folder,
                         const QString &filter, const QString &defaultSuffix) {
         QFileDialog dialog(parent, caption, folder, filter);
-        listInDefaultLocale(&dialog);
+        setUpFileList(&dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         // Enter held in the dialog saves once and cannot answer the question

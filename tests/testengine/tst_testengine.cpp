@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMovie>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QtTest>
 
@@ -152,6 +154,11 @@ class TestTestEngine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Qt's file dialog keeps its columns and history in the user's settings;
+    // the tests keep theirs apart, and each starts from none.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove("FileDialog"); }
+
     void rating_data()
     {
         QTest::addColumn<int>("errors");
@@ -569,11 +576,9 @@ private Q_SLOTS:
                                      : (QStringList{"2", "2", "2", "0"}));
     }
 
-    // Saving the error test over an existing dictionary asks first (the save
-    // dialog's own question): No keeps the file and the dialog open, Yes
-    // replaces the file.
     // The save dialog lists sizes, dates and folders, and names its columns,
-    // in the interface language, whatever the system's locale.
+    // in the interface language, whatever the system's locale; its columns
+    // show their captions and entries whole.
     void saveDialogSpeaksTheInterfaceLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -612,6 +617,7 @@ private Q_SLOTS:
         t.showTab(t.form->testts());
 
         QStringList shown;
+        QStringList columnsCut;
         QTimer::singleShot(0, [&] {
             QFileDialog *dialog = shownModal<QFileDialog>();
             QVERIFY(dialog);
@@ -631,14 +637,36 @@ private Q_SLOTS:
             shown = QStringList { row.siblingAtColumn(1).data().toString(),
                 row.siblingAtColumn(3).data().toString(), folder.data().toString(),
                 view->model()->headerData(1, Qt::Horizontal).toString() };
+            // Every column is as wide as its caption and its entries need.
+            QHeaderView *header = view->header();
+            const auto cutShort = [&] {
+                QStringList cut;
+                for (int column = 0; column < header->count(); ++column) {
+                    const int needed = std::max(header->sectionSizeHint(column),
+                        column == 0 ? 0 : static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column));
+                    if (header->sectionSize(column) < needed)
+                        cut << QStringLiteral("%1: %2 < %3")
+                                   .arg(view->model()->headerData(column, Qt::Horizontal)
+                                           .toString())
+                                   .arg(header->sectionSize(column))
+                                   .arg(needed);
+                }
+                return cut;
+            };
+            QTest::qWaitFor([&] { return cutShort().isEmpty(); }, 2000);
+            columnsCut = cutShort();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         t.pressStart();
         t.answer("x");
         QCOMPARE(shown,
             QStringList({ size, locale.toString(changed, QLocale::ShortFormat), folder, header }));
+        QCOMPARE(columnsCut, QStringList());
     }
 
+    // Saving the error test over an existing dictionary asks first (the save
+    // dialog's own question): No keeps the file and the dialog open, Yes
+    // replaces the file.
     void savingOverAFileAsksFirst_data()
     {
         QTest::addColumn<bool>("replace");

@@ -33,7 +33,6 @@ on_desktop() {
 program_folder() {
   mkdir "$2"
   cp "$1" "$2/mopik"
-  cp "$(dirname "$1")/libmopik_network.so" "$2/"
 }
 
 # A loopback port that nothing listens on now.

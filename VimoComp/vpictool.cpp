@@ -16,10 +16,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 const std::array<const char *, 7> GraphicTypeNames
     = { "None", "Error", "BMP", "JPG", "PNG", "EMF", "Other" };
 
@@ -212,17 +208,6 @@ public:
             column.fx = std::uint16_t(sx & 0xFFFF);
             sx += stepX;
         }
-#if defined(__x86_64__)
-        // The vector path reads 8 bytes from a pixel's left neighbour on and
-        // writes 4 bytes of its result: it serves the columns whose reads stay
-        // inside the source row and whose writes the next column overwrites.
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        if (avx2) {
-            while (m_vector + 1 < m_columns.size() && m_columns[m_vector].right == 3
-                && m_columns[m_vector].left + 8 <= std::uint32_t(3 * sw))
-                ++m_vector;
-        }
-#endif
     }
 
     // Makes the destination rows [from, to).
@@ -235,12 +220,7 @@ public:
             const uchar *lower = m_src + (iy < m_sh - 1 ? iy + 1 : iy) * m_srcLine;
             const std::uint32_t fy = sy & 0xFFFF;
             uchar *out = m_dst + y * m_dstLine;
-            std::size_t x = 0;
-#if defined(__x86_64__)
-            if (m_vector > 0)
-                x = vectorColumns(upper, lower, fy, out);
-#endif
-            for (; x < m_columns.size(); ++x)
+            for (std::size_t x = 0; x < m_columns.size(); ++x)
                 pixel(m_columns[x], upper, lower, fy, out + 3 * x);
         }
     }
@@ -270,45 +250,6 @@ private:
             out[c] = uchar((ul[c] * wUL + ur[c] * wUR + ll[c] * wLL + lr[c] * wLR) >> 16);
     }
 
-#if defined(__x86_64__)
-    // The columns [0, m_vector) of one row, the same sums in 32-bit lanes:
-    // the three channels of the left and of the right pixel of a source row
-    // side by side, each times its weight, then the right half added onto
-    // the left one. Gives the first column it did not make.
-    __attribute__((target("avx2"))) std::size_t vectorColumns(
-        const uchar *upper, const uchar *lower, std::uint32_t fy, uchar *out) const
-    {
-        const std::uint32_t wUpper = 65536 - fy;
-        const std::uint32_t wLower = fy + 1;
-        const __m256i rightHalf = _mm256_setr_epi32(3, 4, 5, 3, 3, 3, 3, 3);
-        for (std::size_t x = 0; x < m_vector; ++x) {
-            const Column &column = m_columns[x];
-            const std::uint32_t wUR = weight(column.fx, wUpper);
-            const std::uint32_t wLR = weight(column.fx, wLower);
-            // Lanes 0-2 the left pixel's weight, 3-5 the right one's; lanes 3
-            // on of the result are left over and overwritten by the next
-            // column.
-            const __m256i wU = _mm256_blend_epi32(
-                _mm256_set1_epi32(int(wUpper - wUR)), _mm256_set1_epi32(int(wUR)), 0b00111000);
-            const __m256i wL = _mm256_blend_epi32(
-                _mm256_set1_epi32(int(wLower - wLR)), _mm256_set1_epi32(int(wLR)), 0b00111000);
-            const __m256i u = _mm256_cvtepu8_epi32(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(upper + column.left)));
-            const __m256i l = _mm256_cvtepu8_epi32(
-                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(lower + column.left)));
-            const __m256i both
-                = _mm256_add_epi32(_mm256_mullo_epi32(u, wU), _mm256_mullo_epi32(l, wL));
-            const __m256i sum
-                = _mm256_add_epi32(both, _mm256_permutevar8x32_epi32(both, rightHalf));
-            __m128i v = _mm_srli_epi32(_mm256_castsi256_si128(sum), 16);
-            v = _mm_packus_epi16(_mm_packus_epi32(v, v), v);
-            const int bytes = _mm_cvtsi128_si32(v);
-            std::memcpy(out + 3 * x, &bytes, 4);
-        }
-        return m_vector;
-    }
-#endif
-
     const uchar *m_src;
     qsizetype m_srcLine;
     int m_sh;
@@ -316,8 +257,6 @@ private:
     qsizetype m_dstLine;
     std::uint64_t m_stepY;
     std::vector<Column> m_columns;
-    // The columns the vector path makes, from the first on.
-    std::size_t m_vector = 0;
 };
 
 } // namespace
@@ -389,8 +328,9 @@ void RotateDC(QImage &surface, int &width, int &height, double angle)
     const double spanX = *std::max_element(xs, xs + 4) - minX + 1;
     const double spanY = *std::max_element(ys, ys + 4) - minY + 1;
 
-    // The turned picture may not fit an image at all, or not in memory: the
-    // rotation fails then, before anything is written, and the surface stays.
+    // The turned picture may be past the kit's picture bound: the rotation
+    // fails then, before anything is allocated or written, and the surface
+    // stays.
     const QImage::Format format
         = surface.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     auto cannotMake = [&] {
@@ -398,7 +338,7 @@ void RotateDC(QImage &surface, int &width, int &height, double angle)
             { QString::number(spanX, 'f', 0), QString::number(spanY, 'f', 0) })
                                    .toStdString());
     };
-    if (spanX > INT_MAX || spanY > INT_MAX)
+    if (spanX > INT_MAX || spanY > INT_MAX || spanX * spanY * 4 > double(MaxPictureBytes))
         throw cannotMake();
     const int nw = int(spanX);
     const int nh = int(spanY);

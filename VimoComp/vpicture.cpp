@@ -173,7 +173,12 @@ QImage ReadPicture(
     // but not for a BMP beyond their own limit, and for a GIF they tell the
     // first frame while decoding onto the whole screen (in 32 bits).
     const QSize size = ClaimedPictureSize(data, kind).value_or(reader.size());
-    const QImage::Format pixels = kind == "gif" ? QImage::Format_ARGB32 : reader.imageFormat();
+    // The reader's format means something only once it has read the header,
+    // which its size tells (the JPEG reader's is left unset otherwise).
+    auto readerFormat = [&reader] {
+        return reader.size().isValid() ? reader.imageFormat() : QImage::Format_Invalid;
+    };
+    const QImage::Format pixels = kind == "gif" ? QImage::Format_ARGB32 : readerFormat();
     const bool vector = kind == "svg" || kind == "svgz";
     const qint64 limit = vector
         ? MaxPictureBytes
@@ -190,7 +195,7 @@ QImage ReadPicture(
 
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        const qint64 needed = PictureBytes(reader.size(), reader.imageFormat());
+        const qint64 needed = PictureBytes(reader.size(), readerFormat());
         if (needed > limit)
             throw tooLarge(reader.size(), needed);
         throw unreadable();

@@ -6,7 +6,6 @@
 #include "dmunit.h"
 #include "imageunit.h"
 #include "stylemanager.h"
-#include "velkapamet.h"
 #include "vkitstartup.h"
 
 #include <QApplication>
@@ -15,8 +14,6 @@
 
 int main(int argc, char *argv[])
 {
-    slovnik::drzuvolnenoupamet();
-    slovnik::pripravhaldu(std::size_t(2) << 20);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mopik"));
     QApplication::setQuitOnLastWindowClosed(false);

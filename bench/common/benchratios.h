@@ -44,6 +44,7 @@ struct Pair
     Time time;
     std::string counter;
     std::string prefix = {};
+    std::string unit = "ms"; // of a side-by-side measure's two sides
 };
 
 inline std::vector<Pair> &pairs()
@@ -53,9 +54,9 @@ inline std::vector<Pair> &pairs()
 }
 
 inline int add(const char *measure, const char *baseline, Time time, const char *counter = "",
-    const char *prefix = "")
+    const char *prefix = "", const char *unit = "ms")
 {
-    pairs().push_back({ measure, baseline, time, counter, prefix });
+    pairs().push_back({ measure, baseline, time, counter, prefix, unit });
     return 0;
 }
 
@@ -107,11 +108,12 @@ public:
                 const std::string args = key.second.empty() ? "" : "/" + key.second;
                 const char *kind = measure.median ? "median" : "run";
                 if (sideBySide) {
-                    std::printf("  %-40s %7.2fx  its baseline side by side (%s: %.3g ms against "
-                                "%.3g ms)\n",
+                    std::printf("  %-40s %7.2fx  its baseline side by side (%s: %.3g %s against "
+                                "%.3g %s)\n",
                         (pair.measure + args).c_str(), measure.counter(pair.prefix + "ratio"),
                         pair.counter.c_str(), measure.counter(pair.prefix + "measure"),
-                        measure.counter(pair.prefix + "baseline"));
+                        pair.unit.c_str(), measure.counter(pair.prefix + "baseline"),
+                        pair.unit.c_str());
                     continue;
                 }
                 if (pair.time == Time::Counter) {
@@ -259,6 +261,12 @@ void alternate(benchmark::State &state, Clock clock, Measure &&measure, Baseline
 #define MOPIK_BENCH_SIDE_BY_SIDE(measure, timed, prefix)                                           \
     [[maybe_unused]] static const int MOPIK_BENCH_RATIO_CAT(mopikBenchRatio, __LINE__)             \
         = benchratios::add(#measure, "", benchratios::Time::SideBySide, timed, prefix)
+
+// MOPIK_BENCH_SIDE_BY_SIDE_IN(BM_Measure, "what", "counters' prefix", "unit"): the
+// same for two sides that are not times (megabytes, say).
+#define MOPIK_BENCH_SIDE_BY_SIDE_IN(measure, what, prefix, unit)                                   \
+    [[maybe_unused]] static const int MOPIK_BENCH_RATIO_CAT(mopikBenchRatio, __LINE__)             \
+        = benchratios::add(#measure, "", benchratios::Time::SideBySide, what, prefix, unit)
 
 #define MOPIK_BENCHMARK_MAIN()                                                                     \
     int main(int argc, char **argv)                                                                \

@@ -44,7 +44,7 @@ void BM_ReadAndDecode(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = bigDictionary(dir, int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(QString::fromUtf8(readBytes(path)));
+        { const RawBytes bytes = readBytes(path); benchmark::DoNotOptimize(QString::fromUtf8(bytes.data.get(), bytes.size)); }
 }
 BENCHMARK(BM_ReadAndDecode)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -56,6 +56,29 @@ void BM_FormatCheck(benchmark::State &state)
         benchmark::DoNotOptimize(slovnik::spravnyformat(path));
 }
 BENCHMARK(BM_FormatCheck)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The lines of a dictionary already in memory: the vector scan the program
+// takes, and the byte loop beside it.
+void findLines(benchmark::State &state, slovnik::Nalez (*najdi)(QByteArrayView, qsizetype))
+{
+    QTemporaryDir dir;
+    const QByteArray text = slovnik::precti(bigDictionary(dir, int(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(najdi(text, 3));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void BM_FindLines(benchmark::State &state)
+{
+    findLines(state, slovnik::najdiradky);
+}
+BENCHMARK(BM_FindLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FindLinesByteByByte(benchmark::State &state)
+{
+    findLines(state, slovnik::najdiradkypobajtech);
+}
+BENCHMARK(BM_FindLinesByteByByte)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainDirectoryList(benchmark::State &state)
 {
@@ -97,6 +120,8 @@ void BM_DictionaryListing(benchmark::State &state)
 BENCHMARK(BM_DictionaryListing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 MOPIK_BENCH_RATIO(BM_FormatCheck, BM_ReadRaw, Cpu);
+MOPIK_BENCH_RATIO(BM_FindLines, BM_ReadRaw, Cpu);
+MOPIK_BENCH_RATIO(BM_FindLinesByteByByte, BM_FindLines, Cpu);
 MOPIK_BENCH_RATIO(BM_FormatCheck, BM_ReadAndDecode, Cpu);
 MOPIK_BENCH_RATIO(BM_DictionaryListing, BM_DirectoryNames, Cpu);
 MOPIK_BENCH_RATIO(BM_DictionaryListing, BM_PlainDirectoryList, Cpu);

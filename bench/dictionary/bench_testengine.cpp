@@ -1,12 +1,14 @@
 // Starting a test on a large dictionary (check, load, first question), plain
 // and as a picture quiz whose pictures all exist. The plain start is measured
-// against the raw read of the file (its bytes, nothing decoded: the least a
-// start can do) and, beside it, against reading and decoding it; the picture
-// quiz against the raw read plus one listing of its picture folder, the least
-// a start that checks every picture can do. And one answer step on a running
-// test. Each measure counts the minor page faults of an iteration: at 1 000 000
-// lines the fresh pages the kernel maps for the file's bytes dominate the
-// raw read.
+// against the raw read of the file (one read(2) into a block of its size
+// allocated afresh: the least a start can do) and, beside it, against reading
+// and decoding it; the picture quiz against the raw read plus one listing of
+// its picture folder, the least a start that checks every picture can do; its
+// peak memory against that of the file and its listing. And one answer step
+// on a running test. The sizes include files of 4.2 to 8 MiB (170 000 lines),
+// where a block of the file's size comes from the allocator otherwise than
+// below and above. Each measure counts the minor page faults of an
+// iteration.
 
 #include "pagefaults.h"
 #include "slovnik.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "qtbenchmain.h"
@@ -26,18 +29,16 @@
 #include <memory>
 #include <utility>
 
+#include <cstdio>
+#include <cstring>
+
 #include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// Large blocks are given back to the system as they are freed, as in the
-// program (whose main sets this first, as Trainer::start does): set before
-// anything is measured, so that every measure, the baselines too, reads a
-// large file into fresh memory, whichever runs first. Left to the allocator's
-// own rule, a read run before the first start kept its freed block and read
-// the next time into memory already mapped.
-const bool allocatorAsInTheProgram = (slovnik::drzuvolnenoupamet(), true);
 
 // `lines` pairs, each naming the picture "obr<n>.png" when `pictures` is set.
 QByteArray bigDictionary(int lines, bool pictures)
@@ -85,12 +86,19 @@ const QString &pictureFolder(int lines)
     return entry.second;
 }
 
-// The sizes every start and its baselines are measured at: 1 000 to
-// 1 000 000 lines.
+// The sizes every start and its baselines are measured at: 10 000 to
+// 1 000 000 lines; at 170 000 lines the plain file takes 4.5 MiB, the
+// picture dictionary 6.8 MiB.
 void dictionarySizes(benchmark::internal::Benchmark *benchmark)
 {
-    for (int lines : { 1000, 10000, 100000, 1000000 })
+    for (int lines : { 10000, 30000, 100000, 170000, 300000, 1000000 })
         benchmark->Arg(lines);
+}
+
+// The file's size, in MiB, as a counter of the measure.
+void countFileSize(benchmark::State &state, const QString &path)
+{
+    state.counters["MiB"] = double(QFileInfo(path).size()) / (1 << 20);
 }
 
 // Reports the minor page faults per iteration of the loop that follows.
@@ -123,7 +131,7 @@ void readAndDecode(benchmark::State &state, const QString &path)
 {
     FaultCounter faults(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(QString::fromUtf8(readBytes(path)));
+        { const RawBytes bytes = readBytes(path); benchmark::DoNotOptimize(QString::fromUtf8(bytes.data.get(), bytes.size)); }
 }
 
 // One listing of a folder, names only.
@@ -165,15 +173,39 @@ void BM_ReadAndDecodeDictionary(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndDecodeDictionary)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
+// The trainer set for a plain test of `lines` lines; gives the path of the
+// dictionary.
+QString setPlainTest(Trainer &t, int lines)
+{
+    const QString path = t.folder() + "velky.txt";
+    writeFile(path, bigDictionary(lines, false));
+    writeFile(t.ini(), "[setup]\ncfile=velky.txt\npoznavackachb=0\n");
+    t.start();
+    return path;
+}
+
 void BM_StartTest(benchmark::State &state)
 {
     Trainer t;
-    writeFile(t.folder() + "velky.txt", bigDictionary(int(state.range(0)), false));
-    writeFile(t.ini(), "[setup]\ncfile=velky.txt\npoznavackachb=0\n");
-    t.start();
+    setPlainTest(t, int(state.range(0)));
     startAndStop(state, t);
 }
 BENCHMARK(BM_StartTest)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
+
+// The plain start and its least, one after the other in every iteration.
+void BM_StartPlainTestSideBySide(benchmark::State &state)
+{
+    Trainer t;
+    const QString path = setPlainTest(t, int(state.range(0)));
+    const auto startOrStop = [&] { t.form->startbClick(); };
+    benchratios::alternate(
+        state, benchratios::threadCpuSeconds, startOrStop,
+        [&] { benchmark::DoNotOptimize(readBytes(path)); }, startOrStop);
+    countFileSize(state, path);
+    if (!t.seams.boxes.isEmpty())
+        state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
+}
+BENCHMARK(BM_StartPlainTestSideBySide)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
 
 // The least a picture-quiz start can do: the raw read and one listing of
 // the picture folder.
@@ -225,10 +257,83 @@ void BM_StartPictureTestSideBySide(benchmark::State &state)
     benchratios::alternate(
         state, benchratios::threadCpuSeconds, startOrStop, [&] { readAndList(folder); },
         startOrStop);
+    countFileSize(state, folder + "obrazky.txt");
     if (!t.seams.boxes.isEmpty())
         state.SkipWithError(qPrintable(t.seams.boxes.constFirst().text));
 }
 BENCHMARK(BM_StartPictureTestSideBySide)->Apply(dictionarySizes)->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status, in KiB.
+long statusKiB(const char *field)
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long value = -1;
+    const std::size_t length = std::strlen(field);
+    while (status && std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            value = std::atol(line + length + 1);
+    }
+    if (status)
+        std::fclose(status);
+    return value;
+}
+
+// The peak resident memory, in MiB, that `work` adds to this process: run in
+// a child process of its own, which starts with the parent's memory, the
+// heap's free memory given back (so that neither side finds pages earlier
+// work left behind) and the peak reset to what is left.
+template <typename Work> double peakGrowth(Work &&work)
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe[0]);
+        ::malloc_trim(0);
+        const int clear = ::open("/proc/self/clear_refs", O_WRONLY);
+        const bool reset = clear >= 0 && ::write(clear, "5", 1) == 1;
+        const long before = statusKiB("VmRSS");
+        work();
+        const long growth = reset ? statusKiB("VmHWM") - before : -1;
+        [[maybe_unused]] const auto written = ::write(pipe[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    long growth = -1;
+    if (child < 0 || ::read(pipe[0], &growth, sizeof growth) != sizeof growth)
+        growth = -1;
+    ::close(pipe[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return double(growth) / 1024;
+}
+
+// The peak memory of a picture-quiz start against that of the file's bytes
+// and one listing of its picture folder (the bytes kept while it is listed).
+void BM_PictureTestStartPeakMemory(benchmark::State &state)
+{
+    const QString folder = pictureFolder(int(state.range(0)));
+    Trainer t;
+    setPictureQuiz(t, folder);
+    double measure = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        measure = peakGrowth([&] { t.form->startbClick(); });
+        baseline = peakGrowth([&] {
+            const RawBytes bytes = readBytes(folder + "obrazky.txt");
+            benchmark::DoNotOptimize(listFolder(folder + "obrazky"));
+            benchmark::DoNotOptimize(bytes.data.get());
+        });
+    }
+    state.counters["measure"] = measure;
+    state.counters["baseline"] = baseline;
+    state.counters["ratio"] = baseline > 0 ? measure / baseline : 0.0;
+    if (measure < 0 || baseline < 0)
+        state.SkipWithError("the peak memory cannot be read");
+}
+BENCHMARK(BM_PictureTestStartPeakMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_AnswerStep(benchmark::State &state)
 {
@@ -247,7 +352,10 @@ BENCHMARK(BM_AnswerStep)->Arg(100000)->Unit(benchmark::kMicrosecond);
 MOPIK_BENCH_RATIO(BM_StartTest, BM_ReadDictionaryRaw, Cpu);
 MOPIK_BENCH_RATIO(BM_StartTest, BM_ReadAndDecodeDictionary, Cpu);
 MOPIK_BENCH_RATIO(BM_StartPictureTest, BM_ReadPictureDictionaryAndList, Cpu);
+MOPIK_BENCH_SIDE_BY_SIDE(BM_StartPlainTestSideBySide, "CPU time, against the read", "");
 MOPIK_BENCH_SIDE_BY_SIDE(BM_StartPictureTestSideBySide, "CPU time, against read and listing", "");
+MOPIK_BENCH_SIDE_BY_SIDE_IN(
+    BM_PictureTestStartPeakMemory, "peak memory, against file and listing", "", "MiB");
 
 } // namespace
 

@@ -6,7 +6,6 @@
 
 #include "PropSaveMain.h"
 #include "qtbenchmain.h"
-#include "velkapamet.h"
 #include "vform.h"
 
 #include <QFile>
@@ -19,13 +18,6 @@
 #include <array>
 
 namespace {
-
-// The heap behaves as in the program, whose main sets this first: freed
-// memory stays at the top of the heap for what follows. Left to glibc's own
-// rule, the top is handed back to the system whenever a large block there is
-// freed and faulted in again by the next, so that each side's time depended
-// on what had run before it (ratios from 1.0x to 1.3x from run to run).
-const bool allocatorAsInTheProgram = (slovnik::drzuvolnenoupamet(), true);
 
 constexpr int controlCount = 200;
 

@@ -10,7 +10,6 @@
 #include "langmanengine.h"
 #include "serverurl.h"
 #include "testseams.h"
-#include "velkapamet.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -88,7 +87,6 @@ struct Trainer
                 m_serverUrlSet = true;
             }
         }
-        slovnik::drzuvolnenoupamet(); // as the program's main does first
         data = std::make_unique<Tdm>();
         dm = data.get();
         form = std::make_unique<TForm1>();

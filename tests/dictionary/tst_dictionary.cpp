@@ -2,9 +2,7 @@
 // order and the picture check.
 
 #include "slovnik.h"
-#include "souboryveslozce.h"
 #include "testfiles.h"
-#include "velkapamet.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +12,6 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -73,44 +70,6 @@ QStringList lines(const slovnik::Radky &radky)
     return list;
 }
 
-// Names of `delka` letters and digits, the n-th of them.
-std::string generatedName(std::size_t n, std::size_t delka)
-{
-    static const char znaky[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name(delka, znaky[0]);
-    for (std::size_t i = 0; i < delka && n > 0; ++i, n /= 62)
-        name[delka - 1 - i] = znaky[n % 62];
-    return name;
-}
-
-// Two different names of this length with the same hash.
-std::pair<std::string, std::string> namesOfOneHash(std::size_t delka)
-{
-    std::unordered_map<std::uint32_t, std::string> seen;
-    seen.reserve(1 << 20);
-    for (std::size_t n = 0;; ++n) {
-        std::string name = generatedName(n, delka);
-        const auto [place, added] = seen.emplace(slovnik::RozdeleneNazvy::hash(name), name);
-        if (!added)
-            return { place->second, name };
-    }
-}
-
-// The sought names that the folder does not hold, once for each time they
-// are sought, in order.
-std::vector<std::string> missingNames(
-    const QString &folder, unsigned bits, const std::vector<std::string> &sought)
-{
-    slovnik::RozdeleneNazvy names(bits, 0);
-    for (const std::string &name : sought)
-        names.pridej(name, slovnik::RozdeleneNazvy::hash(name));
-    std::vector<std::string> missing;
-    for (const std::string_view name : slovnik::SouboryVeSlozce(folder, bits).chybejici(names))
-        missing.emplace_back(name);
-    std::sort(missing.begin(), missing.end());
-    return missing;
-}
-
 } // namespace
 
 class TestDictionary : public QObject
@@ -144,9 +103,9 @@ private Q_SLOTS:
     }
 
     // Texts whose line ends, "=" signs and short lines fall at every place
-    // of the 64-byte blocks the text is looked at in, and across them (some
-    // texts tens of kilobytes long, taken in several rounds of blocks): the
-    // lines and the format check agree with a plain reading byte by byte.
+    // of the 16-byte blocks the text is looked at in, and across them (some
+    // texts tens of kilobytes long): the lines and the format check agree
+    // with a plain reading, by the vector scan and by the byte loop.
     void linesAcrossBlocks()
     {
         const QByteArray good[] = { "a=b", "\xC5\xBE=x", "slovo=p\xC5\x99\x65klad",
@@ -185,28 +144,34 @@ private Q_SLOTS:
             const QByteArray shown = text.toPercentEncoding();
             QVERIFY2(::lines(radky) == expected, shown.constData());
             QVERIFY2(radky.spravnyformat() == wellFormed, shown.constData());
+            // The byte loop, which a build without SSE2 takes, finds the same.
+            const slovnik::Nalez vector = slovnik::najdiradky(text, from);
+            const slovnik::Nalez bytes = slovnik::najdiradkypobajtech(text, from);
+            QVERIFY2(bytes.zacatky == vector.zacatky, shown.constData());
+            QVERIFY2(bytes.spravny == wellFormed, shown.constData());
         }
     }
 
-    // Files around the size from which they are read into huge pages come
-    // whole and unchanged, from their start or from where reading stands.
+    // Files of every size come whole and unchanged, from their start or
+    // from where reading stands, also when their size changes as they are
+    // read; among them sizes from 4.2 to 8 MiB and past 8 MiB, where a
+    // block of the file's size comes from the allocator differently.
     void largeFilesAreReadWhole_data()
     {
         QTest::addColumn<qsizetype>("size");
         QTest::addColumn<qint64>("from");
         QTest::addColumn<qint64>("said"); // the size the file first tells
-        const qsizetype large = qsizetype(slovnik::VelkaPamet<char>::velky);
-        QTest::newRow("just below") << large - 1 << qint64(0) << qint64(large - 1);
-        QTest::newRow("at the size") << large << qint64(0) << qint64(large);
-        QTest::newRow("across huge pages")
-            << large + (2 << 20) + 5 << qint64(0) << qint64(large + (2 << 20) + 5);
-        QTest::newRow("after a byte-order mark") << large + 3 << qint64(3) << qint64(large + 3);
-        QTest::newRow("from where it would be small")
-            << large + 3 << qint64(4) << qint64(large + 3);
+        const qsizetype mib = 1 << 20;
+        QTest::newRow("empty") << qsizetype(0) << qint64(0) << qint64(0);
+        QTest::newRow("small") << qsizetype(100) << qint64(0) << qint64(100);
+        QTest::newRow("4.4 MiB") << 44 * mib / 10 << qint64(0) << qint64(44 * mib / 10);
+        QTest::newRow("just below 8 MiB") << 8 * mib - 1 << qint64(0) << qint64(8 * mib - 1);
+        QTest::newRow("past 8 MiB") << 10 * mib + 5 << qint64(0) << qint64(10 * mib + 5);
+        QTest::newRow("after a byte-order mark") << 5 * mib << qint64(3) << qint64(5 * mib);
         QTest::newRow("grown since its size was taken")
-            << large + (3 << 20) << qint64(0) << qint64(large + 7);
+            << 5 * mib + (3 << 20) << qint64(0) << qint64(5 * mib + 7);
         QTest::newRow("shrunk since its size was taken")
-            << large + 7 << qint64(0) << qint64(large + (3 << 20));
+            << 5 * mib + 7 << qint64(0) << qint64(5 * mib + (3 << 20));
     }
     void largeFilesAreReadWhole()
     {
@@ -405,108 +370,43 @@ private Q_SLOTS:
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
     }
 
-    // A folder's names are looked for in parts by their hashes: every name
-    // is found in its part, however many parts, pieces and names there are,
-    // and every name the folder lacks is told, as its bytes, once for each
-    // time it is sought.
-    void namesMissingFromAFolder_data()
+    // Names are compared whole, as their bytes stand: a name the folder
+    // holds only a byte shorter, longer or otherwise, or as no file, is
+    // missing; names the folder holds are found however many there are,
+    // and however often the lines name them.
+    void namesNearThoseOfTheFolder_data()
     {
-        QTest::addColumn<unsigned>("bits");
-        QTest::addColumn<int>("files");
-        QTest::newRow("one part of many pieces") << 0u << 3000;
-        QTest::newRow("many parts") << 6u << 3000;
-        QTest::newRow("more parts than names") << 10u << 40;
-        QTest::newRow("the most parts") << slovnik::RozdeleneNazvy::nejvicbitu << 3000;
-        QTest::newRow("empty folder") << 3u << 0;
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("only those of the folder") << QByteArray() << true;
+        QTest::newRow("a byte shorter") << QByteArray("obr123.pn") << false;
+        QTest::newRow("a byte longer") << QByteArray("obr123.pngx") << false;
+        QTest::newRow("first byte changed") << QByteArray("_br123.png") << false;
+        QTest::newRow("last byte changed") << QByteArray("obr123.pn_") << false;
+        QTest::newRow("a folder") << QByteArray("slozka.png") << false;
+        QTest::newRow("a FIFO") << QByteArray("fifo.png") << false;
+        QTest::newRow("the longest name") << QByteArray(255, 'q') << true;
+        QTest::newRow("the longest name but one byte") << QByteArray(254, 'q') + 'r' << false;
     }
-    void namesMissingFromAFolder()
+    void namesNearThoseOfTheFolder()
     {
-        QFETCH(unsigned, bits);
-        QFETCH(int, files);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, valid);
         QTemporaryDir dir;
-        std::vector<std::string> present;
-        // Names of every length the copies and comparisons treat apart, up
-        // to the longest a folder can hold.
-        for (std::size_t length : { 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 40, 255 })
-            present.push_back(generatedName(length * 977, length));
-        for (int i = 0; i < files; ++i)
-            present.push_back("obr" + std::to_string(i) + ".png");
-        for (const std::string &name : present)
-            writeFile(dir.filePath(QString::fromStdString(name)), QByteArray());
-        // Not files: a folder and a FIFO.
-        QVERIFY(QDir(dir.path()).mkdir("slozka.png"));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0600), 0);
-
-        std::vector<std::string> sought;
-        std::vector<std::string> expected;
-        const auto seek = [&](const std::string &name, bool missing) {
-            if (missing)
-                expected.push_back(name);
-            sought.push_back(name);
-        };
-        for (std::size_t i = 0; i < present.size(); ++i) {
-            const std::string &name = present[present.size() - 1 - i];
-            seek(name, false);
-            // The same name a byte shorter, a byte longer, or with its
-            // first or last byte changed.
-            if (i % 5 == 0)
-                seek(name.substr(0, name.size() - 1), true);
-            if (i % 7 == 1)
-                seek(name + "x", true);
-            if (i % 11 == 2)
-                seek("_" + name.substr(1), true);
-            if (i % 13 == 3)
-                seek(name.substr(0, name.size() - 1) + "_", true);
-            if (i % 3 == 0)
-                seek(name, false); // sought twice
+        const QString cdir = dir.path() + '/';
+        QByteArray dictionary;
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray picture = "obr" + QByteArray::number(i) + ".png";
+            writeFile(cdir + "t/" + QString::fromLatin1(picture), QByteArray());
+            dictionary += "a=b=" + picture + (i % 3 == 0 ? "\r\na=b=" + picture : "") + "\r\n";
         }
-        seek("slozka.png", true);
-        seek("fifo.png", true);
-        seek("", true);
-        seek(std::string(255, 'q'), true);
-        std::sort(expected.begin(), expected.end());
-        QCOMPARE(missingNames(dir.path(), bits, sought), expected);
-    }
-
-    // The last of the most parts a folder's names take holds its names like
-    // any other.
-    void namesInTheLastPart()
-    {
-        constexpr unsigned bits = slovnik::RozdeleneNazvy::nejvicbitu;
-        std::vector<std::string> last;
-        for (std::size_t n = 0; last.size() < 4; ++n) {
-            std::string name = "p" + std::to_string(n) + ".png";
-            if (slovnik::RozdeleneNazvy::hash(name) >> (32 - bits) == (1u << bits) - 1)
-                last.push_back(name);
-        }
-        QTemporaryDir dir;
-        for (const std::string &name : { last[0], last[1], std::string("a.png") })
-            writeFile(dir.filePath(QString::fromStdString(name)), QByteArray());
-        QCOMPARE(missingNames(dir.path(), bits, { last[3], last[0], last[2], last[1], "a.png" }),
-            (std::vector<std::string> { last[2], last[3] }));
-    }
-
-    // Names are compared whole: a listed name of the same hash and length
-    // does not stand for another.
-    void aHashMatchAloneIsNoName_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<unsigned>("bits");
-        for (int length : { 3, 6, 13, 24 })
-            for (unsigned bits : { 0u, 4u })
-                QTest::addRow("%d bytes, %u bits", length, bits) << length << bits;
-    }
-    void aHashMatchAloneIsNoName()
-    {
-        QFETCH(int, length);
-        QFETCH(unsigned, bits);
-        const auto [listed, other] = namesOfOneHash(std::size_t(length));
-        QVERIFY(listed != other);
-        QCOMPARE(slovnik::RozdeleneNazvy::hash(listed), slovnik::RozdeleneNazvy::hash(other));
-        QTemporaryDir dir;
-        writeFile(dir.filePath(QString::fromStdString(listed)), QByteArray());
-        QCOMPARE(missingNames(dir.path(), bits, { other, listed, other }),
-            (std::vector<std::string> { other, other }));
+        writeFile(cdir + "t/" + QString(255, 'q'), QByteArray());
+        QVERIFY(QDir(cdir + "t").mkdir("slozka.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(cdir + "t/fifo.png").constData(), 0600), 0);
+        if (!name.isEmpty())
+            dictionary.insert(dictionary.indexOf('\n', dictionary.size() / 2) + 1, "c=d=" + name + "\n");
+        writeFile(cdir + "t.txt", dictionary);
+        QCOMPARE(slovnik::validnitest(cdir, "t.txt"), valid);
     }
 
     // A line's picture is its third field, wherever its "=" signs and its
@@ -558,8 +458,8 @@ private Q_SLOTS:
         }
     }
 
-    // A dictionary long enough to be checked in several parts: the check
-    // fails exactly when a picture is missing, wherever its line stands.
+    // A long dictionary: the check fails exactly when a picture is missing,
+    // wherever its line stands.
     void pictureCheckInParts_data()
     {
         QTest::addColumn<int>("missing");
@@ -570,7 +470,6 @@ private Q_SLOTS:
     {
         QFETCH(int, missing);
         constexpr int lines = 20000;
-        QVERIFY(slovnik::RozdeleneNazvy::bityprocasti(lines) > 0);
         QTemporaryDir dir;
         const QString cdir = dir.path() + '/';
         QByteArray dictionary;
@@ -584,27 +483,6 @@ private Q_SLOTS:
         writeFile(cdir + "zvirata/sub/kocka.png", "png");
         writeFile(cdir + "zvirata.txt", dictionary);
         QCOMPARE(slovnik::validnitest(cdir, "zvirata.txt"), missing < 0);
-    }
-
-    // The blocks of a large folder's names and table: mapped apart from the
-    // heap, they hold what is written to them as they grow and shrink.
-    void largeBlocks()
-    {
-        std::vector<std::uint64_t, slovnik::VelkaPamet<std::uint64_t>> places(1 << 20);
-        for (std::size_t i = 0; i < places.size(); ++i)
-            places[i] = i * 7;
-        places.resize(3 << 20); // moved to a larger block
-        places.push_back(1);
-        for (std::size_t i = 0; i < (1 << 20); ++i)
-            QCOMPARE(places[i], i * 7);
-        std::basic_string<char, std::char_traits<char>, slovnik::VelkaPamet<char>> names;
-        for (int i = 0; names.size() < (9 << 20); ++i)
-            names += "obr" + std::to_string(i) + ".png";
-        QVERIFY(names.compare(0, 21, "obr0.pngobr1.pngobr2.") == 0);
-        QVERIFY(names.ends_with(".png"));
-        places.clear();
-        places.shrink_to_fit();
-        QVERIFY(places.empty());
     }
 
     void pictureCheckOfAnotherNameReadsThatFile()

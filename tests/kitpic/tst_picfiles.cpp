@@ -317,6 +317,8 @@ private Q_SLOTS:
         QTest::newRow("jpeg cut at 70%") << "g.jpg" << jpeg.left(jpeg.size() * 7 / 10) << true;
         QTest::newRow("gif cut at half") << "h.gif" << gif.left(gif.size() / 2) << true;
         QTest::newRow("cut bmp, silent") << "i.bmp" << bmp.left(bmp.size() / 2) << false;
+        // A JPEG's start marker alone: no header to tell a size or a format.
+        QTest::newRow("jpeg marker alone") << "j.jpg" << QByteArray("\xFF\xD8", 2) << true;
     }
     void badFilesFail()
     {

@@ -81,19 +81,29 @@ class TestVPicTool : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A turned picture past the kit's picture bound is refused before
+    // anything is allocated, whether or not the memory could be had; the
+    // surface stays.
+    void rotationThatCannotBeMadeFails_data()
+    {
+        QTest::addColumn<int>("length");
+        // A line turned by 45 degrees: 212,132 x 212,132 pixels (180 GB),
+        // and 16,971 x 16,971 pixels (1.15 GB, just past the bound).
+        QTest::newRow("far past memory") << 300000;
+        QTest::newRow("just past the picture bound") << 24000;
+    }
     void rotationThatCannotBeMadeFails()
     {
-        // A line of 300,000 pixels turned by 45 degrees would need a picture
-        // of 212,132 x 212,132 pixels: 180 GB.
-        QImage surface(1, 300000, QImage::Format_RGB32);
+        QFETCH(int, length);
+        QImage surface(1, length, QImage::Format_RGB32);
         surface.fill(Qt::red);
         int width = 1;
-        int height = 300000;
+        int height = length;
         QVERIFY_THROWS_EXCEPTION(
             EOutOfResources, RotateDC(surface, width, height, std::numbers::pi / 4));
         QCOMPARE(width, 1);
-        QCOMPARE(height, 300000);
-        QCOMPARE(surface.size(), QSize(1, 300000));
+        QCOMPARE(height, length);
+        QCOMPARE(surface.size(), QSize(1, length));
     }
 
     void typeNames()

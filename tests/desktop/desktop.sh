@@ -20,15 +20,11 @@ on_desktop() {
   flock -w 600 "${TMPDIR:-/tmp}/mopik-desktop.lock" bash "$(dirname "${BASH_SOURCE[0]}")/with-desktop" "$@"
 }
 
-# Makes a program folder: a copy of the program with the network module
-# beside it, as an installation has them, where the build makes one.
+# Makes a program folder: a copy of the program, as an installation has it.
 #   program_folder MOPIK FOLDER
 program_folder() {
-  local module
-  module="$(dirname "$1")/libmopik_network.so"
   mkdir "$2"
   cp "$1" "$2/mopik"
-  if [ -f "$module" ]; then cp "$module" "$2/"; fi
 }
 
 # A loopback port that nothing listens on now.

@@ -142,7 +142,7 @@ public:
 
     // The test.
     void startbClick();
-    void prekladleKeyUp(int key);
+    void prekladleKeyDown(int key);
     void prohoditchbMouseUp();
     void testtsShow();
     void zobrazhodnoceni(int pozice, int pocetchyb, int celkem, int hodnoceni);

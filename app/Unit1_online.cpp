@@ -41,7 +41,6 @@ void TForm1::onlinetestytsShow()
     // Offline the copy of an earlier download stays, to be shown again.
     if (jeinternet() && QFileInfo::exists(soubor))
         QFile::remove(soubor);
-    // The catalogue must come from the server, never from the cache.
     vymazcacheurl();
     if (stahnisoubor(
             makerUrl(katalogsoubor).toString(), soubor, platform::HttpClient::answerBounds))
@@ -124,11 +123,8 @@ bool TForm1::instalujtest(const QString &nazevtestu)
             const QString archiv = docasna + nazevtestu + QStringLiteral(".zip");
             const QString cesta = QStringLiteral("testy/")
                 + QString::fromLatin1(QUrl::toPercentEncoding(nazevtestu)) + QStringLiteral(".zip");
-            // An archive changed on the server must not come from the cache.
-            const bool stazeno = sharedHttpClient().getToFile(
-                makerUrl(cesta), archiv,
-                [this](qint64 hotovo, qint64 celkem) { prubehstahovani(hotovo, celkem); },
-                platform::HttpClient::fileBounds, platform::HttpClient::Cache::Revalidate);
+            const bool stazeno = sharedHttpClient().getToFile(makerUrl(cesta), archiv,
+                [this](qint64 hotovo, qint64 celkem) { prubehstahovani(hotovo, celkem); });
             if (stazeno) {
                 const QString slozka = platform::programFolder();
                 // A damaged or refused archive counts as a failure even when an

@@ -180,7 +180,7 @@ void TForm1::zastavtest()
     m_filescb->setEnabled(true);
 }
 
-void TForm1::prekladleKeyUp(int key)
+void TForm1::prekladleKeyDown(int key)
 {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !m_radky)
         return;

@@ -202,12 +202,12 @@ void TForm1::vytvortest()
     m_prekladle->setGeometry(10, 96, 319, m_prekladle->sizeHint().height());
     m_prekladle_EditLabel->move(10, 96 - m_prekladle_EditLabel->height() - 3);
     m_prekladle_EditLabel->setBuddy(m_prekladle);
-    // One answer for each press and release of Enter, however long it is
-    // held; a release whose press went elsewhere (a message box closes on the
-    // press of Enter) is no answer.
-    auto *enter = new platform::KeyRelease(m_prekladle, { Qt::Key_Return, Qt::Key_Enter });
-    connect(enter, &platform::KeyRelease::released, this,
-        [this](int key) { obsluha(this, [this, key] { prekladleKeyUp(key); }); });
+    // One answer for each press of Enter, however long it is held, taken
+    // when the key goes down: the letters typed before it are the answer,
+    // those typed after it belong to the next question.
+    auto *enter = new platform::KeyPresses(m_prekladle, { Qt::Key_Return, Qt::Key_Enter });
+    connect(enter, &platform::KeyPresses::pressed, this,
+        [this](int key) { obsluha(this, [this, key] { prekladleKeyDown(key); }); });
     m_Image1 = make<QLabel>(m_Panel2, "Image1");
     m_Image1->move(10, 128);
     m_Image1->resize(0, 0);

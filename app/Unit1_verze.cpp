@@ -50,7 +50,7 @@ void TForm1::oprogramutsShow()
 void TForm1::zobraznovaverzi(const Tnovaverze &nova)
 {
     const Zobrazeniverze z = zobrazeniverze(verzesouboru(platform::programFile()), nova,
-        m_pc1->currentWidget() == m_testts, lexikon(19), lexikon(20));
+        m_pc1->currentWidget() == m_testts, { lexikon(19), lexikon(20), lexikon(4) });
     m_verzel->setText(z.verzel);
     m_dostupnaverzel->setText(z.dostupnaverzel);
     if (z.stavovelisty) {

@@ -42,7 +42,7 @@ QStringList designTexts()
         QStringLiteral("otázka"),
         QStringLiteral("Aktualizace nebyla dokončena: novou verzi programu se nepodařilo stáhnout "
                        "a ověřit."),
-        QString(),
+        QStringLiteral("nepodařilo se zjistit, zda existují aktualizace"),
         QString(),
         QStringLiteral("Soubor nastavení zůstává, jak je; nastavení tohoto spuštění se "
                        "neuloží."),

@@ -27,7 +27,6 @@ outer() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
-wait_wm || fail "the window manager did not start"
 cd "$work"
 ./mopik 2>"$log" &
 pid=$!

@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(found > 10); // the scan finds the calls
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
         // Without the translation (English) the texts stay as written.
-        QCOMPARE(QCoreApplication::translate("httpstream", "Timeout: no answer within %1 ms"),
+        QCOMPARE(QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms"),
             QStringLiteral("Timeout: no answer within %1 ms"));
     }
 };

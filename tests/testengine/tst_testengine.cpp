@@ -660,8 +660,9 @@ private Q_SLOTS:
                 }
                 return cut;
             };
-            QTest::qWaitFor([&] { return cutShort().isEmpty(); }, 2000);
-            columnsCut = cutShort();
+            // The columns settle after the dialog shows; what is cut then stays cut.
+            if (!QTest::qWaitFor([&] { return cutShort().isEmpty(); }, 2000))
+                columnsCut = cutShort();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         t.pressStart();

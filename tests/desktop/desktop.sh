@@ -60,6 +60,15 @@ window() {
   return 1
 }
 
+# Waits until the active window is the given one.
+active() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 key() { xdotool key --delay 50 "$@"; sleep 0.3; }
 
 # Closes the main window with Alt+F4; fails unless the program then ends by

@@ -6,14 +6,6 @@ shots=$2
 log=$3
 source "$(dirname "$0")/desktop.sh"
 fail() { fail_shot typing "$@"; }
-# Waits until the active window is the given one.
-active() {
-  for _ in $(seq 100); do
-    [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 cd "$work"
 ./mopik 2>"$log" &

@@ -87,8 +87,15 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
     } catch (const std::exception &) {
         // The plain reading holds the file's content when it is text that
         // gives settings (or nothing at all): saving then loses nothing of it.
-        // Anything else is not written over.
-        const bool keptAsText = bytes && parseBytes(*bytes) && (bytes->isEmpty() || !isEmpty());
+        // Text that gives none (no section) leaves the document as it was;
+        // that file, like anything else unreadable, is not written over.
+        bool keptAsText = false;
+        if (bytes) {
+            TMemIniFileEx plain(QString(), Encoding());
+            keptAsText = plain.parseBytes(*bytes) && (bytes->isEmpty() || !plain.isEmpty());
+            if (keptAsText)
+                parseBytes(*bytes);
+        }
         m_reading = keptAsText ? Reading::CompressedAsText : Reading::CompressedFailed;
         if (showErr) {
             platform::messageBox(nullptr, QMessageBox::NoIcon, QCoreApplication::applicationName(),

@@ -1,7 +1,6 @@
 #include "PropSaveComps.h"
 
 #include "PropSaveFile.h"
-#include "PropSaveMain.h"
 #include "PropSaveOwners.h"
 #include "VimoCompGlobalCfg.h"
 #include "seams.h"

@@ -22,10 +22,23 @@
 #include <functional>
 #include <stdexcept>
 
+class TForm;
 class TPropSaveFile;
-class TPropSaveMain;
 
 enum class TPropSaveAction { psaRead, psaSave, psaDelete };
+
+// What a component saver asks of the form saver it works for
+// (TPropSaveMain, PropSaveMain.h): the form's key, the form, the settings
+// file; the components it names are found under the form saver's owner.
+class TPropSaveOwner : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual QString GetFormKey() const = 0;
+    virtual TForm *OwnForm() const = 0;
+    virtual TPropSaveFile *PropSaveFile() const = 0;
+};
 
 // A mistake in a saver's configuration (a component list naming nothing,
 // or a component the saver cannot keep). It ends the processing of the form.
@@ -55,8 +68,9 @@ public:
     TOnGetKeyString OnGetKeyString;
     TOnProcComponents OnProcComponents;
 
-    TPropSaveMain *PropSaveMain() const { return FPropSaveMain; }
-    void SetPropSaveMain(TPropSaveMain *value) { FPropSaveMain = value; }
+    // The form saver this saver works for; not owned, forgotten when it goes.
+    TPropSaveOwner *PropSaveMain() const { return FPropSaveMain; }
+    void SetPropSaveMain(TPropSaveOwner *value) { FPropSaveMain = value; }
 
     QString GetKey(QObject *Comp) const;
     virtual bool CanSave(QObject *Comp) const = 0;
@@ -69,9 +83,6 @@ public:
     bool PropsIsStored(QObject *Comp) const;
 
 protected:
-    // The form saver processes the form itself through its position saver.
-    friend class TPropSaveMain;
-
     // This saver's own section of a component with the given key.
     virtual QString SectionOf(const QString &key) const { return key; }
     virtual void DoProcComp(
@@ -79,7 +90,7 @@ protected:
         = 0;
 
 private:
-    QPointer<TPropSaveMain> FPropSaveMain;
+    QPointer<TPropSaveOwner> FPropSaveMain;
 };
 
 // A rectangle that read bounds are kept inside, and their least width and
@@ -108,11 +119,14 @@ public:
     TLimitRect LimitRect { 0, 0, 0, 0, 30 };
 
     bool CanSave(QObject *Comp) const override;
+    // Reads, saves or deletes the bounds of Comp under Key, without erasing
+    // its section first: the form saver keeps the form's own bounds so,
+    // beside the window state in the same section.
+    void DoProcComp(TPropSaveAction psAction, TPropSaveFile *PSFile, const QString &Key,
+        QObject *Comp) override;
 
 protected:
     QString SectionOf(const QString &key) const override;
-    void DoProcComp(TPropSaveAction psAction, TPropSaveFile *PSFile, const QString &Key,
-        QObject *Comp) override;
 };
 
 // Keeps the values of memos (plain and rich text edits), list boxes (list

@@ -125,9 +125,9 @@ TPropSaveFile::~TPropSaveFile()
 
 void TPropSaveFile::saveAtEnd()
 {
-    if (m_savedAtEnd)
+    if (FSavedAtEnd)
         return;
-    m_savedAtEnd = true;
+    FSavedAtEnd = true;
     if (FIniFile && !FDisableAll && !IsDesigning()) {
         platform::runGuarded(nullptr, [this] {
             if (OnSaveContent)

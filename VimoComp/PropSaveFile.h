@@ -178,7 +178,7 @@ private:
     bool FDisableAll = false;
     bool FCompressFile = false;
     bool FUseAsGlobalFile = false;
-    bool m_savedAtEnd = false;
+    bool FSavedAtEnd = false;
 };
 
 // Whether a file name names a folder as well.

@@ -31,7 +31,7 @@ TRect VirtualDesktopRect()
 }
 
 TPropSaveMain::TPropSaveMain(QObject *owner)
-    : QObject(owner)
+    : TPropSaveOwner(owner)
 {
     SetParent(owner, false);
     FCtrlPosition = new TPositionPropSave(this);
@@ -91,15 +91,15 @@ void TPropSaveMain::HookFormEvents()
     const QPointer<TPropSaveMain> self(this);
     TFormEvent *read = readEvent(form, PropSaveEvents);
     TFormEvent *save = saveEvent(form, PropSaveEvents);
-    oldOnRead = std::exchange(*read, [self](QObject *sender) {
+    FOldOnRead = std::exchange(*read, [self](QObject *sender) {
         if (self)
             self->FormReadHandler(sender);
     });
-    oldOnSave = std::exchange(*save, [self](QObject *sender) {
+    FOldOnSave = std::exchange(*save, [self](QObject *sender) {
         if (self)
             self->FormSaveHandler(sender);
     });
-    oldOnActivate = std::exchange(form->OnActivate, [self](QObject *sender) {
+    FOldOnActivate = std::exchange(form->OnActivate, [self](QObject *sender) {
         if (self)
             self->FormActivateHandler(sender);
     });
@@ -110,44 +110,44 @@ void TPropSaveMain::unhookFormEvents()
     TForm *form = FHookedForm;
     if (!form)
         return;
-    *readEvent(form, FHookedEvents) = std::move(oldOnRead);
-    *saveEvent(form, FHookedEvents) = std::move(oldOnSave);
-    form->OnActivate = std::move(oldOnActivate);
+    *readEvent(form, FHookedEvents) = std::move(FOldOnRead);
+    *saveEvent(form, FHookedEvents) = std::move(FOldOnSave);
+    form->OnActivate = std::move(FOldOnActivate);
     disconnect(form, &TForm::destroying, this, nullptr);
     FHookedForm = nullptr;
 }
 
 void TPropSaveMain::FormReadHandler(QObject *Sender)
 {
-    if (!WasRead)
+    if (!FWasRead)
         ProcessProperties(TPropSaveAction::psaRead, false);
-    WasRead = true;
-    if (oldOnRead)
-        oldOnRead(Sender);
+    FWasRead = true;
+    if (FOldOnRead)
+        FOldOnRead(Sender);
 }
 
 void TPropSaveMain::FormSaveHandler(QObject *Sender)
 {
-    if (oldOnSave)
-        oldOnSave(Sender);
+    if (FOldOnSave)
+        FOldOnSave(Sender);
     ProcessProperties(TPropSaveAction::psaSave, false);
-    WasRead = false;
+    FWasRead = false;
 }
 
 void TPropSaveMain::FormActivateHandler(QObject *Sender)
 {
     if (TForm *form = FOwnForm) {
-        if (WasFormPosSaved) {
-            WasFormPosSaved = false;
-            form->SetBoundsRect(FormPosRect);
+        if (FWasFormPosSaved) {
+            FWasFormPosSaved = false;
+            form->SetBoundsRect(FFormPosRect);
         }
         if (IsMaximized) {
             IsMaximized = false;
             form->SetWindowState(TWindowState::wsMaximized);
         }
     }
-    if (oldOnActivate)
-        oldOnActivate(Sender);
+    if (FOldOnActivate)
+        FOldOnActivate(Sender);
 }
 
 QString TPropSaveMain::GetFormKey() const
@@ -180,7 +180,7 @@ void TPropSaveMain::DeleteProperties()
 
 void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
 {
-    WasFormPosSaved = false;
+    FWasFormPosSaved = false;
     TForm *form = FOwnForm;
     TPropSaveFile *file = FPropSaveFile;
     if (!form || !file || (!Explicit && file->DisableAll()))
@@ -189,7 +189,7 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
 
     if (FormSavePos) {
         const QString section = formKey + QStringLiteral("_XY");
-        WasFormPosSaved = FormIsSaved();
+        FWasFormPosSaved = FormIsSaved();
         // Freed on every path, also when a step below throws.
         const std::unique_ptr<TPositionPropSave> position(new TPositionPropSave(this));
         position->SetPropSaveMain(this);
@@ -199,7 +199,7 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
 
         switch (psAction) {
         case TPropSaveAction::psaRead:
-            if (WasFormPosSaved) {
+            if (FWasFormPosSaved) {
                 if (PropSaveEvents == TPropSaveEvents::pseFormCreateDestroy)
                     form->SetPosition(TPosition::poDesigned);
                 if (form->WindowState() != TWindowState::wsNormal)
@@ -222,12 +222,11 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
         const int height = form->Height();
         // A maximized or minimized form keeps the stored normal bounds.
         const bool keepStoredBounds = psAction != TPropSaveAction::psaRead
-            && form->WindowState() != TWindowState::wsNormal && WasFormPosSaved;
+            && form->WindowState() != TWindowState::wsNormal && FWasFormPosSaved;
         if (!keepStoredBounds) {
             // The form's own bounds, without erasing its section (it holds
             // "WinMinMax" too).
-            static_cast<TCustomPropSave *>(position.get())
-                ->DoProcComp(psAction, file, formKey, form);
+            position->DoProcComp(psAction, file, formKey, form);
         }
         const TFormBorderStyle border = form->BorderStyle();
         if (psAction == TPropSaveAction::psaRead && form->WindowState() == TWindowState::wsNormal
@@ -239,7 +238,7 @@ void TPropSaveMain::ProcessProperties(TPropSaveAction psAction, bool Explicit)
             r.Bottom = r.Top + height;
             form->SetBoundsRect(r);
         }
-        FormPosRect = form->BoundsRect();
+        FFormPosRect = form->BoundsRect();
     }
 
     FCtrlPosition->ProcComps(psAction);

@@ -28,7 +28,7 @@ enum class TPropSaveEvents { pseFormCreateDestroy, pseFormShowHide, pseNone };
 
 using TOnReadSaveProp = std::function<void(TPropSaveFile *PSFile, const QString &Key)>;
 
-class TPropSaveMain : public QObject, public TvComponent
+class TPropSaveMain : public TPropSaveOwner, public TvComponent
 {
     Q_OBJECT
 public:
@@ -43,7 +43,7 @@ public:
     QString FormKey() const { return FFormKey; }
     void SetFormKey(const QString &value) { FFormKey = value; }
     // Not owned; forgotten when it is destroyed.
-    TPropSaveFile *PropSaveFile() const { return FPropSaveFile; }
+    TPropSaveFile *PropSaveFile() const override { return FPropSaveFile; }
     void SetPropSaveFile(TPropSaveFile *value) { FPropSaveFile = value; }
     bool FormSavePos = true;
     bool FormLimitToScreen = true;
@@ -58,8 +58,8 @@ public:
     // Chooses the form (AParent when it is one, else AParent's owner when
     // that is one) and, with UseFormEvent, takes over its events.
     void SetParent(QObject *AParent, bool UseFormEvent);
-    TForm *OwnForm() const { return FOwnForm; }
-    QString GetFormKey() const;
+    TForm *OwnForm() const override { return FOwnForm; }
+    QString GetFormKey() const override;
     // A settings file that is not disabled holds the form's position section.
     bool FormIsSaved() const;
     void ReadProperties();
@@ -81,12 +81,12 @@ private:
     QPointer<TForm> FOwnForm;
     TPositionPropSave *FCtrlPosition;
     TStdCtrlPropSave *FStdCtrl;
-    bool WasRead = false;
-    bool WasFormPosSaved = false;
-    TRect FormPosRect;
-    TFormEvent oldOnRead;
-    TFormEvent oldOnSave;
-    TFormEvent oldOnActivate;
+    bool FWasRead = false;
+    bool FWasFormPosSaved = false;
+    TRect FFormPosRect;
+    TFormEvent FOldOnRead;
+    TFormEvent FOldOnSave;
+    TFormEvent FOldOnActivate;
     // The form whose events are taken over (once per form).
     QPointer<TForm> FHookedForm;
     TPropSaveEvents FHookedEvents = TPropSaveEvents::pseNone;

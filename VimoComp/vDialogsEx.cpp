@@ -30,7 +30,7 @@ TvFileDialog::TvFileDialog(QWidget *owner, bool save)
     , m_save(save)
 {
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    platform::listInDefaultLocale(this);
+    platform::setUpFileList(this);
     SetOptions(GlobalCfg.vDBToolCfg.FileDialog_Options);
     if (GlobalCfg.vDBToolCfg.FileDialog_InitDialogEvent)
         GlobalCfg.vDBToolCfg.FileDialog_InitDialogEvent(this);

@@ -65,7 +65,7 @@ void TvHTMLLabel::propertyChanged(bool adjust)
 
 void TvHTMLLabel::SetCaptionStrings(const QStringList &lines)
 {
-    m_captionStrings = lines;
+    FCaptionStrings = lines;
     SetCaption(QString());
     propertyChanged(true);
 }
@@ -138,18 +138,18 @@ void TvHTMLLabel::SetTabGridWidth(std::uint8_t value)
 
 void TvHTMLLabel::SetLiteralText(const QString &text)
 {
-    m_literal = true;
+    FLiteral = true;
     FCaptionSimpleText = true;
     // Every character as it stands: an ampersand marks no accelerator.
     SetShowAccelChar(false);
-    m_captionStrings.clear();
+    FCaptionStrings.clear();
     SetCaption(text);
     propertyChanged(true);
 }
 
 QString TvHTMLLabel::GetLabelText()
 {
-    if (m_literal) {
+    if (FLiteral) {
         // Shown as it stands: paragraphs at line breaks, tabs as tab stops.
         QString t = Caption();
         t.remove(QLatin1Char('\n'));
@@ -165,7 +165,7 @@ QString TvHTMLLabel::GetLabelText()
         return value;
     };
     TPreparedText prepared = PrepareLabelText(
-        m_captionStrings, Caption(), FCaptionSkipEnter, FCaptionSimpleText, parameter);
+        FCaptionStrings, Caption(), FCaptionSkipEnter, FCaptionSimpleText, parameter);
     if (prepared.NoWordWrap && WordWrap()) {
         SetWordWrap(false);
         // The call that switches wrapping off draws its text through the
@@ -179,7 +179,7 @@ QString TvHTMLLabel::GetLabelText()
 void TvHTMLLabel::Loaded()
 {
     TCustomLabel::Loaded();
-    ACaptionAsHint = Hint().isEmpty();
+    FCaptionAsHint = Hint().isEmpty();
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentLoaded);
 }
 
@@ -225,7 +225,7 @@ void TvHTMLLabel::drawPlain(TRect &r, unsigned flags, const QString &text)
     r = { r.Left + inner, r.Top + inner, r.Right - inner, r.Bottom - inner };
     TCustomLabel::DoDrawText(r, flags);
     r = { r.Left - inner, r.Top - inner, r.Right + inner, r.Bottom + inner };
-    if (!IsDesigning() && ACaptionAsHint && !AutoSize())
+    if (!IsDesigning() && FCaptionAsHint && !AutoSize())
         SetHint(KitTextWidth(font(), text) > Width() + 3 ? text : QString());
 }
 
@@ -238,7 +238,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
 
     c.Font = font();
     c.FontColor = labelTextColor();
-    m_anchors.clear();
+    FAnchorInfoList.clear();
     const Layout &layout = layoutOf(text);
 
     if (painting) {
@@ -278,7 +278,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
                     D.Bottom + FShadowSize };
                 c.FontColor = isEnabled() ? FShadowColor : clBtnHighlight;
                 c.Brush.Style = TBrushStyle::bsClear;
-                drawLine(d, layout, line, S, true);
+                DrawTagLine(d, layout, line, S, true);
                 c.Font = shadowFont;
                 c.FontColor = shadowColor;
                 c.Brush = shadowBrush;
@@ -288,7 +288,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
             d.colorEnabled = isEnabled();
             d.pass = Drawing::Main;
             TRect M = D;
-            drawLine(d, layout, line, M, visible);
+            DrawTagLine(d, layout, line, M, visible);
             total += line.height;
             D.Top = R.Top + total;
         }
@@ -296,7 +296,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
             endAnchor(d, false);
         c.Brush = d.originalBrush;
         if (FShowCloseButton)
-            drawCloseButton(R);
+            DrawCloseButton(R);
     }
 
     rect.Left = R.Left;
@@ -308,7 +308,7 @@ void TvHTMLLabel::drawTagged(TRect &rect, unsigned flags, const QString &text)
 
 const TvHTMLLabel::Layout &TvHTMLLabel::layoutOf(const QString &text)
 {
-    Layout &L = m_layout;
+    Layout &L = FLayout;
     const bool left = Alignment() == TAlignment::taLeftJustify;
     if (L.valid && L.text == text && L.font == font() && L.width == Width()
         && L.wordWrap == WordWrap() && L.inner == FInnerSpace && L.tabGrid == FTabGridWidth
@@ -471,7 +471,7 @@ void TvHTMLLabel::measureParagraph(Drawing &d, Layout &L, int p)
         while (ti < tokens.size()) {
             const Token &t = tokens[ti];
             if (t.tag != htNone) {
-                applyToken(d, paragraph, tokens, int(ti), true);
+                ApplyTag(d, paragraph, tokens, int(ti), true);
                 L.items.push_back({ int(ti), t.start, t.length, 0 });
                 if (t.tag == htTab) {
                     left = NextTabStop(left, FTabGridWidth);
@@ -543,9 +543,8 @@ void TvHTMLLabel::measureParagraph(Drawing &d, Layout &L, int p)
     }
 }
 
-void TvHTMLLabel::drawLine(Drawing &d, const Layout &L, const Line &line, TRect &r, bool visible)
+void TvHTMLLabel::DrawTagLine(Drawing &d, const Layout &L, const Line &line, TRect &r, bool visible)
 {
-    TTextCanvas &c = Canvas();
     const QString &paragraph = L.paragraphs[line.paragraph];
     const std::vector<Token> &tokens = L.tokens[line.paragraph];
     if (line.reopen >= 0)
@@ -554,46 +553,53 @@ void TvHTMLLabel::drawLine(Drawing &d, const Layout &L, const Line &line, TRect 
         const Item &item = L.items[i];
         if (item.token >= 0 && tokens[item.token].tag != htNone) {
             const Token &t = tokens[item.token];
-            applyToken(d, paragraph, tokens, item.token, false);
+            ApplyTag(d, paragraph, tokens, item.token, false);
             if (t.tag == htTab)
                 r.Left = NextTabStop(r.Left, FTabGridWidth);
             continue;
         }
-        const int width = item.width;
-        const QFontMetrics &fm = measuredFont(c.Font).metrics;
-        TRect cell = r;
-        cell.Top = r.Top + std::max(0, d.drawAscent - fm.ascent());
-        if (visible) {
-            const QString piece
-                = item.token < 0 ? QStringLiteral(" ") : paragraph.mid(item.from, item.length);
-            KitDrawTextLine(c, piece, cell, width, fm.height(), fm.ascent());
-        }
-        if (d.isAnchorDraw && d.anchorRecord >= 0 && d.anchorRecord < m_anchors.size()) {
-            // A link of several pieces on one line covers all of them.
-            TRect area { r.Left, cell.Top, r.Left + width, cell.Top + fm.height() };
-            TRect &rec = m_anchors[d.anchorRecord].Rect;
-            if (!d.anchorRecordHasPiece) {
-                rec = area;
-                d.anchorRecordHasPiece = true;
-            } else {
-                rec = { std::min(rec.Left, area.Left), std::min(rec.Top, area.Top),
-                    std::max(rec.Right, area.Right), std::max(rec.Bottom, area.Bottom) };
-            }
-        }
-        r.Left += width;
+        DrawTextPart(d, paragraph, item, r, visible);
     }
     if (d.openAnchor >= 0)
         endAnchor(d, false);
 }
 
+void TvHTMLLabel::DrawTextPart(
+    Drawing &d, const QString &paragraph, const Item &item, TRect &r, bool visible)
+{
+    TTextCanvas &c = Canvas();
+    const int width = item.width;
+    const QFontMetrics &fm = measuredFont(c.Font).metrics;
+    TRect cell = r;
+    cell.Top = r.Top + std::max(0, d.drawAscent - fm.ascent());
+    if (visible) {
+        const QString piece
+            = item.token < 0 ? QStringLiteral(" ") : paragraph.mid(item.from, item.length);
+        KitDrawTextLine(c, piece, cell, width, fm.height(), fm.ascent());
+    }
+    if (d.isAnchorDraw && d.anchorRecord >= 0 && d.anchorRecord < FAnchorInfoList.size()) {
+        // A link of several pieces on one line covers all of them.
+        TRect area { r.Left, cell.Top, r.Left + width, cell.Top + fm.height() };
+        TRect &rec = FAnchorInfoList[d.anchorRecord].Rect;
+        if (!d.anchorRecordHasPiece) {
+            rec = area;
+            d.anchorRecordHasPiece = true;
+        } else {
+            rec = { std::min(rec.Left, area.Left), std::min(rec.Top, area.Top),
+                std::max(rec.Right, area.Right), std::max(rec.Bottom, area.Bottom) };
+        }
+    }
+    r.Left += width;
+}
+
 TvHTMLLabel::MeasuredFont &TvHTMLLabel::measuredFont(const QFont &font)
 {
-    for (MeasuredFont &m : m_fonts) {
+    for (MeasuredFont &m : FFonts) {
         if (m.font == font)
             return m;
     }
-    m_fonts.push_back({ font, QFontMetrics(font), {} });
-    return m_fonts.back();
+    FFonts.push_back({ font, QFontMetrics(font), {} });
+    return FFonts.back();
 }
 
 int TvHTMLLabel::pieceWidth(MeasuredFont &font, const QString &piece)
@@ -611,13 +617,13 @@ int TvHTMLLabel::pieceWidth(MeasuredFont &font, const QString &piece)
 void TvHTMLLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_fonts.clear();
-        m_layout.valid = false;
+        FFonts.clear();
+        FLayout.valid = false;
     }
     TCustomLabel::changeEvent(event);
 }
 
-void TvHTMLLabel::applyToken(
+void TvHTMLLabel::ApplyTag(
     Drawing &d, const QString &paragraph, const std::vector<Token> &tokens, int index, bool measure)
 {
     TTextCanvas &c = Canvas();
@@ -698,14 +704,14 @@ void TvHTMLLabel::beginAnchor(
     d.beforeAnchorFont = std::make_pair(c.Font, c.FontColor);
     c.Font.setUnderline(true);
     if (d.colorEnabled) {
-        c.FontColor = m_anchors.size() == actAnchorItem ? clHotLight : clHighlight;
+        c.FontColor = FAnchorInfoList.size() == FActAnchorItem ? clHotLight : clHighlight;
         if (FAnchorColor != clNone)
             c.FontColor = FAnchorColor;
     }
     if (d.pass == Drawing::Main) {
         d.isAnchorDraw = true;
-        m_anchors.append(AnchorFromParam(param));
-        d.anchorRecord = int(m_anchors.size()) - 1;
+        FAnchorInfoList.append(AnchorFromParam(param));
+        d.anchorRecord = int(FAnchorInfoList.size()) - 1;
         d.anchorRecordHasPiece = false;
     }
 }
@@ -725,7 +731,7 @@ void TvHTMLLabel::endAnchor(Drawing &d, bool measure)
     }
 }
 
-void TvHTMLLabel::drawCloseButton(const TRect &r)
+void TvHTMLLabel::DrawCloseButton(const TRect &r)
 {
     TTextCanvas &c = Canvas();
     c.Font = font();
@@ -734,44 +740,44 @@ void TvHTMLLabel::drawCloseButton(const TRect &r)
     const QString cross(QChar(0x00D7));
     TRect size = r;
     KitDrawText(c, cross, size, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    actCloseBtnRect = r;
-    actCloseBtnRect.Left = r.Right - (size.Width() + 8);
-    actCloseBtnRect.Bottom = r.Top + size.Height() + 2;
+    FActCloseBtnRect = r;
+    FActCloseBtnRect.Left = r.Right - (size.Width() + 8);
+    FActCloseBtnRect.Bottom = r.Top + size.Height() + 2;
     // Bold while hovered, else regular: the label's other styles stay off.
-    c.Font.setBold(actCloseBtnSel);
+    c.Font.setBold(FActCloseBtnSel);
     c.Font.setItalic(false);
     c.Font.setUnderline(false);
     c.Font.setStrikeOut(false);
-    TRect button = actCloseBtnRect;
+    TRect button = FActCloseBtnRect;
     KitDrawText(c, cross, button, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-bool TvHTMLLabel::isOverCloseButton(int x, int y) const
+bool TvHTMLLabel::IsOverCloseButton(int x, int y) const
 {
-    return FShowCloseButton && actCloseBtnRect.Left <= x && x < actCloseBtnRect.Right
-        && actCloseBtnRect.Top <= y && y < actCloseBtnRect.Bottom;
+    return FShowCloseButton && FActCloseBtnRect.Left <= x && x < FActCloseBtnRect.Right
+        && FActCloseBtnRect.Top <= y && y < FActCloseBtnRect.Bottom;
 }
 
 void TvHTMLLabel::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    const bool oldSel = actCloseBtnSel;
-    actCloseBtnSel = isOverCloseButton(pos.x(), pos.y());
-    if (oldSel != actCloseBtnSel)
-        update(actCloseBtnRect.toQRect());
+    const bool oldSel = FActCloseBtnSel;
+    FActCloseBtnSel = IsOverCloseButton(pos.x(), pos.y());
+    if (oldSel != FActCloseBtnSel)
+        update(FActCloseBtnRect.toQRect());
 
-    const int old = actAnchorItem;
-    actAnchorItem = AnchorAt(m_anchors, pos.x(), pos.y());
+    const int old = FActAnchorItem;
+    FActAnchorItem = AnchorAt(FAnchorInfoList, pos.x(), pos.y());
     // The hand shows over a link; elsewhere the label's own cursor.
-    if (actAnchorItem != -1)
+    if (FActAnchorItem != -1)
         setCursor(Qt::PointingHandCursor);
     else
         SetCursor(Cursor());
-    if (actAnchorItem != old) {
-        if (old != -1 && old < m_anchors.size())
-            update(m_anchors[old].Rect.toQRect());
-        if (actAnchorItem != -1)
-            update(m_anchors[actAnchorItem].Rect.toQRect());
+    if (FActAnchorItem != old) {
+        if (old != -1 && old < FAnchorInfoList.size())
+            update(FAnchorInfoList[old].Rect.toQRect());
+        if (FActAnchorItem != -1)
+            update(FAnchorInfoList[FActAnchorItem].Rect.toQRect());
     }
     TCustomLabel::mouseMoveEvent(event);
 }
@@ -779,9 +785,9 @@ void TvHTMLLabel::mouseMoveEvent(QMouseEvent *event)
 void TvHTMLLabel::leaveEvent(QEvent *event)
 {
     SetCursor(Cursor());
-    if (actCloseBtnSel || actAnchorItem != -1) {
-        actCloseBtnSel = false;
-        actAnchorItem = -1;
+    if (FActCloseBtnSel || FActAnchorItem != -1) {
+        FActCloseBtnSel = false;
+        FActAnchorItem = -1;
         repaint();
     }
     TCustomLabel::leaveEvent(event);
@@ -789,7 +795,7 @@ void TvHTMLLabel::leaveEvent(QEvent *event)
 
 void TvHTMLLabel::Click()
 {
-    if (actCloseBtnSel) {
+    if (FActCloseBtnSel) {
         if (OnCloseButtonClick)
             OnCloseButtonClick(this);
         else
@@ -797,9 +803,9 @@ void TvHTMLLabel::Click()
     }
     // The list may have been rebuilt shorter since the mouse last moved:
     // then the remembered index names no link and the click opens nothing.
-    if (actAnchorItem != -1 && actAnchorItem < m_anchors.size()) {
+    if (FActAnchorItem != -1 && FActAnchorItem < FAnchorInfoList.size()) {
         SetCursor(Cursor());
-        const TAnchorInfo link = m_anchors[actAnchorItem];
+        const TAnchorInfo link = FAnchorInfoList[FActAnchorItem];
         if (link.LinkType == QLatin1String("HREF")) {
             // Only web and mail addresses open; a file or program never runs.
             if (IsOpenableLink(link.LinkName))
@@ -858,7 +864,7 @@ void TvURLLabel::DoDrawText(TRect &r, unsigned flags)
     TTextCanvas &c = Canvas();
     c.Font = font();
     c.Font.setUnderline(true);
-    c.FontColor = m_mouseOver ? FHotColor : FFontColor;
+    c.FontColor = FMouseOver ? FHotColor : FFontColor;
     DrawLabelText(text, r, flags);
 }
 
@@ -872,13 +878,13 @@ void TvURLLabel::Click()
 void TvURLLabel::enterEvent(QEnterEvent *event)
 {
     TCustomLabel::enterEvent(event);
-    m_mouseOver = true;
+    FMouseOver = true;
     update();
 }
 
 void TvURLLabel::leaveEvent(QEvent *event)
 {
     TCustomLabel::leaveEvent(event);
-    m_mouseOver = false;
+    FMouseOver = false;
     update();
 }

@@ -41,7 +41,7 @@ public:
     explicit TvHTMLLabel(QWidget *owner = nullptr);
 
     // Multi-line text, used instead of Caption while it holds more than blanks.
-    const QStringList &CaptionStrings() const { return m_captionStrings; }
+    const QStringList &CaptionStrings() const { return FCaptionStrings; }
     // Takes the lines and empties Caption.
     void SetCaptionStrings(const QStringList &lines);
     // Line breaks of the text become spaces; only "<BR>" breaks a line.
@@ -83,11 +83,11 @@ public:
     void Loaded() override;
 
     // The links of the last painting, in drawing order.
-    const QList<TAnchorInfo> &Anchors() const { return m_anchors; }
+    const QList<TAnchorInfo> &Anchors() const { return FAnchorInfoList; }
     // The index of the link under the mouse, -1 for none.
-    int HoveredAnchor() const { return actAnchorItem; }
-    bool CloseButtonHovered() const { return actCloseBtnSel; }
-    TRect CloseButtonRect() const { return actCloseBtnRect; }
+    int HoveredAnchor() const { return FActAnchorItem; }
+    bool CloseButtonHovered() const { return FActCloseBtnSel; }
+    TRect CloseButtonRect() const { return FActCloseBtnRect; }
 
     // A text that came from outside the program is shown as it stands: no
     // tag, parameter or line-break code in it acts. Not a stored property.
@@ -171,18 +171,25 @@ private:
     const Layout &layoutOf(const QString &text);
     std::vector<Token> tokenize(const QString &paragraph) const;
     void measureParagraph(Drawing &d, Layout &layout, int paragraph);
-    void drawLine(Drawing &d, const Layout &layout, const Line &line, TRect &r, bool visible);
-    void applyToken(Drawing &d, const QString &paragraph, const std::vector<Token> &tokens,
+    // One drawing pass (shadow or main) over a measured line; `visible`
+    // false only keeps the state and the links going.
+    void DrawTagLine(Drawing &d, const Layout &layout, const Line &line, TRect &r, bool visible);
+    // Draws one piece of text without tags at r's left edge, extends the
+    // open link's area by it and moves r's left edge past it.
+    void DrawTextPart(
+        Drawing &d, const QString &paragraph, const Item &item, TRect &r, bool visible);
+    // Carries out a tag's effect on the drawing state.
+    void ApplyTag(Drawing &d, const QString &paragraph, const std::vector<Token> &tokens,
         int index, bool measure);
     void beginAnchor(Drawing &d, const QString &paragraph, const std::vector<Token> &tokens,
         int index, bool measure);
     void endAnchor(Drawing &d, bool measure);
-    void drawCloseButton(const TRect &r);
-    bool isOverCloseButton(int x, int y) const;
+    void DrawCloseButton(const TRect &r);
+    bool IsOverCloseButton(int x, int y) const;
     TColor labelTextColor() const;
     void propertyChanged(bool adjust);
 
-    QStringList m_captionStrings;
+    QStringList FCaptionStrings;
     bool FCaptionSkipEnter = false;
     bool FCaptionSimpleText = false;
     TColor FFontColor = clNone;
@@ -195,14 +202,14 @@ private:
     std::uint8_t FInnerSpace = 0;
     std::uint8_t FTabGridWidth = 30;
 
-    bool ACaptionAsHint = false;
-    bool m_literal = false;
-    QList<TAnchorInfo> m_anchors;
-    std::vector<MeasuredFont> m_fonts;
-    Layout m_layout;
-    int actAnchorItem = -1;
-    TRect actCloseBtnRect;
-    bool actCloseBtnSel = false;
+    bool FCaptionAsHint = false;
+    bool FLiteral = false;
+    QList<TAnchorInfo> FAnchorInfoList;
+    std::vector<MeasuredFont> FFonts;
+    Layout FLayout;
+    int FActAnchorItem = -1;
+    TRect FActCloseBtnRect;
+    bool FActCloseBtnSel = false;
 };
 
 // ---- the link label
@@ -223,7 +230,7 @@ public:
     QString URLCommand() const { return FURLCommand; }
     // The hint follows the command as long as it equals the previous one.
     void SetURLCommand(const QString &value);
-    bool MouseOver() const { return m_mouseOver; }
+    bool MouseOver() const { return FMouseOver; }
 
     // The hint becomes the command when it is empty; the label takes its
     // parent's font.
@@ -240,5 +247,5 @@ private:
     TColor FFontColor = clHighlight;
     TColor FHotColor = clHotLight;
     QString FURLCommand;
-    bool m_mouseOver = false;
+    bool FMouseOver = false;
 };

@@ -225,12 +225,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The control's own popup menu (built by the popup part of the control).
-    QMenu *FPopupMenu = nullptr;
+    QMenu *m_ownPopupMenu = nullptr;
     // The picture's type as the control knows it.
-    TvGraphicType ImgGraphicType = gtNone;
+    TvGraphicType m_imgGraphicType = gtNone;
 
     // Set until the own menu has opened once.
-    bool FirstOpenMenu = true;
+    bool m_firstOpenMenu = true;
 
 private:
     void buildPopupMenu();

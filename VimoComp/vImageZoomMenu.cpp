@@ -41,11 +41,11 @@ enum PopupTag {
 
 void TvImageZoom::buildPopupMenu()
 {
-    FPopupMenu = new QMenu(this);
-    FPopupMenu->setObjectName(objectName() + QStringLiteral("_ImagePopup"));
-    FPopupMenu->setToolTipsVisible(true);
-    connect(FPopupMenu, &QMenu::aboutToShow, this,
-        [this] { platform::runGuarded(this, [this] { PopupMenuPopup(FPopupMenu); }); });
+    m_ownPopupMenu = new QMenu(this);
+    m_ownPopupMenu->setObjectName(objectName() + QStringLiteral("_ImagePopup"));
+    m_ownPopupMenu->setToolTipsVisible(true);
+    connect(m_ownPopupMenu, &QMenu::aboutToShow, this,
+        [this] { platform::runGuarded(this, [this] { PopupMenuPopup(m_ownPopupMenu); }); });
     const struct
     {
         QString caption;
@@ -68,10 +68,10 @@ void TvImageZoom::buildPopupMenu()
         { LoadKitStr(vstring::sMenuLoadFromFile), tagLoad },
     };
     for (const auto &item : items) {
-        QAction *action = NewMenuItem(FPopupMenu, item.caption, item.tag, [this](QAction *clicked) {
+        QAction *action = NewMenuItem(m_ownPopupMenu, item.caption, item.tag, [this](QAction *clicked) {
             platform::runGuarded(this, [&] { PopupItemClick(clicked); });
         });
-        FPopupMenu->addAction(action);
+        m_ownPopupMenu->addAction(action);
     }
     QAction *jpg = FindPopupItem(tagSaveInJpg);
     jpg->setCheckable(true);
@@ -86,9 +86,9 @@ bool TvImageZoom::CanModify() const
 
 QAction *TvImageZoom::FindPopupItem(int tag) const
 {
-    if (!FPopupMenu)
+    if (!m_ownPopupMenu)
         return nullptr;
-    for (QAction *item : FPopupMenu->actions())
+    for (QAction *item : m_ownPopupMenu->actions())
         if (MenuItemTag(item) == tag)
             return item;
     return nullptr;
@@ -96,19 +96,19 @@ QAction *TvImageZoom::FindPopupItem(int tag) const
 
 void TvImageZoom::PopupMenuPopup(QObject *)
 {
-    if (FirstOpenMenu) {
+    if (m_firstOpenMenu) {
         if (QAction *jpg = FindPopupItem(tagSaveInJpg))
             jpg->setChecked(m_saveInJPG);
     }
-    FirstOpenMenu = false;
-    if (!FPopupMenu->actions().isEmpty())
-        FPopupMenu->actions().constFirst()->setText(PictureInfo());
+    m_firstOpenMenu = false;
+    if (!m_ownPopupMenu->actions().isEmpty())
+        m_ownPopupMenu->actions().constFirst()->setText(PictureInfo());
     if (QAction *fit = FindPopupItem(tagZoomFit)) {
         fit->setCheckable(true);
         fit->setChecked(m_reduceToFit);
     }
     const bool modifiable = CanModify();
-    const bool hasPicture = ImgGraphicType >= gtBMP;
+    const bool hasPicture = m_imgGraphicType >= gtBMP;
     const struct
     {
         int tag;
@@ -178,9 +178,9 @@ void TvImageZoom::PopupItemClick(QAction *sender)
 
 QString TvImageZoom::PictureInfo()
 {
-    if (ImgGraphicType == gtNone && m_picture.HasGraphic())
-        ImgGraphicType = m_picture.Kind() == TGraphicKind::Jpeg ? gtJPG : gtBMP;
-    switch (ImgGraphicType) {
+    if (m_imgGraphicType == gtNone && m_picture.HasGraphic())
+        m_imgGraphicType = m_picture.Kind() == TGraphicKind::Jpeg ? gtJPG : gtBMP;
+    switch (m_imgGraphicType) {
     case gtNone:
         return LoadKitStr(vstring::sPictureEmpty);
     case gtError:
@@ -188,7 +188,7 @@ QString TvImageZoom::PictureInfo()
     default:
         break;
     }
-    return QString::fromLatin1(GraphicTypeNames[ImgGraphicType]) + QStringLiteral(": ")
+    return QString::fromLatin1(GraphicTypeNames[m_imgGraphicType]) + QStringLiteral(": ")
         + QStringLiteral("%1 x %2; %3: %4%")
               .arg(m_picture.Width())
               .arg(m_picture.Height())
@@ -201,7 +201,7 @@ bool TvImageZoom::CutImageToClipboard()
     // The picture is emptied only once it is on the clipboard.
     if (!CanModify() || !CopyImageToClipboard())
         return false;
-    ImgGraphicType = gtNone;
+    m_imgGraphicType = gtNone;
     m_picture.Clear();
     return true;
 }
@@ -220,12 +220,12 @@ bool TvImageZoom::SaveAsFile(const QString &fileName)
 {
     const TCursor before = CursorHourGlass();
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
-    if (ImgGraphicType == gtNone)
-        ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
-    const TvGraphicType saved = SavePictureAs(m_picture, fileName, ImgGraphicType);
+    if (m_imgGraphicType == gtNone)
+        m_imgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
+    const TvGraphicType saved = SavePictureAs(m_picture, fileName, m_imgGraphicType);
     if (saved < gtBMP)
         return false;
-    ImgGraphicType = saved;
+    m_imgGraphicType = saved;
     LastFileName = GlobalCfg.vDBToolCfg.vpictool_LastFileName;
     return true;
 }
@@ -236,12 +236,12 @@ bool TvImageZoom::LoadFromFile(const QString &fileName)
         return false;
     const TCursor before = CursorHourGlass();
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
-    if (ImgGraphicType == gtNone)
-        ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
-    const TvGraphicType loaded = LoadPictureInto(m_picture, fileName, ImgGraphicType);
+    if (m_imgGraphicType == gtNone)
+        m_imgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
+    const TvGraphicType loaded = LoadPictureInto(m_picture, fileName, m_imgGraphicType);
     if (loaded < gtBMP)
         return false;
-    ImgGraphicType = loaded;
+    m_imgGraphicType = loaded;
     LastFileName = GlobalCfg.vDBToolCfg.vpictool_LastFileName;
     repaint();
     return true;

@@ -39,8 +39,8 @@ void TvButton::SetImagesDisabled(TImageList *list)
 {
     // QPointer clears itself when the list is freed, so the button never
     // shows a list that is gone.
-    if (FImagesDisabled != list)
-        FImagesDisabled = list;
+    if (m_imagesDisabled != list)
+        m_imagesDisabled = list;
 }
 
 void TvButton::Loaded()
@@ -48,8 +48,8 @@ void TvButton::Loaded()
     TvComponent::Loaded();
     if (IsDesigning())
         return;
-    FImagesEnabled = m_images;
-    SetImages(isEnabled() ? FImagesEnabled.data() : FImagesDisabled.data());
+    m_imagesEnabled = m_images;
+    SetImages(isEnabled() ? m_imagesEnabled.data() : m_imagesDisabled.data());
 }
 
 void TvButton::changeEvent(QEvent *event)
@@ -57,8 +57,8 @@ void TvButton::changeEvent(QEvent *event)
     QPushButton::changeEvent(event);
     if (event->type() != QEvent::EnabledChange || IsDesigning())
         return;
-    if (FImagesEnabled)
-        SetImages(isEnabled() ? FImagesEnabled.data() : FImagesDisabled.data());
+    if (m_imagesEnabled)
+        SetImages(isEnabled() ? m_imagesEnabled.data() : m_imagesDisabled.data());
     update();
 }
 

@@ -24,7 +24,7 @@ public:
     void SetImageIndex(int index);
 
     // The list shown while the button is disabled; none: no image then.
-    TImageList *ImagesDisabled() const { return FImagesDisabled; }
+    TImageList *ImagesDisabled() const { return m_imagesDisabled; }
     void SetImagesDisabled(TImageList *list);
 
     TButtonStyle Style() const { return m_style; }
@@ -47,8 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-    QPointer<TImageList> FImagesEnabled;
-    QPointer<TImageList> FImagesDisabled;
+    QPointer<TImageList> m_imagesEnabled;
+    QPointer<TImageList> m_imagesDisabled;
 
 private:
     void showImage();

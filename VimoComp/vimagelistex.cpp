@@ -5,6 +5,7 @@
 #include "vcanvas.h"
 #include "vimageliststream.h"
 #include "vpictool.h"
+#include "vstring.h"
 #include "vtool.h"
 #include "zlib_interface.h"
 
@@ -82,17 +83,17 @@ protected:
     qint64 writeData(const char *data, qint64 size) override
     {
         if (pos() + size > limit) {
-            setErrorString(QStringLiteral("The image list data exceed %1 bytes.").arg(limit));
+            setErrorString(FormatKitStr(vstring::sContentTooLarge, QString::number(limit)));
             return -1;
         }
         return QBuffer::writeData(data, size);
     }
 };
 
-// The platform's message for a file that cannot be opened or created.
-std::string fileMessage(const char *format, const QString &path, const QFileDevice &file)
+// The kit's message for a file that cannot be created, with the system's reason.
+std::string cannotCreate(const QString &path, const QFileDevice &file)
 {
-    return QString::fromLatin1(format).arg(path, file.errorString()).toStdString();
+    return FormatKitStr(vstring::sCannotCreateFile, { path, file.errorString() }).toStdString();
 }
 
 } // namespace
@@ -243,10 +244,10 @@ QString TvImageListEx::WriteExternalFile() const
     // Through a temporary file: a failure or a crash leaves the old file whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EWriteError(fileMessage("Cannot create file \"%1\". %2", path, file));
+        throw EWriteError(cannotCreate(path, file));
     CompressStreamZ(&plain, &file);
     if (!file.commit())
-        throw EWriteError(fileMessage("Cannot create file \"%1\". %2", path, file));
+        throw EWriteError(cannotCreate(path, file));
     return path;
 }
 
@@ -257,7 +258,9 @@ void TvImageListEx::ReadExternalFile()
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EReadError(fileMessage("Cannot open file \"%1\". %2", path, file));
+        throw EReadError((FormatKitStr(vstring::sCannotOpenFile, path) + QLatin1Char(' ')
+            + file.errorString())
+                .toStdString());
     BoundedBuffer plain;
     plain.open(QIODevice::ReadWrite);
     if (DecompressStreamZ(&file, &plain) == 0)

@@ -29,7 +29,7 @@ const std::array<TColorNameIds, 21> ColorNameIds = { {
     { 64083, 64084 }, // custom
 } };
 
-const std::array<TKitText, 112> KitTexts = { {
+const std::array<TKitText, 113> KitTexts = { {
     { sParamError, "Chyba v zadaných parametrech." },
     { sNumberFormatError, "Chybný formát čísla." },
     { sPictureFormatError, "Chybný formát obrázku." },
@@ -120,6 +120,7 @@ const std::array<TKitText, 112> KitTexts = { {
     { sClipboardName, "schránka" },
     { sTargetHasNoPixels, "Cílový obrázek nemá žádné body." },
     { sSourceHasNoPixels, "Zdrojový obrázek nemá žádné body." },
+    { sCompressedDataEndsEarly, "Komprimovaná data končí předčasně." },
     { sEditorCaption, "Úprava obrázku" },
     { sEditorClose, "Zavřít" },
     { sEditorZoom, "Lupa:" },

@@ -46,18 +46,21 @@ constexpr int sFilterPng = 64172;
 constexpr int sFilterPictures = 64173; // bmp and jpeg
 constexpr int sFilterPicturesPng = 64174; // bmp, jpeg and png
 constexpr int sErrorDescription = 64175; // "Popis chyby:"
-constexpr int sPictureMetafileNotShown = 64085; // metafile (%s) cannot be shown
-constexpr int sPictureTooLarge = 64086; // name, width, height, MB needed, MB allowed
-constexpr int sPictureUnreadable = 64087; // name, reason
-constexpr int sPictureEndsEarly = 64088; // name
-constexpr int sPictureIsEmpty = 64089;
-constexpr int sPictureMetafileNotSaved = 64090;
-constexpr int sCannotCreateFile = 64091; // name, reason
-constexpr int sUnknownPictureExt = 64092; // name
-constexpr int sPictureCannotMake = 64093; // width, height
-constexpr int sClipboardName = 64094;
-constexpr int sTargetHasNoPixels = 64095;
-constexpr int sSourceHasNoPixels = 64161;
+// Texts the kit added later lie above the first 96 ids (64080 to 64175).
+// The picture routines and files.
+constexpr int sPictureMetafileNotShown = 64176; // metafile (%s) cannot be shown
+constexpr int sPictureTooLarge = 64177; // name, width, height, MB needed, MB allowed
+constexpr int sPictureUnreadable = 64178; // name, reason
+constexpr int sPictureEndsEarly = 64179; // name
+constexpr int sPictureIsEmpty = 64180;
+constexpr int sPictureMetafileNotSaved = 64181;
+constexpr int sCannotCreateFile = 64182; // name, reason
+constexpr int sUnknownPictureExt = 64183; // name
+constexpr int sPictureCannotMake = 64184; // width, height
+constexpr int sClipboardName = 64185;
+constexpr int sTargetHasNoPixels = 64186;
+constexpr int sSourceHasNoPixels = 64187;
+constexpr int sCompressedDataEndsEarly = 64188;
 // The dialog base form and the image editor.
 constexpr int sEditorCaption = 64190;
 constexpr int sEditorClose = 64191;
@@ -99,7 +102,7 @@ struct TKitText
     const char *Text; // UTF-8
 };
 // Every text of the kit, once.
-extern const std::array<TKitText, 112> KitTexts;
+extern const std::array<TKitText, 113> KitTexts;
 
 } // namespace vstring
 

@@ -141,7 +141,7 @@ qint64 TZDecompressionStream::readData(char *data, qint64 maxSize)
                 // is handed out, and the next read reports the damage.
                 if (m_z->avail_out < wanted)
                     break;
-                setErrorString(QStringLiteral("unexpected end of zlib data"));
+                setErrorString(LoadKitStr(vstring::sCompressedDataEndsEarly));
                 return -1;
             }
             m_z->next_in = reinterpret_cast<Bytef *>(m_in.data());
@@ -220,7 +220,7 @@ void CompressStringZ(const QString &S, const QString &FileName, QString &Result)
         if (!file.open(QIODevice::WriteOnly) || file.write(packed) != packed.size()
             || !file.commit())
             throw EZFileError(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+                FormatKitStr(vstring::sCannotCreateFile, { FileName, file.errorString() }));
     }
 }
 
@@ -232,8 +232,8 @@ void DecompressStringZ(const QString &S, const QString &FileName, QString &Resul
     } else {
         QFile file(FileName);
         if (!file.open(QIODevice::ReadOnly))
-            throw EZFileError(
-                QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+            throw EZFileError(FormatKitStr(vstring::sCannotOpenFile, FileName) + QLatin1Char(' ')
+                + file.errorString());
         packed = file.readAll();
     }
     const QByteArray plain = ZStreamInMemory(packed, DecompressStreamZ);

@@ -24,11 +24,6 @@ TForm1 *Form1 = nullptr;
 
 const QString TForm1::webAdresa = QStringLiteral("https://mopik.example.org");
 
-QString lexikon(int n)
-{
-    return dm ? dm->lexicon->item(n) : QString();
-}
-
 bool TSaveDialog::Execute(QWidget *parent)
 {
     const QString chosen = platform::seams().saveFileName(
@@ -78,30 +73,32 @@ void TForm1::FormCreate()
     m_smazatkopii = true;
 
     const QString programFolder = platform::programFolder();
-    ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
+    m_ini = std::make_unique<TMemIniFile>(programFolder + nastaveni::soubor);
     // The check needs the maker's server, which the settings may name; the
     // key is only read, never written.
-    if (ini->ValueExists(nastaveni::serverSekce, nastaveni::serverUrl))
-        setMakerBaseUrl(ini->ReadString(nastaveni::serverSekce, nastaveni::serverUrl, QString()));
+    if (m_ini->ValueExists(nastaveni::serverSekce, nastaveni::serverUrl))
+        setMakerBaseUrl(
+            m_ini->ReadString(nastaveni::serverSekce, nastaveni::serverUrl, QString()));
     // The check starts once the window has been painted (paintEvent).
     m_kontrolapovykresleni = true;
 
     // An unreadable settings file is reported and left alone: the defaults
     // serve this run and the close does not write over the file.
-    if (ini->loadError())
-        ukazchybu(this, ini->errorString() + QLatin1Char('\n') + lexikon(6));
+    if (m_ini->loadError())
+        ukazchybu(this, m_ini->errorString() + QLatin1Char('\n') + lexikon(6));
 
-    glob.cdir = ini->ReadString(nastaveni::sekce, nastaveni::cdir, programFolder);
-    glob.cfile = ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
+    glob.cdir = m_ini->ReadString(nastaveni::sekce, nastaveni::cdir, programFolder);
+    glob.cfile = m_ini->ReadString(nastaveni::sekce, nastaveni::cfile, QString());
     m_sd1.InitialDir = glob.cdir;
 
-    for (std::size_t i = 0; i < nastaveni::volby.size(); ++i) {
+    const auto boxes = volbyboxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
         const auto &volba = nastaveni::volby[i];
-        m_volby[i] = ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi);
+        boxes[i]->setChecked(
+            m_ini->ReadBool(nastaveni::sekce, QLatin1String(volba.klic), volba.vychozi));
     }
-    zapisvolby();
-    glob.o = m_volby[0] ? 1 : 0;
-    glob.p = m_volby[0] ? 0 : 1;
+    glob.o = m_prohoditchb->isChecked() ? 1 : 0;
+    glob.p = m_prohoditchb->isChecked() ? 0 : 1;
 
     if (!QFileInfo(glob.cdir).isDir())
         glob.cdir = programFolder;
@@ -116,16 +113,8 @@ void TForm1::FormCreate()
 
 std::array<QCheckBox *, 5> TForm1::volbyboxes() const
 {
-    static_assert(std::tuple_size_v<decltype(m_volby)> == nastaveni::volby.size());
+    static_assert(nastaveni::volby.size() == 5);
     return { m_prohoditchb, m_nahodnechb, m_testzchybchb, m_chybynakonecchb, m_poznavackachb };
-}
-
-void TForm1::zapisvolby()
-{
-    const auto boxes = volbyboxes();
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i])
-            boxes[i]->setChecked(m_volby[i]);
 }
 
 void TForm1::FormClose()
@@ -135,23 +124,22 @@ void TForm1::FormClose()
     m_closed = true;
     // A window that goes before its first paint starts no check.
     m_kontrolapovykresleni = false;
-    if (ini && !ini->loadError()) {
-        ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
-        ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
+    if (m_ini && !m_ini->loadError()) {
+        m_ini->WriteString(nastaveni::sekce, nastaveni::cdir, glob.cdir);
+        m_ini->WriteString(nastaveni::sekce, nastaveni::cfile, m_filescb->currentText());
         const auto boxes = volbyboxes();
-        // A window closed before its settings tab was built keeps what it read.
-        for (std::size_t i = 0; i < nastaveni::volby.size(); ++i)
-            ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),
-                boxes[i] ? boxes[i]->isChecked() : m_volby[i]);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            m_ini->WriteBool(nastaveni::sekce, QLatin1String(nastaveni::volby[i].klic),
+                boxes[i]->isChecked());
         // A settings file that cannot be written is reported; the window
         // closes all the same, and the old file stays whole.
-        if (!ini->UpdateFile())
-            ukazchybu(this, ini->errorString());
+        if (!m_ini->UpdateFile())
+            ukazchybu(this, m_ini->errorString());
     }
-    ini.reset();
+    m_ini.reset();
     // A running test is abandoned without the offer to save its errors.
-    radky.reset();
-    chyby.reset();
+    m_radky.reset();
+    m_chyby.reset();
     m_bezi = false;
 }
 
@@ -167,19 +155,15 @@ void TForm1::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
     if (!m_povykresleni)
         return;
-    // Queued, so that this paint reaches the screen before the hidden tabs
-    // are built, the leftovers of an update are deleted, the picture window
-    // is made and the connection test runs.
+    // Queued, so that this paint reaches the screen before the leftovers of
+    // an update are deleted and the connection test runs.
     QMetaObject::invokeMethod(
         this,
         [this] {
             if (!m_povykresleni)
                 return;
             m_povykresleni = false;
-            dostavkarty();
             smazkopii();
-            if (!m_closed)
-                Q_EMIT vykresleno();
             if (!m_kontrolapovykresleni)
                 return;
             m_kontrolapovykresleni = false;

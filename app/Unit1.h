@@ -98,116 +98,33 @@ public:
     QStatusBar *sb2() const { return m_sb2; }
 
     QWidget *nstavenits() const { return m_nstavenits; }
-    QCheckBox *prohoditchb() const
-    {
-        dostavkarty();
-        return m_prohoditchb;
-    }
-    QCheckBox *nahodnechb() const
-    {
-        dostavkarty();
-        return m_nahodnechb;
-    }
-    QCheckBox *testzchybchb() const
-    {
-        dostavkarty();
-        return m_testzchybchb;
-    }
-    QCheckBox *chybynakonecchb() const
-    {
-        dostavkarty();
-        return m_chybynakonecchb;
-    }
-    QCheckBox *poznavackachb() const
-    {
-        dostavkarty();
-        return m_poznavackachb;
-    }
-    QLabel *langl() const
-    {
-        dostavkarty();
-        return m_langl;
-    }
-    TLangFlagsCombo *LangFlagsCombo1() const
-    {
-        dostavkarty();
-        return m_LangFlagsCombo1;
-    }
+    QCheckBox *prohoditchb() const { return m_prohoditchb; }
+    QCheckBox *nahodnechb() const { return m_nahodnechb; }
+    QCheckBox *testzchybchb() const { return m_testzchybchb; }
+    QCheckBox *chybynakonecchb() const { return m_chybynakonecchb; }
+    QCheckBox *poznavackachb() const { return m_poznavackachb; }
+    QLabel *langl() const { return m_langl; }
+    TLangFlagsCombo *LangFlagsCombo1() const { return m_LangFlagsCombo1; }
 
     QWidget *onlinetestyts() const { return m_onlinetestyts; }
-    QPlainTextEdit *zdrojememo() const
-    {
-        dostavkarty();
-        return m_zdrojememo;
-    }
-    QTreeWidget *tv1() const
-    {
-        dostavkarty();
-        return m_tv1;
-    }
-    QMenu *tvpopup() const
-    {
-        dostavkarty();
-        return m_tvpopup;
-    }
-    QAction *instalovatmi() const
-    {
-        dostavkarty();
-        return m_instalovatmi;
-    }
-    TvStatusBar *zdrojesb() const
-    {
-        dostavkarty();
-        return m_zdrojesb;
-    }
+    QPlainTextEdit *zdrojememo() const { return m_zdrojememo; }
+    QTreeWidget *tv1() const { return m_tv1; }
+    QMenu *tvpopup() const { return m_tvpopup; }
+    QAction *instalovatmi() const { return m_instalovatmi; }
+    TvStatusBar *zdrojesb() const { return m_zdrojesb; }
 
     QWidget *oprogramuts() const { return m_oprogramuts; }
-    QLabel *Label1() const
-    {
-        dostavkarty();
-        return m_Label1;
-    }
-    QLabel *verzel() const
-    {
-        dostavkarty();
-        return m_verzel;
-    }
-    QLabel *Label2() const
-    {
-        dostavkarty();
-        return m_Label2;
-    }
-    QLabel *dostupnaverzel() const
-    {
-        dostavkarty();
-        return m_dostupnaverzel;
-    }
-    QLabel *Label4() const
-    {
-        dostavkarty();
-        return m_Label4;
-    }
-    QLabel *webl() const
-    {
-        dostavkarty();
-        return m_webl;
-    }
-    QPlainTextEdit *popism() const
-    {
-        dostavkarty();
-        return m_popism;
-    }
-    QPushButton *aktualizovatb() const
-    {
-        dostavkarty();
-        return m_aktualizovatb;
-    }
+    QLabel *Label1() const { return m_Label1; }
+    QLabel *verzel() const { return m_verzel; }
+    QLabel *Label2() const { return m_Label2; }
+    QLabel *dostupnaverzel() const { return m_dostupnaverzel; }
+    QLabel *Label4() const { return m_Label4; }
+    QLabel *webl() const { return m_webl; }
+    QPlainTextEdit *popism() const { return m_popism; }
+    QPushButton *aktualizovatb() const { return m_aktualizovatb; }
 
     const TSaveDialog &sd1() const { return m_sd1; }
     TLangManClient *LangManClient1() const { return m_LangManClient1; }
-
-    // The settings document, open from the start-up work to the close.
-    std::unique_ptr<TMemIniFile> ini;
 
     // The dictionary list.
     void nactisoubory(const QString &slozka);
@@ -225,17 +142,11 @@ public:
 
     // The test.
     void startbClick();
-    void prekladleKeyUp(int key);
+    void prekladleKeyDown(int key);
     void prohoditchbMouseUp();
     void testtsShow();
     void zobrazhodnoceni(int pozice, int pocetchyb, int celkem, int hodnoceni);
     bool testbezi() const { return m_bezi; }
-
-    // The lines of the running test, the wrongly answered lines and the
-    // current line split into its fields.
-    std::optional<slovnik::Radky> radky;
-    std::optional<QStringList> chyby;
-    QStringList polozka;
 
     // Online tests.
     void onlinetestytsShow();
@@ -259,15 +170,13 @@ public:
     static Tnovaverze novaverze();
     void aktualizovatbClick();
     static void odeslatlog(const QString &klic);
-    // The check started last.
-    QPointer<Tgetnovaverze> vlakno;
     // The start-up check is due and waits for the window's first paint, so
     // the connection test and the thread start are not in the way of the
     // first window the learner sees.
     bool kontrolacekanavykresleni() const { return m_kontrolapovykresleni; }
-    // Set by the updater copy once it has put itself in place of the
-    // program: the application then ends without running its window.
-    bool ukoncit = false;
+    // The updater copy has put itself in place of the program: the
+    // application ends without running its window.
+    bool ukoncit() const { return m_ukoncit; }
     // The first start-up step when the program runs as the updater copy;
     // false when the start-up work must end here.
     bool dokoncitaktualizaci();
@@ -279,9 +188,6 @@ public:
 Q_SIGNALS:
     // The window has closed: the application ends.
     void zavreno();
-    // The window has been painted for the first time and the work that
-    // waited for it is done; once, and not for a window already closed.
-    void vykresleno();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -349,23 +255,26 @@ private:
     TSaveDialog m_sd1;
     TLangManClient *m_LangManClient1 = nullptr;
 
+    // The settings document, open from the start-up work to the close.
+    std::unique_ptr<TMemIniFile> m_ini;
+    // The lines of the running test, the wrongly answered lines and the
+    // current line split into its fields.
+    std::optional<slovnik::Radky> m_radky;
+    std::optional<QStringList> m_chyby;
+    QStringList m_polozka;
+    // The check started last.
+    QPointer<Tgetnovaverze> m_vlakno;
+    // Set by the updater copy once it has put itself in place of the program.
+    bool m_ukoncit = false;
+
+    // Every control of the window, tab by tab.
     void vytvorovladaciprvky();
     void vytvortest();
     void vytvornastaveni();
     void vytvoronline();
     void vytvoroprogramu();
-    // Builds the controls of the settings, online and about tabs and gives
-    // the test tab's status bars their font, once, when they are first
-    // needed: after the first paint, or at once when something asks for them
-    // before.
-    void dostavkarty() const;
-    // The option boxes' values from the settings file, kept until the
-    // settings tab is built (and for the close when it never was).
-    std::array<bool, 5> m_volby {};
-    // The option boxes in the order of the settings' options; null before
-    // the settings tab is built.
+    // The option boxes in the order of the settings' options.
     std::array<QCheckBox *, 5> volbyboxes() const;
-    void zapisvolby();
     void vyberslovnik(const QString &nazev);
     QString cestaslovniku() const;
     void spusttest();
@@ -384,11 +293,7 @@ private:
     bool m_kontrolapovykresleni = false;
     bool m_smazatkopii = false;
     bool m_povykresleni = true;
-    bool m_kartydostaveny = false;
     int m_chybtestu = 0;
 };
 
 extern TForm1 *Form1;
-
-// The text of the message lexicon's item n in the current language.
-QString lexikon(int n);

@@ -30,7 +30,6 @@ int naint(qint64 value)
 
 void TForm1::onlinetestytsShow()
 {
-    dostavkarty();
     m_zdrojememo->setPlainText(lexikon(32));
     m_zdrojesb->SetSimpleText(lexikon(29));
     const QString slozka = tempslozka();
@@ -42,7 +41,6 @@ void TForm1::onlinetestytsShow()
     // Offline the copy of an earlier download stays, to be shown again.
     if (jeinternet() && QFileInfo::exists(soubor))
         QFile::remove(soubor);
-    // The catalogue must come from the server, never from the cache.
     vymazcacheurl();
     if (stahnisoubor(
             makerUrl(katalogsoubor).toString(), soubor, platform::HttpClient::answerBounds))
@@ -56,7 +54,6 @@ void TForm1::onlinetestytsShow()
 
 void TForm1::nactikatalog(const QString &soubor)
 {
-    dostavkarty();
     QFile file(soubor);
     if (!file.open(QIODevice::ReadOnly))
         throw Chyba(QStringLiteral("%1: %2").arg(soubor, file.errorString()));
@@ -81,14 +78,12 @@ void TForm1::nactikatalog(const QString &soubor)
 
 QTreeWidgetItem *TForm1::vybranyuzel() const
 {
-    dostavkarty();
     QTreeWidgetItem *uzel = m_tv1->currentItem();
     return uzel && uzel->isSelected() ? uzel : nullptr;
 }
 
 void TForm1::tvpopupPopup()
 {
-    dostavkarty();
     const QTreeWidgetItem *uzel = vybranyuzel();
     // Only a test can be installed, and only one with a name.
     const bool test = uzel && uzel->childCount() == 0 && !nazevtestu(uzel->text(0)).isEmpty();
@@ -102,7 +97,6 @@ void TForm1::tvpopupPopup()
 
 void TForm1::instalovatmiClick()
 {
-    dostavkarty();
     const QTreeWidgetItem *uzel = vybranyuzel();
     const QString nazev = uzel ? nazevtestu(uzel->text(0)) : QString();
     if (nazev.isEmpty())
@@ -121,7 +115,6 @@ void TForm1::instalovatmiClick()
 
 bool TForm1::instalujtest(const QString &nazevtestu)
 {
-    dostavkarty();
     bool nainstalovan = false;
     // A name that could reach another folder installs nothing.
     const QString docasna = tempslozka();
@@ -130,11 +123,8 @@ bool TForm1::instalujtest(const QString &nazevtestu)
             const QString archiv = docasna + nazevtestu + QStringLiteral(".zip");
             const QString cesta = QStringLiteral("testy/")
                 + QString::fromLatin1(QUrl::toPercentEncoding(nazevtestu)) + QStringLiteral(".zip");
-            // An archive changed on the server must not come from the cache.
-            const bool stazeno = sharedHttpClient().getToFile(
-                makerUrl(cesta), archiv,
-                [this](qint64 hotovo, qint64 celkem) { prubehstahovani(hotovo, celkem); },
-                platform::HttpClient::fileBounds, platform::HttpClient::Cache::Revalidate);
+            const bool stazeno = sharedHttpClient().getToFile(makerUrl(cesta), archiv,
+                [this](qint64 hotovo, qint64 celkem) { prubehstahovani(hotovo, celkem); });
             if (stazeno) {
                 const QString slozka = platform::programFolder();
                 // A damaged or refused archive counts as a failure even when an
@@ -161,7 +151,6 @@ bool TForm1::instalujtest(const QString &nazevtestu)
 
 void TForm1::prubehstahovani(qint64 hotovo, qint64 celkem)
 {
-    dostavkarty();
     m_pb1->setMaximum(naint(celkem));
     m_pb1->setValue(naint(hotovo));
     // The window is blocked while it downloads; drawing it now shows the bar

@@ -72,7 +72,7 @@ void TForm1::vymazzpetnouvazbu()
 
 void TForm1::nabidnitestzchyb()
 {
-    if (!chyby || chyby->isEmpty() || !m_testzchybchb->isChecked())
+    if (!m_chyby || m_chyby->isEmpty() || !m_testzchybchb->isChecked())
         return;
     if (otazka(this, lexikon(15)) != QMessageBox::Yes)
         return;
@@ -81,7 +81,7 @@ void TForm1::nabidnitestzchyb()
     // A file that cannot be written is reported here, so the test still
     // ends or stops whole; the wrong lines go as after a cancelled dialog.
     try {
-        slovnik::ulozradky(m_sd1.FileName, *chyby);
+        slovnik::ulozradky(m_sd1.FileName, *m_chyby);
     } catch (const Chyba &e) {
         ukazchybu(this, e.zprava());
     }
@@ -89,9 +89,9 @@ void TForm1::nabidnitestzchyb()
 
 void TForm1::ukazradek()
 {
-    if (m_poznavackachb->isChecked() && polozka.size() > 2) {
+    if (m_poznavackachb->isChecked() && m_polozka.size() > 2) {
         const QString path = slovnik::slozkaobrazku(glob.cdir, m_filescb->currentText())
-            + QLatin1Char('/') + polozka.at(2);
+            + QLatin1Char('/') + m_polozka.at(2);
         if (QFileInfo(path).isFile() && imagef) {
             // A picture that cannot be read is reported and then counts as
             // missing, so the answer that led here still completes its step.
@@ -105,7 +105,7 @@ void TForm1::ukazradek()
         }
         return;
     }
-    m_originall->setText(polozka.value(glob.o));
+    m_originall->setText(m_polozka.value(glob.o));
 }
 
 void TForm1::skryjobrazek()
@@ -116,8 +116,6 @@ void TForm1::skryjobrazek()
 
 void TForm1::startbClick()
 {
-    // The test reads the settings tab's boxes and writes to the status bars.
-    dostavkarty();
     skryjobrazek();
     m_sb1->clearMessage();
     m_sb2->clearMessage();
@@ -149,14 +147,14 @@ void TForm1::spusttest()
         && !slovnik::validnitest(glob.cdir, m_filescb->currentText(), nacteny))
         chybovezprava(this, lexikon(12));
 
-    radky = std::move(nacteny.radky);
-    chyby = QStringList();
+    m_radky = std::move(nacteny.radky);
+    m_chyby = QStringList();
     m_chybtestu = 0;
     m_bezi = true;
     m_startb->setText(lexikon(17));
     m_filescb->setEnabled(false);
 
-    const int count = int(radky->size());
+    const int count = int(m_radky->size());
     if (m_nahodnechb->isChecked()) {
         platform::seams().randomize();
         glob.cislozaznamu = platform::seams().random(count);
@@ -164,17 +162,17 @@ void TForm1::spusttest()
         glob.cislozaznamu = 0;
     }
     zobrazhodnoceni(glob.cislozaznamu + 1, 0, count, 100);
-    polozka = slovnik::polozky(radky->at(glob.cislozaznamu));
+    m_polozka = slovnik::polozky(m_radky->at(glob.cislozaznamu));
     ukazradek();
     m_prekladle->setFocus();
 }
 
 void TForm1::zastavtest()
 {
-    radky.reset();
-    if (chyby) {
+    m_radky.reset();
+    if (m_chyby) {
         nabidnitestzchyb();
-        chyby.reset();
+        m_chyby.reset();
     }
     m_bezi = false;
     zobrazhodnoceni(0, 0, 0, 0);
@@ -182,37 +180,37 @@ void TForm1::zastavtest()
     m_filescb->setEnabled(true);
 }
 
-void TForm1::prekladleKeyUp(int key)
+void TForm1::prekladleKeyDown(int key)
 {
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !radky)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_bezi || !m_radky)
         return;
     const QString odpoved = platform::Trim(m_prekladle->text());
-    if (hodnoceni::spravnaodpoved(odpoved, polozka.value(glob.p))) {
+    if (hodnoceni::spravnaodpoved(odpoved, m_polozka.value(glob.p))) {
         m_sb1->clearMessage();
         m_sb2->clearMessage();
         zpetnavazba(QStringLiteral("yes.gif"));
     } else {
-        const QString radek = radky->at(glob.cislozaznamu);
+        const QString radek = m_radky->at(glob.cislozaznamu);
         const QStringList pole = slovnik::polozky(radek);
         m_sb1->showMessage(pole.value(0) + QStringLiteral(" = ") + pole.value(1));
         m_sb2->showMessage(lexikon(18) + QLatin1Char(' ') + odpoved);
         ++m_chybtestu;
         m_pocetchybhl->setText(QString::number(m_chybtestu));
         m_pocetchybhl->adjustSize();
-        chyby->append(radek);
+        m_chyby->append(radek);
         if (m_chybynakonecchb->isChecked())
-            radky->pridejznovu(glob.cislozaznamu);
+            m_radky->pridejznovu(glob.cislozaznamu);
         zpetnavazba(QStringLiteral("no.gif"));
     }
 
-    const int count = int(radky->size());
+    const int count = int(m_radky->size());
     if (glob.cislozaznamu + 1 == count && !m_nahodnechb->isChecked()) {
         m_bezi = false;
         m_startb->setText(lexikon(16));
         if (m_chybtestu > 0) {
             zpetnavazba(QStringLiteral("endno.gif"));
             nabidnitestzchyb();
-            chyby.reset();
+            m_chyby.reset();
         } else {
             zpetnavazba(QStringLiteral("endyes.gif"));
         }
@@ -221,7 +219,7 @@ void TForm1::prekladleKeyUp(int key)
     } else {
         glob.cislozaznamu
             = m_nahodnechb->isChecked() ? platform::seams().random(count) : glob.cislozaznamu + 1;
-        polozka = slovnik::polozky(radky->at(glob.cislozaznamu));
+        m_polozka = slovnik::polozky(m_radky->at(glob.cislozaznamu));
         m_pozicehl->setText(QString::number(glob.cislozaznamu + 1));
         m_celkemhl->setText(QString::number(count));
         m_pozicehl->adjustSize();
@@ -239,7 +237,7 @@ void TForm1::prohoditchbMouseUp()
     glob.o = m_prohoditchb->isChecked() ? 1 : 0;
     glob.p = m_prohoditchb->isChecked() ? 0 : 1;
     if (m_bezi && m_originall->text() != lexikon(11))
-        m_originall->setText(polozka.value(glob.o));
+        m_originall->setText(m_polozka.value(glob.o));
 }
 
 void TForm1::testtsShow()

@@ -43,10 +43,9 @@ constexpr const char *red = "#ff3b30";
 // A control writes in its parent's font unless it is given one of its own.
 // Qt passes the font on by itself, except to a control made on a parent that
 // a style sheet has already polished (a page of the tab widget, which the tab
-// widget polishes as it takes it, or a tab built after the first paint):
-// such a control would write in the application's font, so it is given its
-// parent's font here. (Not to every control: a font set on a combo box makes
-// its drop-down list at once.)
+// widget polishes as it takes it): such a control would write in the
+// application's font, so it is given its parent's font here. (Not to every
+// control: a font set on a combo box makes its drop-down list at once.)
 template <typename W, typename... Args>
 W *make(QWidget *parent, const char *name, Args &&...args)
 {
@@ -115,19 +114,17 @@ void TForm1::vytvorovladaciprvky()
     layout->addWidget(m_pc1, 1);
     layout->addWidget(m_pb1);
 
+    // In the order of the tabs, which is the order of the focus chain.
     vytvortest();
-    // The last three tabs are only captions until they are first needed
-    // (dostavkarty): the first window shows the test tab.
-    m_nstavenits = page(m_pc1, "nstavenits", QStringLiteral("nastavení"));
-    m_onlinetestyts = page(m_pc1, "onlinetestyts", QStringLiteral("online zdroje"));
-    m_oprogramuts = page(m_pc1, "oprogramuts", QStringLiteral("o programu"));
+    vytvornastaveni();
+    vytvoronline();
+    vytvoroprogramu();
 
     // A tab's work runs when the learner switches to it: the tab widget's own
     // signal, not the pages' show events, which a window restored from its
     // minimised state sends again to the page on top.
     connect(m_pc1, &QTabWidget::currentChanged, this, [this](int index) {
         QWidget *page = m_pc1->widget(index);
-        dostavkarty();
         if (page == m_testts)
             testtsShow();
         else if (page == m_onlinetestyts)
@@ -205,12 +202,12 @@ void TForm1::vytvortest()
     m_prekladle->setGeometry(10, 96, 319, m_prekladle->sizeHint().height());
     m_prekladle_EditLabel->move(10, 96 - m_prekladle_EditLabel->height() - 3);
     m_prekladle_EditLabel->setBuddy(m_prekladle);
-    // One answer for each press and release of Enter, however long it is
-    // held; a release whose press went elsewhere (a message box closes on the
-    // press of Enter) is no answer.
-    auto *enter = new platform::KeyRelease(m_prekladle, { Qt::Key_Return, Qt::Key_Enter });
-    connect(enter, &platform::KeyRelease::released, this,
-        [this](int key) { obsluha(this, [this, key] { prekladleKeyUp(key); }); });
+    // One answer for each press of Enter, however long it is held, taken
+    // when the key goes down: the letters typed before it are the answer,
+    // those typed after it belong to the next question.
+    auto *enter = new platform::KeyPresses(m_prekladle, { Qt::Key_Return, Qt::Key_Enter });
+    connect(enter, &platform::KeyPresses::pressed, this,
+        [this](int key) { obsluha(this, [this, key] { prekladleKeyDown(key); }); });
     m_Image1 = make<QLabel>(m_Panel2, "Image1");
     m_Image1->move(10, 128);
     m_Image1->resize(0, 0);
@@ -234,13 +231,13 @@ void TForm1::vytvortest()
     for (QLabel *value : { m_pozicehl, m_pocetchybhl, m_celkemhl, m_hodnocenihl })
         value->setMinimumWidth(60);
 
-    // Along the bottom of the panel: sb1, the splitter, sb2. Their font
-    // comes after the first paint (dostavkarty): they stay empty until a
-    // test or the version check writes to them, and their height is fixed.
+    // Along the bottom of the panel: sb1, the splitter, sb2.
     m_Splitter2 = make<QSplitter>(m_Panel2, "Splitter2", Qt::Vertical);
     m_Splitter2->setHandleWidth(3);
     m_sb1 = simpleStatusBar(m_Splitter2, "sb1");
     m_sb2 = simpleStatusBar(m_Splitter2, "sb2");
+    for (QStatusBar *bar : { m_sb1, m_sb2 })
+        bar->setFont(statusFont());
     m_Splitter2->addWidget(m_sb1);
     m_Splitter2->addWidget(m_sb2);
     m_Panel2->installEventFilter(this);
@@ -248,6 +245,7 @@ void TForm1::vytvortest()
 
 void TForm1::vytvornastaveni()
 {
+    m_nstavenits = page(m_pc1, "nstavenits", QStringLiteral("nastavení"));
     const struct
     {
         QCheckBox **box;
@@ -273,33 +271,11 @@ void TForm1::vytvornastaveni()
     m_LangFlagsCombo1->setObjectName(QStringLiteral("LangFlagsCombo1"));
     m_LangFlagsCombo1->setFont(m_nstavenits->font());
     m_LangFlagsCombo1->setGeometry(16, 192, 145, 25);
-    zapisvolby();
-}
-
-void TForm1::dostavkarty() const
-{
-    if (m_kartydostaveny)
-        return;
-    auto *self = const_cast<TForm1 *>(this);
-    self->m_kartydostaveny = true;
-    for (QStatusBar *bar : { m_sb1, m_sb2 })
-        bar->setFont(statusFont());
-    // In the order of the tabs, which is the order of the focus chain.
-    self->vytvornastaveni();
-    self->vytvoronline();
-    self->vytvoroprogramu();
-    // The localisation client came before them: it records them now and
-    // gives them the current language.
-    if (m_LangManClient1) {
-        for (QObject *part :
-            { static_cast<QObject *>(m_nstavenits), static_cast<QObject *>(m_onlinetestyts),
-                static_cast<QObject *>(m_tvpopup), static_cast<QObject *>(m_oprogramuts) })
-            m_LangManClient1->RecordPart(part);
-    }
 }
 
 void TForm1::vytvoronline()
 {
+    m_onlinetestyts = page(m_pc1, "onlinetestyts", QStringLiteral("online zdroje"));
     auto *layout = new QVBoxLayout(m_onlinetestyts);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -338,6 +314,7 @@ void TForm1::vytvoronline()
 
 void TForm1::vytvoroprogramu()
 {
+    m_oprogramuts = page(m_pc1, "oprogramuts", QStringLiteral("o programu"));
     m_Label1 = label(m_oprogramuts, "Label1", QStringLiteral("Aktuální verze:"), 3, 26);
     m_verzel = label(m_oprogramuts, "verzel", QStringLiteral("xxx"), 112, 26);
     m_Label2 = label(m_oprogramuts, "Label2", QStringLiteral("Dostupná verze:"), 3, 48);

@@ -34,7 +34,7 @@ void TForm1::spustkontroluverze()
     if (!jeinternet())
         return;
     auto *kontrola = new Tgetnovaverze(&TForm1::novaverze, this);
-    vlakno = kontrola;
+    m_vlakno = kontrola;
     kontrola->predavej([this](const Tnovaverze &nova) { zobraznovaverzi(nova); });
     // A finished check is released; one still running when the window goes
     // is stopped by the window.
@@ -49,9 +49,8 @@ void TForm1::oprogramutsShow()
 
 void TForm1::zobraznovaverzi(const Tnovaverze &nova)
 {
-    dostavkarty();
     const Zobrazeniverze z = zobrazeniverze(verzesouboru(platform::programFile()), nova,
-        m_pc1->currentWidget() == m_testts, lexikon(19), lexikon(20));
+        m_pc1->currentWidget() == m_testts, { lexikon(19), lexikon(20), lexikon(4) });
     m_verzel->setText(z.verzel);
     m_dostupnaverzel->setText(z.dostupnaverzel);
     if (z.stavovelisty) {
@@ -90,7 +89,6 @@ void TForm1::odeslatlog(const QString &klic)
 
 void TForm1::aktualizovatbClick()
 {
-    dostavkarty();
     if (platform::messageBox(this, QMessageBox::Question, lexikon(2), lexikon(10),
             QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
@@ -115,7 +113,7 @@ void TForm1::aktualizovatbClick()
     // Every downloaded file must carry the maker's signature; one that does
     // not, or whose name would land outside the program folder, is skipped
     // like a file the server does not have.
-    const QByteArray klic = aktualizace::verejnyklic(ini.get());
+    const QByteArray klic = aktualizace::verejnyklic(m_ini.get());
     const QString slozka = platform::programFolder();
     for (const QString &soubor : aktualizace::seznamsouboru(nova.soubory)) {
         const QString cil = aktualizace::cilsouboru(slozka, soubor);
@@ -155,7 +153,7 @@ bool TForm1::dokoncitaktualizaci()
         return false;
     }
     spust(platform::programFolder() + aktualizace::program, QString(), QString());
-    ukoncit = true;
+    m_ukoncit = true;
     return true;
 }
 

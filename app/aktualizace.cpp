@@ -78,14 +78,14 @@ bool stahniovereny(const QString &nazev, const QString &cil, const QString &verz
     // A signature is 64 bytes; nothing bigger is read.
     constexpr HttpClient::Bounds podpisMez { 4096, HttpClient::answerBounds.deadlineMs };
     QByteArray podpis;
-    if (!sharedHttpClient().get(makerUrl(cesta + QStringLiteral(".sig")), &podpis, {}, {},
-            podpisMez, HttpClient::Cache::Revalidate))
+    if (!sharedHttpClient().get(
+            makerUrl(cesta + QStringLiteral(".sig")), &podpis, {}, {}, podpisMez))
         return false;
 
     // The download replaces the target in one step, and only once the whole
     // file checked out: the target is either the old file or the new one.
-    const bool ok = sharedHttpClient().getToFile(makerUrl(cesta), cil, {}, HttpClient::fileBounds,
-        HttpClient::Cache::Revalidate, [&](const QByteArray &sha256) {
+    const bool ok = sharedHttpClient().getToFile(
+        makerUrl(cesta), cil, {}, HttpClient::fileBounds, [&](const QByteArray &sha256) {
             return platform::verifyUpdateSignature(nazev, verze, sha256, podpis, klic);
         });
     if (!ok)

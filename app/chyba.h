@@ -4,6 +4,7 @@
 // Chyba (or any std::exception), the event handler runs its work through
 // obsluha(), which shows the platform's error box and carries on.
 
+#include "dmunit.h"
 #include "seams.h"
 
 #include <QCoreApplication>
@@ -23,9 +24,6 @@ public:
 private:
     QString m_message;
 };
-
-// The message lexicon's item n in the interface language (Unit1.cpp).
-QString lexikon(int n);
 
 // An error box: the error icon and the lexicon's "chyba" in the interface
 // language as its caption.

@@ -8,6 +8,11 @@
 
 Tdm *dm = nullptr;
 
+QString lexikon(int n)
+{
+    return dm ? dm->lexicon->item(n) : QString();
+}
+
 namespace {
 
 // The Czech flag beside the built-in language, 16 x 11 like the shipped flags: white over
@@ -37,7 +42,7 @@ QStringList designTexts()
         QStringLiteral("otázka"),
         QStringLiteral("Aktualizace nebyla dokončena: novou verzi programu se nepodařilo stáhnout "
                        "a ověřit."),
-        QString(),
+        QStringLiteral("nepodařilo se zjistit, zda existují aktualizace"),
         QString(),
         QStringLiteral("Soubor nastavení zůstává, jak je; nastavení tohoto spuštění se "
                        "neuloží."),

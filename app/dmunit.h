@@ -4,6 +4,7 @@
 // texts come from. The main program creates the one instance first and keeps it in dm.
 
 #include <QObject>
+#include <QString>
 
 class TDesignedLexicon;
 class TLangManEngine;
@@ -20,3 +21,7 @@ public:
 };
 
 extern Tdm *dm;
+
+// The text of the message lexicon's item n in the current language; empty
+// without the data module.
+QString lexikon(int n);

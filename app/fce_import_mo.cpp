@@ -28,31 +28,14 @@ EInOutError::EInOutError(int errorCode, const QString &message)
 
 // ---- URL cache and downloads ------------------------------------------------
 
-QString urlCacheFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/mopik/urlcache/");
-}
-
 platform::HttpClient &sharedHttpClient()
 {
-    static platform::HttpClient *client = nullptr;
-    if (!client) {
-        client = new platform::HttpClient;
-        client->setCacheFolder(urlCacheFolder());
-        // The client's network objects must go before the application object
-        // does, not at the end of the process.
-        qAddPostRoutine([] {
-            delete client;
-            client = nullptr;
-        });
-    }
-    return *client;
+    static platform::HttpClient client;
+    return client;
 }
 
 void vymazcacheurl()
 {
-    sharedHttpClient().clearCache();
 }
 
 bool stahnisoubor(const QString &url, const QString &cil, const platform::HttpClient::Bounds &meze)

@@ -3,9 +3,8 @@
 // The trainer's support routines: the URL cache, processes by executable
 // name, a block-wise file copy, a file's embedded version, the connection
 // state, starting a file, downloading a URL into a file and the temporary
-// folder. They keep no state of their own (the URL cache and the shared HTTP
-// client belong to the trainer) and report failure by their result; only
-// kopirujsoubor raises.
+// folder. They keep no state of their own (the shared HTTP client belongs to
+// the trainer) and report failure by their result; only kopirujsoubor raises.
 
 #include "httpclient.h"
 
@@ -23,7 +22,8 @@ public:
     int ErrorCode;
 };
 
-// Empties the trainer's URL cache (the disk cache of sharedHttpClient).
+// Empties the URL cache. The trainer keeps none (every download asks the
+// server), so there is nothing to do.
 void vymazcacheurl();
 // True when some running process has the executable `nazev`.
 bool procesbezi(const QString &nazev);
@@ -54,11 +54,9 @@ bool stahnisoubor(const QString &url, const QString &cil,
 // such folder can be made.
 QString tempslozka();
 
-// The HTTP client of the user-interface thread, with the trainer's URL cache
-// and the request timeout. Other threads make their own platform::HttpClient.
+// The HTTP client of the user-interface thread, with the request timeout.
+// Other threads make their own platform::HttpClient.
 platform::HttpClient &sharedHttpClient();
-// The folder of the trainer's URL cache.
-QString urlCacheFolder();
 
 // The rules underneath, exposed for their tests.
 

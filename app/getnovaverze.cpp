@@ -11,10 +11,10 @@ Tgetnovaverze::Tgetnovaverze(Dotaz dotaz, QObject *owner)
 
 void Tgetnovaverze::run()
 {
-    newver = m_dotaz();
+    m_newver = m_dotaz();
     if (isInterruptionRequested())
         return;
-    Q_EMIT hotovo(newver);
+    Q_EMIT hotovo(m_newver);
 }
 
 void Tgetnovaverze::zastav()

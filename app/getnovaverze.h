@@ -21,9 +21,6 @@ public:
     // must stop the thread (zastav) before it goes.
     Tgetnovaverze(Dotaz dotaz, QObject *owner);
 
-    // The result of this thread's own request.
-    Tnovaverze newver;
-
     // Ends the check as soon as it can and waits for it: a request under way
     // is abandoned and nothing more is handed over. Call on the
     // user-interface thread.
@@ -52,4 +49,6 @@ protected:
 
 private:
     Dotaz m_dotaz;
+    // The result of this thread's own request.
+    Tnovaverze m_newver;
 };

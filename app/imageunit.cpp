@@ -1,6 +1,5 @@
 #include "imageunit.h"
 
-#include "Unit1.h"
 #include "dmunit.h"
 #include "langmanclient.h"
 #include "vImageZoom.h"
@@ -14,7 +13,9 @@
 
 Timagef *imagef = nullptr;
 
-Timagef::Timagef(QWidget *parent) : QWidget(parent, Qt::Window)
+Timagef::Timagef(QWidget *hlavniokno)
+    : QWidget(nullptr, Qt::Window)
+    , m_hlavniokno(hlavniokno)
 {
     setObjectName(QStringLiteral("imagef"));
     setWindowTitle(QStringLiteral("obrázek"));
@@ -106,26 +107,26 @@ void Timagef::FormShow()
 {
     // The main window moves to the left edge and the picture takes the rest
     // of the virtual screen to its right.
-    if (Form1)
-        Form1->move(0, Form1->frameGeometry().top());
+    if (m_hlavniokno)
+        m_hlavniokno->move(0, m_hlavniokno->frameGeometry().top());
     umisti();
 }
 
 void Timagef::umisti()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen || !Form1)
+    if (!screen || !m_hlavniokno)
         return;
     const QRect virt = screen->virtualGeometry();
-    const QRect main = Form1->frameGeometry();
+    const QRect main = m_hlavniokno->frameGeometry();
     // Until the window manager has framed this window its frame reads as
     // none; the main window's frame, from the same window manager, is the
     // best guess until then.
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     m_ramecek = frame;
     m_umisteno = true;
-    if (frame.isNull() && Form1->windowHandle())
-        frame = Form1->windowHandle()->frameMargins();
+    if (frame.isNull() && m_hlavniokno->windowHandle())
+        frame = m_hlavniokno->windowHandle()->frameMargins();
     const QRect outer(main.width() + 1, 0, virt.width() - main.width() - 1, virt.height() - 30);
     setGeometry(outer.marginsRemoved(frame));
 }

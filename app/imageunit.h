@@ -4,6 +4,7 @@
 // beside the main window while a quiz picture is on screen.
 
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 class TvImageZoom;
@@ -13,7 +14,9 @@ class Timagef : public QWidget
     Q_OBJECT
 
 public:
-    explicit Timagef(QWidget *parent = nullptr);
+    // `hlavniokno` is the main window the picture window stands beside (not
+    // its parent: the two are separate windows of the desktop).
+    explicit Timagef(QWidget *hlavniokno = nullptr);
 
     // Shows a quiz picture: loads it, shows the window when hidden and fits
     // the picture into it.
@@ -34,6 +37,7 @@ private:
     // manager gives it: its own once known, else the main window's.
     void umisti();
     void zkontrolujramecek();
+    QPointer<QWidget> m_hlavniokno;
     QMargins m_ramecek;
     bool m_umisteno = false;
 };

@@ -1,6 +1,6 @@
 // The trainer's main program: the kit, the style, the data module, the main
-// window and, once that has been painted, the picture window; then the event
-// loop until the main window closes.
+// window and the hidden picture window; then the event loop until the main
+// window closes.
 
 #include "Unit1.h"
 #include "dmunit.h"
@@ -27,18 +27,12 @@ int main(int argc, char *argv[])
     dm = data.get();
     Form1 = new TForm1;
     QObject::connect(Form1, &TForm1::zavreno, &app, &QCoreApplication::quit);
-    // The picture window is made once the main window has been painted: the
-    // first window does not wait for it, and a picture shows only in a test,
-    // which the learner starts after that.
-    QObject::connect(Form1, &TForm1::vykresleno, &app, [] {
-        if (!imagef)
-            imagef = new Timagef;
-    });
+    imagef = new Timagef(Form1);
 
     // The updater copy that has put itself in place ends here, without its
     // window and without writing the settings.
     int result = 0;
-    if (!Form1->ukoncit) {
+    if (!Form1->ukoncit()) {
         Form1->show();
         result = app.exec();
     }

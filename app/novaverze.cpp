@@ -51,35 +51,33 @@ bool jinaverze(const QString &bezici, const QString &nabizena)
     return bezici != nabizena;
 }
 
-Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, bool testAktivni,
-    const QString &existujiaktualizace, const QString &aktualniverze)
+Zobrazeniverze zobrazeniverze(
+    const QString &bezici, const Tnovaverze &nova, bool testAktivni, const Textyverze &texty)
 {
     Zobrazeniverze z;
     z.verzel = bezici;
     z.dostupnaverzel = bezici;
-    // The test tab's first bar says what its second bar is about: the check
-    // of the running version against the offered one (none when it failed).
-    const QString oznameni
-        = existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ");
     if (nova.selhalo) {
-        // Nothing is known to be offered: the available version stays empty
-        // and the memo and the test tab's second bar tell why.
+        // Nothing is known to be offered: the available version stays empty,
+        // the test tab's first bar says that the check failed, and the memo
+        // and the second bar tell why.
         z.dostupnaverzel.clear();
         z.popism = nova.popis;
         z.stavovelisty = testAktivni;
         if (testAktivni) {
-            z.sb1 = oznameni;
+            z.sb1 = texty.kontrolaselhala;
             z.sb2 = nova.popis;
         }
         return z;
     }
     if (!jinaverze(bezici, nova.verzemopik)) {
-        z.popism = aktualniverze;
+        z.popism = texty.aktualniverze;
         return z;
     }
     z.stavovelisty = testAktivni;
     if (testAktivni) {
-        z.sb1 = oznameni + nova.verzemopik;
+        z.sb1 = texty.existujiaktualizace + QStringLiteral(", ") + bezici + QStringLiteral(" --> ")
+            + nova.verzemopik;
         z.sb2 = nova.popis;
     }
     z.popism = nova.popis;

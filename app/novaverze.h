@@ -42,7 +42,13 @@ struct Zobrazeniverze
     QString sb2;
 };
 
-// `existujiaktualizace` and `aktualniverze` are the lexicon's texts for "an
-// update exists" and "you are up to date" in the current language.
-Zobrazeniverze zobrazeniverze(const QString &bezici, const Tnovaverze &nova, bool testAktivni,
-    const QString &existujiaktualizace, const QString &aktualniverze);
+// The lexicon's texts that the display needs, in the current language.
+struct Textyverze
+{
+    QString existujiaktualizace; // an update exists
+    QString aktualniverze; // you are up to date
+    QString kontrolaselhala; // the check failed
+};
+
+Zobrazeniverze zobrazeniverze(
+    const QString &bezici, const Tnovaverze &nova, bool testAktivni, const Textyverze &texty);

@@ -1,8 +1,7 @@
 #pragma once
 
-// Integer arithmetic the original platform offered and Qt does not: the
-// Windows MulDiv and the run-time library's rounding of halves to the even
-// neighbour, which several stored values and geometry rules depend on.
+// Integer arithmetic that several stored values and geometry rules depend on
+// and Qt does not offer: MulDiv, and rounding halves to the even neighbour.
 
 #include <cstdint>
 

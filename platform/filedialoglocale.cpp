@@ -2,8 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace platform {
 
@@ -37,9 +39,18 @@ public:
 
 } // namespace
 
-void listInDefaultLocale(QFileDialog *dialog)
+void setUpFileList(QFileDialog *dialog)
 {
     dialog->setProxyModel(new DefaultLocaleColumns(dialog));
+    // The detail view's columns, made anew for the model just set.
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(Name, QHeaderView::Stretch);
+    for (const int column : { Size, Type, Modified })
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
 }
 
 } // namespace platform

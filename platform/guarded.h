@@ -1,8 +1,8 @@
 #pragma once
 
 // Exceptions never leave a Qt event handler: a handler runs its work through
-// runGuarded, which shows a failure in the platform's error box, as the
-// original platform's default handler did, and lets the program go on.
+// runGuarded, which shows a failure in the platform's error box and lets the
+// program go on.
 
 #include "seams.h"
 

@@ -1,45 +1,469 @@
 #include "httpclient.h"
 
-#include "httpengine.h"
-#include "ondemandlibrary.h"
-
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkInformation>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-QByteArray encodeFormPart(const QString &text)
+// Redirects followed in a row before the request fails.
+constexpr int maxRedirects = 5;
+// The most libcurl reads from the socket at once and hands on as one piece.
+constexpr long pieceBytes = 64 * 1024;
+
+QString tooLarge(qint64 bound)
+{
+    return QCoreApplication::translate("httpclient", "The answer is larger than %1 bytes.")
+        .arg(bound);
+}
+
+QString tookTooLong(int deadlineMs)
+{
+    return QCoreApplication::translate(
+        "httpclient", "Timeout: the transfer took longer than %1 ms")
+        .arg(deadlineMs);
+}
+
+QString statusFailure(long status, const QString &reason)
+{
+    return QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed();
+}
+
+QByteArray encodeFormPart(const QString &part)
 {
     // Unreserved characters stay, a blank becomes "+", everything else is
     // percent-encoded from UTF-8, as browsers encode form fields.
-    QByteArray encoded = text.toUtf8().toPercentEncoding(QByteArray(" "));
+    QByteArray encoded = part.toUtf8().toPercentEncoding(QByteArray(" "));
     encoded.replace(' ', '+');
     return encoded;
 }
 
-// The network module, beside the executable, opened at the first request
-// or connection test.
-struct NetworkModule
+// Whether `target` lies on the same server as `origin`: scheme, host and
+// port. Only such a redirect is followed.
+bool sameServer(const QUrl &origin, const QUrl &target)
 {
-    decltype(&::mopikNewHttpEngine) mopikNewHttpEngine = nullptr;
-    decltype(&::mopikNetworkReachable) mopikNetworkReachable = nullptr;
+    const auto defaultPort
+        = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return origin.scheme() == target.scheme()
+        && origin.host().compare(target.host(), Qt::CaseInsensitive) == 0
+        && origin.port(defaultPort(origin)) == target.port(defaultPort(target));
+}
 
-    NetworkModule()
-    {
-        library.resolve(mopikNewHttpEngine, "mopikNewHttpEngine");
-        library.resolve(mopikNetworkReachable, "mopikNetworkReachable");
-    }
-    OnDemandLibrary library { QFile::encodeName(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" MOPIK_NETWORK_MODULE_FILE))
-                                  .constData() };
+// Takes a piece of the answer's body; a non-empty message fails the request.
+using Consumer = std::function<QString(QByteArrayView piece)>;
+
+struct EasyHandle
+{
+    void operator()(CURL *easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiHandle
+{
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+};
+struct HeaderList
+{
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
-const NetworkModule &networkModule()
+// Holds back the user's input to the program's windows while a request
+// blocks the user-interface thread: the windows are still painted, but keys
+// and clicks do nothing. Closing a window still goes through; when that ends
+// the application, the request is abandoned.
+class InputBlock : public QObject
 {
-    static const NetworkModule module;
-    return module;
+public:
+    InputBlock()
+    {
+        QCoreApplication *application = QCoreApplication::instance();
+        if (application && application->thread() == QThread::currentThread())
+            application->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        return event->isInputEvent() || event->type() == QEvent::Shortcut;
+    }
+};
+
+// One request with its redirects. Each hop is a libcurl transfer that the
+// calling thread's event loop drives: libcurl names the sockets it waits on
+// and when it next wants to run, and the loop's socket notifiers and timer
+// call it back.
+class Transfer
+{
+public:
+    Transfer(const HttpClient::Bounds &bounds, int deadlineMs, int timeoutMs)
+        : m_bounds(bounds)
+        , m_deadlineMs(deadlineMs)
+        , m_timeoutMs(timeoutMs)
+    {
+        // libcurl's own set-up, once, before its first handle.
+        static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+        Q_UNUSED(initialised);
+        m_easy.reset(curl_easy_init());
+        m_multi.reset(curl_multi_init());
+    }
+
+    QString run(QUrl url, const QList<HttpClient::Header> &headers, const QByteArray *form,
+        const QString &authorities, const Consumer &take,
+        const HttpClient::Progress &progress);
+
+private:
+    void configure(const QList<HttpClient::Header> &headers, const QByteArray *form,
+        const QString &authorities);
+    // Runs the transfer that the easy handle describes; empty when the event
+    // loop ended before it did.
+    std::optional<CURLcode> perform();
+    void act(curl_socket_t socket, int events);
+    bool receive(QByteArrayView piece);
+    QString failure(CURLcode code) const;
+    QList<QByteArray> headerValues(const char *name) const;
+    QString headFault() const;
+
+    static size_t onData(char *data, size_t, size_t size, void *transfer);
+    static size_t onHeader(char *data, size_t, size_t size, void *transfer);
+    static int onSocket(CURL *, curl_socket_t socket, int what, void *transfer, void *);
+    static int onTimer(CURLM *, long milliseconds, void *transfer);
+
+    // The notifiers of one socket libcurl waits on.
+    struct Watch
+    {
+        std::unique_ptr<QSocketNotifier> read;
+        std::unique_ptr<QSocketNotifier> write;
+    };
+
+    const HttpClient::Bounds m_bounds;
+    const int m_deadlineMs;
+    const int m_timeoutMs;
+    std::unique_ptr<CURL, EasyHandle> m_easy;
+    std::unique_ptr<CURLM, MultiHandle> m_multi;
+    std::unique_ptr<curl_slist, HeaderList> m_headers;
+    char m_error[CURL_ERROR_SIZE] = {};
+    QElapsedTimer m_clock;
+
+    // The hop under way.
+    QEventLoop *m_loop = nullptr;
+    QTimer *m_timer = nullptr;
+    std::map<curl_socket_t, Watch> m_watches;
+    // Notifiers of sockets libcurl let go of during the hop: deleted after
+    // it, never inside their own signal.
+    std::vector<Watch> m_retired;
+    std::optional<CURLcode> m_result;
+    qint64 m_hopBytes = 0;
+    qint64 m_taken = 0;
+    QString m_reason;
+    QString m_failure;
+    Consumer m_take;
+    HttpClient::Progress m_progress;
+};
+
+QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
+    const QByteArray *form, const QString &authorities, const Consumer &take,
+    const HttpClient::Progress &progress)
+{
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return QCoreApplication::translate("httpclient", "Protocol \"%1\" is not supported.")
+            .arg(url.scheme());
+    if (!m_easy || !m_multi)
+        return QString::fromUtf8(curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+    m_take = take;
+    m_progress = progress;
+    configure(headers, form, authorities);
+    m_clock.start();
+    const QUrl origin = url;
+    for (int redirects = 0;; ++redirects) {
+        const qint64 left = m_deadlineMs - m_clock.elapsed();
+        if (left <= 0)
+            return tookTooLong(m_deadlineMs);
+        curl_easy_setopt(m_easy.get(), CURLOPT_URL, url.toEncoded().constData());
+        curl_easy_setopt(m_easy.get(), CURLOPT_TIMEOUT_MS, long(left));
+        m_hopBytes = 0;
+        m_taken = 0;
+        m_reason.clear();
+        m_error[0] = '\0';
+        const std::optional<CURLcode> result = perform();
+        if (!m_failure.isEmpty())
+            return m_failure;
+        if (!result)
+            return QCoreApplication::translate(
+                "httpclient", "The transfer was interrupted before it ended.");
+        if (*result != CURLE_OK)
+            return failure(*result);
+
+        long status = 0;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status / 100 == 2)
+            return headFault();
+        const char *location = nullptr;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_REDIRECT_URL, &location);
+        if (status / 100 != 3 || !location)
+            return statusFailure(status, m_reason);
+        const QUrl target = QUrl::fromEncoded(location);
+        // The trainer speaks to one server; an answer from another is not
+        // taken.
+        if (!sameServer(origin, target))
+            return QCoreApplication::translate("httpclient", "Redirect to another server refused: %1")
+                .arg(target.toDisplayString());
+        if (redirects == maxRedirects)
+            return QCoreApplication::translate("httpclient", "Too many redirects.");
+        // A form sent on is sent again only where the server asks for that
+        // (307, 308); otherwise the next hop is a GET, as browsers do it.
+        if (form && status != 307 && status != 308)
+            curl_easy_setopt(m_easy.get(), CURLOPT_HTTPGET, 1L);
+        url = target;
+    }
+}
+
+void Transfer::configure(
+    const QList<HttpClient::Header> &headers, const QByteArray *form, const QString &authorities)
+{
+    CURL *easy = m_easy.get();
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // An abandoned transfer does not wait for a name lookup to end.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_error);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, pieceBytes);
+    // Every coding libcurl can undo is accepted; what counts against the
+    // bound is what the answer unpacks to.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_bounds.maxBytes));
+    // An error status ends the transfer at its head; its body is not read.
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    // Silence: less than a byte a second for the timeout, in whole seconds.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long((m_timeoutMs + 999) / 1000));
+    if (!authorities.isEmpty()) {
+        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(authorities).constData());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
+    curl_slist *list = nullptr;
+    for (const HttpClient::Header &header : headers)
+        list = curl_slist_append(list, (header.first + ": " + header.second).constData());
+    m_headers.reset(list);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    if (form) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(form->size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->constData());
+    }
+}
+
+std::optional<CURLcode> Transfer::perform()
+{
+    const InputBlock block;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    m_loop = &loop;
+    m_timer = &timer;
+    m_result.reset();
+    CURLM *multi = m_multi.get();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    curl_multi_add_handle(multi, m_easy.get());
+    // The loop also ends when its thread or the application quits; the
+    // transfer is then abandoned where it stands.
+    if (!m_result)
+        loop.exec();
+    curl_multi_remove_handle(multi, m_easy.get());
+    m_loop = nullptr;
+    m_timer = nullptr;
+    m_watches.clear();
+    m_retired.clear();
+    return m_result;
+}
+
+void Transfer::act(curl_socket_t socket, int events)
+{
+    int running = 0;
+    curl_multi_socket_action(m_multi.get(), socket, events, &running);
+    int queued = 0;
+    while (const CURLMsg *message = curl_multi_info_read(m_multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && !m_result) {
+            m_result = message->data.result;
+            m_loop->quit();
+        }
+    }
+}
+
+int Transfer::onSocket(CURL *, curl_socket_t socket, int what, void *transfer, void *)
+{
+    auto *self = static_cast<Transfer *>(transfer);
+    const auto found = self->m_watches.find(socket);
+    if (what == CURL_POLL_REMOVE) {
+        if (found != self->m_watches.end()) {
+            found->second.read->setEnabled(false);
+            found->second.write->setEnabled(false);
+            self->m_retired.push_back(std::move(found->second));
+            self->m_watches.erase(found);
+        }
+        return 0;
+    }
+    Watch &watch = self->m_watches[socket];
+    if (!watch.read) {
+        const auto notifier = [self, socket](QSocketNotifier::Type type, int events) {
+            auto made = std::make_unique<QSocketNotifier>(socket, type);
+            QObject::connect(made.get(), &QSocketNotifier::activated, self->m_loop,
+                [self, socket, events] { self->act(socket, events); });
+            return made;
+        };
+        watch.read = notifier(QSocketNotifier::Read, CURL_CSELECT_IN);
+        watch.write = notifier(QSocketNotifier::Write, CURL_CSELECT_OUT);
+    }
+    watch.read->setEnabled(what & CURL_POLL_IN);
+    watch.write->setEnabled(what & CURL_POLL_OUT);
+    return 0;
+}
+
+int Transfer::onTimer(CURLM *, long milliseconds, void *transfer)
+{
+    auto *self = static_cast<Transfer *>(transfer);
+    if (!self->m_timer)
+        return 0;
+    if (milliseconds < 0)
+        self->m_timer->stop();
+    else
+        self->m_timer->start(int(milliseconds));
+    return 0;
+}
+
+size_t Transfer::onHeader(char *data, size_t, size_t size, void *transfer)
+{
+    // The status line's reason phrase goes into the message of a failed
+    // status ("HTTP 404 Not Found").
+    const QByteArray line = QByteArray::fromRawData(data, qsizetype(size));
+    if (line.startsWith("HTTP/"))
+        static_cast<Transfer *>(transfer)->m_reason
+            = QString::fromLatin1(line.split(' ').mid(2).join(' ').trimmed());
+    return size;
+}
+
+size_t Transfer::onData(char *data, size_t, size_t size, void *transfer)
+{
+    // A different count than was handed in makes libcurl end the transfer.
+    return static_cast<Transfer *>(transfer)->receive(QByteArrayView(data, qsizetype(size)))
+        ? size
+        : 0;
+}
+
+bool Transfer::receive(QByteArrayView piece)
+{
+    m_hopBytes += piece.size();
+    if (m_hopBytes > m_bounds.maxBytes) {
+        m_failure = tooLarge(m_bounds.maxBytes);
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (status / 100 != 2)
+        return true; // the body of a redirect, not the answer
+    if (const QString error = m_take(piece); !error.isEmpty()) {
+        m_failure = error;
+        return false;
+    }
+    m_taken += piece.size();
+    if (m_progress) {
+        // The length a coded answer announces is not what it unpacks to.
+        curl_off_t total = -1;
+        curl_header *coding = nullptr;
+        if (curl_easy_header(m_easy.get(), "Content-Encoding", 0, CURLH_HEADER, -1, &coding)
+            != CURLHE_OK)
+            curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        m_progress(m_taken, qint64(total));
+    }
+    return true;
+}
+
+// The values of the answer's header fields called `name`, in order.
+QList<QByteArray> Transfer::headerValues(const char *name) const
+{
+    QList<QByteArray> values;
+    curl_header *header = nullptr;
+    for (size_t index = 0;
+         curl_easy_header(m_easy.get(), name, index, CURLH_HEADER, -1, &header) == CURLHE_OK;
+         ++index) {
+        values.append(QByteArray(header->value).trimmed());
+        if (index + 1 >= header->amount)
+            break;
+    }
+    return values;
+}
+
+// What libcurl lets pass in a whole answer's head but the client must not:
+// lengths that disagree, and a compressed body that only the end of the
+// connection ends (libcurl does not tell whether the compressed stream was
+// whole, so a cut connection would pass as the whole answer).
+QString Transfer::headFault() const
+{
+    const QList<QByteArray> lengths = headerValues("Content-Length");
+    if (lengths.size() > 1 && lengths.count(lengths.constFirst()) != lengths.size())
+        return QCoreApplication::translate("httpclient", "The server's answer is not valid HTTP.");
+    if (!headerValues("Content-Encoding").isEmpty() && lengths.isEmpty()
+        && headerValues("Transfer-Encoding").isEmpty())
+        return QCoreApplication::translate("httpclient",
+            "The server's compressed answer came without its length: it may be cut off.");
+    return QString();
+}
+
+QString Transfer::failure(CURLcode code) const
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return m_clock.elapsed() >= m_deadlineMs
+            ? tookTooLong(m_deadlineMs)
+            : QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms")
+                  .arg(m_timeoutMs);
+    case CURLE_FILESIZE_EXCEEDED:
+        return tooLarge(m_bounds.maxBytes);
+    case CURLE_HTTP_RETURNED_ERROR: {
+        long status = 0;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        return statusFailure(status, m_reason);
+    }
+    case CURLE_COULDNT_CONNECT: {
+        long error = 0;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_OS_ERRNO, &error);
+        if (error == ECONNREFUSED)
+            return QCoreApplication::translate("httpclient", "Connection refused");
+        break;
+    }
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QCoreApplication::translate("httpclient", "The server's answer is not valid HTTP.");
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_WRITE_ERROR: // not ours (m_failure is empty): the decoder's
+        return QCoreApplication::translate(
+            "httpclient", "The server's compressed answer is damaged.");
+    default:
+        break;
+    }
+    return QString::fromUtf8(m_error[0] ? m_error : curl_easy_strerror(code));
 }
 
 } // namespace
@@ -57,67 +481,82 @@ QByteArray encodeForm(const QList<HttpClient::FormField> &fields)
 
 bool networkReachable()
 {
-    const NetworkModule &module = networkModule();
-    // Without the module nothing can tell: the request itself decides.
-    return !module.library.isLoaded() || module.mopikNetworkReachable();
+    if (!QNetworkInformation::instance()
+        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return true; // no way to ask: let the request itself decide
+    return QNetworkInformation::instance()->reachability()
+        != QNetworkInformation::Reachability::Disconnected;
 }
 
-HttpClient::HttpClient()
+bool HttpClient::fetch(const QUrl &url, const QList<Header> &headers, const QByteArray *form,
+    const Consumer &take, const Progress &progress, const Bounds &bounds)
 {
-    const NetworkModule &module = networkModule();
-    if (module.library.isLoaded())
-        m_engine.reset(module.mopikNewHttpEngine());
-    else
-        m_lastError = module.library.errorString();
-}
-
-HttpClient::~HttpClient() = default;
-
-QString HttpClient::lastError() const
-{
-    return m_engine ? m_engine->lastError() : m_lastError;
-}
-
-void HttpClient::setTimeout(int milliseconds)
-{
-    m_timeoutMs = milliseconds;
-    if (m_engine)
-        m_engine->setTimeout(milliseconds);
-}
-
-void HttpClient::setDeadlineLimit(int milliseconds)
-{
-    if (m_engine)
-        m_engine->setDeadlineLimit(milliseconds);
-}
-
-void HttpClient::setCacheFolder(const QString &folder)
-{
-    if (m_engine)
-        m_engine->setCacheFolder(folder);
-}
-
-void HttpClient::clearCache()
-{
-    if (m_engine)
-        m_engine->clearCache();
+    const int deadlineMs
+        = m_deadlineLimitMs > 0 ? qMin(bounds.deadlineMs, m_deadlineLimitMs) : bounds.deadlineMs;
+    Transfer transfer(bounds, deadlineMs, m_timeoutMs);
+    m_lastError = transfer.run(url, headers, form, m_authorities, take, progress);
+    return m_lastError.isEmpty();
 }
 
 bool HttpClient::get(const QUrl &url, QByteArray *body, const QList<Header> &headers,
-    const Progress &progress, const Bounds &bounds, Cache cache)
+    const Progress &progress, const Bounds &bounds)
 {
-    return m_engine && m_engine->get(url, body, headers, progress, bounds, cache);
+    QByteArray received;
+    const auto take = [&received](QByteArrayView piece) {
+        received += piece;
+        return QString();
+    };
+    if (!fetch(url, headers, nullptr, take, progress, bounds))
+        return false;
+    if (body)
+        *body = received;
+    return true;
 }
 
 bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress &progress,
-    const Bounds &bounds, Cache cache, const Acceptance &accept)
+    const Bounds &bounds, const Acceptance &accept)
 {
-    return m_engine && m_engine->getToFile(url, path, progress, bounds, cache, accept);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto take = [&file, &hash](QByteArrayView piece) {
+        hash.addData(piece);
+        return file.write(piece.data(), piece.size()) == piece.size() ? QString()
+                                                                       : file.errorString();
+    };
+    if (!fetch(url, {}, nullptr, take, progress, bounds)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (accept && !accept(hash.result())) {
+        file.cancelWriting();
+        m_lastError
+            = QCoreApplication::translate("httpclient", "The downloaded file was not accepted.");
+        return false;
+    }
+    if (!file.commit()) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool HttpClient::postForm(const QUrl &url, const QList<FormField> &fields, QByteArray *reply)
 {
-    return m_engine && m_engine->postForm(url, encodeForm(fields), reply);
+    QByteArray received;
+    const auto take = [&received](QByteArrayView piece) {
+        received += piece;
+        return QString();
+    };
+    const QByteArray form = encodeForm(fields);
+    if (!fetch(url, {}, &form, take, {}, answerBounds))
+        return false;
+    if (reply)
+        *reply = received;
+    return true;
 }
 
 } // namespace platform

@@ -1,15 +1,22 @@
 #pragma once
 
-// A blocking HTTP client: each request runs on a local event loop, so the
-// calling window keeps being painted while it waits (user input is held back
-// until the request ends, as the trainer's downloads block the window).
+// A blocking HTTP client on libcurl. Each request runs on a local event loop
+// of the calling thread, which drives libcurl's transfer (its sockets and
+// timers), so the calling window keeps being painted while it waits. On the
+// user-interface thread keys and clicks do nothing meanwhile (the trainer's
+// downloads block the window), but closing a window goes through: when that
+// ends the application, the request is abandoned at once.
 //
 // Nothing a server sends can hold the caller for ever or fill its memory:
 // every request ends as a failure when the server stays silent for the
 // transfer timeout, when the whole request takes longer than its deadline,
-// or when the answer grows past its size bound. A request whose event loop
-// is ended from outside (its thread or the application quitting) fails too:
-// only an answer that arrived whole counts.
+// or when the answer grows past its size bound; libcurl hands the answer on
+// in pieces of at most 64 KiB as it reads them. A request whose event loop
+// is ended from outside (its thread or the application quitting) is
+// abandoned and fails: only an answer that arrived whole counts.
+//
+// Redirects are followed only within the server asked (its scheme, host and
+// port), a few in a row. Nothing is cached: every request asks the server.
 //
 // An instance belongs to the thread that made it; a worker thread makes its
 // own instance.
@@ -23,18 +30,15 @@
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 
 namespace platform {
-
-class HttpEngine;
 
 class HttpClient
 {
 public:
     using Header = QPair<QByteArray, QByteArray>;
     using FormField = QPair<QString, QString>;
-    // Bytes received so far and the total (-1 or 0 while the total is unknown).
+    // Bytes received so far and the total (-1 while the total is unknown).
     using Progress = std::function<void(qint64 done, qint64 total)>;
     // Sees the SHA-256 of a whole downloaded file before it replaces the
     // target; false keeps the old target and fails the download.
@@ -53,59 +57,52 @@ public:
     // arrive over a slow line.
     static constexpr Bounds fileBounds { defaultMaxUnpackedBytes, 15 * 60 * 1000 };
 
-    // Whether a copy in the URL cache may answer without asking the server.
-    enum class Cache {
-        Allowed,
-        // The server is asked every time; a copy it confirms as unchanged
-        // may still be served from the cache.
-        Revalidate,
-    };
-
     static constexpr int defaultTimeoutMs = 30000;
 
-    HttpClient();
-    ~HttpClient();
+    HttpClient() = default;
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    // How long a request may go without receiving anything, in milliseconds.
-    void setTimeout(int milliseconds);
+    // How long a request may go without receiving anything, in milliseconds
+    // (while an answer arrives, counted in whole seconds).
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
     // Shortens every request's deadline to at most `milliseconds` (0: each
     // request keeps the deadline of its bounds).
-    void setDeadlineLimit(int milliseconds);
+    void setDeadlineLimit(int milliseconds) { m_deadlineLimitMs = milliseconds; }
+    // The certificates that a https server's certificate must be signed by:
+    // a file of PEM certificates in place of the system's (empty: the
+    // system's).
+    void setCertificateAuthorities(const QString &pemFile) { m_authorities = pemFile; }
 
-    // Keeps answers in a disk cache in `folder` (created when missing); an
-    // empty folder turns the cache off.
-    void setCacheFolder(const QString &folder);
-    // Empties the disk cache; nothing happens without one.
-    void clearCache();
-
-    // GET into `body`. False on a connection failure, a timeout, an error
-    // status, an answer past its bounds or an interrupted transfer;
-    // lastError() then tells why and `body` stays as it was.
+    // GET into `body`. False on a connection failure, a timeout, a status
+    // other than success, an answer past its bounds or an interrupted
+    // transfer; lastError() then tells why and `body` stays as it was.
     bool get(const QUrl &url, QByteArray *body, const QList<Header> &headers = {},
-        const Progress &progress = {}, const Bounds &bounds = answerBounds,
-        Cache cache = Cache::Allowed);
+        const Progress &progress = {}, const Bounds &bounds = answerBounds);
     // GET into the file `path`. The file is replaced only when the whole
     // answer arrived (and `accept`, when given, took it); on failure an
-    // existing file stays as it was. The answer streams to the file over a
-    // socket read only as fast as the file is written (see network/httpstream.h), so
-    // its memory stays small however fast the server sends.
+    // existing file stays as it was. The answer goes to the file piece by
+    // piece as it arrives.
     bool getToFile(const QUrl &url, const QString &path, const Progress &progress = {},
-        const Bounds &bounds = fileBounds, Cache cache = Cache::Allowed,
-        const Acceptance &accept = {});
+        const Bounds &bounds = fileBounds, const Acceptance &accept = {});
     // POST of a form (application/x-www-form-urlencoded), fields in the given
     // order; the answer's body lands in `reply` when it is given.
     bool postForm(const QUrl &url, const QList<FormField> &fields, QByteArray *reply = nullptr);
 
-    QString lastError() const;
+    QString lastError() const { return m_lastError; }
 
 private:
-    // The transfers' engine, from the network module; nullptr when the
-    // module cannot be loaded, and then every request fails with its error.
-    std::unique_ptr<HttpEngine> m_engine;
+    // Runs one request; `take` gets each piece of the answer's body (a
+    // non-empty message fails the request with it), and the form, when not
+    // null, makes it a POST.
+    bool fetch(const QUrl &url, const QList<Header> &headers, const QByteArray *form,
+        const std::function<QString(QByteArrayView piece)> &take, const Progress &progress,
+        const Bounds &bounds);
+
     int m_timeoutMs = defaultTimeoutMs;
+    int m_deadlineLimitMs = 0;
+    QString m_authorities;
     QString m_lastError;
 };
 

@@ -58,14 +58,6 @@ void TLangManClient::record()
     recordUnder(m_form);
 }
 
-void TLangManClient::RecordPart(QObject *part)
-{
-    if (!m_initialized || !part)
-        return;
-    recordUnder(part);
-    translate();
-}
-
 void TLangManClient::recordUnder(QObject *root)
 {
     const QList<QWidget *> widgets = root->findChildren<QWidget *>();

@@ -41,10 +41,6 @@ public:
     void Initialize();
     bool isInitialized() const { return m_initialized; }
 
-    // Records the design texts of the controls made under `part` after
-    // Initialize (a page built when it is first needed) and applies the
-    // current language to them; `part` itself is not recorded.
-    void RecordPart(QObject *part);
     // Applies the current language to the recorded controls.
     void translate();
 

@@ -3,7 +3,7 @@
 // The program's own messages (about files, the network, archives, the
 // version and catalogue answers) are written in English in the code, each
 // under the context of its source file:
-//     QCoreApplication::translate("httpstream", "Timeout: no answer within %1 ms")
+//     QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms")
 // This translation gives them in Czech, with the few texts of Qt's file
 // dialog that Qt's own Czech translation lacks. TQtTexts installs it beside
 // Qt's translation while the interface speaks Czech; without it (in English,

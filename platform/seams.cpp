@@ -52,9 +52,12 @@ Seams makeDefaults()
     s.saveFileName = [](QWidget *parent, const QString &caption, const QString &folder,
                         const QString &filter, const QString &defaultSuffix) {
         QFileDialog dialog(parent, caption, folder, filter);
-        listInDefaultLocale(&dialog);
+        setUpFileList(&dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
+        // Enter held in the dialog saves once and cannot answer the question
+        // whether to replace a file that the dialog then asks.
+        const HeldKeyGuard guard(&dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();

@@ -1,7 +1,5 @@
 #include "signature.h"
 
-#include "ondemandlibrary.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -11,29 +9,12 @@ namespace platform {
 
 namespace {
 
-// libsodium's routines, from the library opened at the first check of a
-// signature: only an update needs it, not the start.
-struct Libsodium
+// Whether libsodium is ready; it may be set up from any thread, any number
+// of times.
+bool sodiumReady()
 {
-    decltype(&::sodium_init) sodium_init = nullptr;
-    decltype(&::crypto_sign_verify_detached) crypto_sign_verify_detached = nullptr;
-
-    Libsodium()
-    {
-        library.resolve(sodium_init, "sodium_init");
-        library.resolve(crypto_sign_verify_detached, "crypto_sign_verify_detached");
-    }
-    OnDemandLibrary library { MOPIK_LIBSODIUM_FILE };
-};
-
-// The routines once the library is loaded and initialised; nullptr when it
-// cannot be, and then no signature checks out.
-const Libsodium *sodium()
-{
-    // sodium_init may be called from any thread, any number of times.
-    static const Libsodium routines;
-    static const bool ready = routines.library.isLoaded() && routines.sodium_init() >= 0;
-    return ready ? &routines : nullptr;
+    static const bool ready = sodium_init() >= 0;
+    return ready;
 }
 
 } // namespace
@@ -59,10 +40,9 @@ bool verifySignature(
     static_assert(publicKeyBytes == crypto_sign_PUBLICKEYBYTES);
     static_assert(secretKeyBytes == crypto_sign_SECRETKEYBYTES);
     static_assert(signatureBytes == crypto_sign_BYTES);
-    const Libsodium *const library = sodium();
-    if (!library || signature.size() != signatureBytes || publicKey.size() != publicKeyBytes)
+    if (!sodiumReady() || signature.size() != signatureBytes || publicKey.size() != publicKeyBytes)
         return false;
-    return library->crypto_sign_verify_detached(
+    return crypto_sign_verify_detached(
                reinterpret_cast<const unsigned char *>(signature.constData()),
                reinterpret_cast<const unsigned char *>(message.data()),
                static_cast<unsigned long long>(message.size()),

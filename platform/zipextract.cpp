@@ -1,7 +1,5 @@
 #include "zipextract.h"
 
-#include "ondemandlibrary.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,51 +17,6 @@ namespace platform {
 
 namespace {
 
-// libzip's routines, from the library opened at the first extraction: only
-// installing an online test needs it (and what it pulls in), not the start.
-struct Libzip
-{
-    decltype(&::zip_discard) zip_discard = nullptr;
-    decltype(&::zip_error_fini) zip_error_fini = nullptr;
-    decltype(&::zip_error_init_with_code) zip_error_init_with_code = nullptr;
-    decltype(&::zip_error_strerror) zip_error_strerror = nullptr;
-    decltype(&::zip_fclose) zip_fclose = nullptr;
-    decltype(&::zip_file_get_external_attributes) zip_file_get_external_attributes = nullptr;
-    decltype(&::zip_file_strerror) zip_file_strerror = nullptr;
-    decltype(&::zip_fopen_index) zip_fopen_index = nullptr;
-    decltype(&::zip_fread) zip_fread = nullptr;
-    decltype(&::zip_get_num_entries) zip_get_num_entries = nullptr;
-    decltype(&::zip_open) zip_open = nullptr;
-    decltype(&::zip_stat_index) zip_stat_index = nullptr;
-    decltype(&::zip_stat_init) zip_stat_init = nullptr;
-    decltype(&::zip_strerror) zip_strerror = nullptr;
-
-    Libzip()
-    {
-        library.resolve(zip_discard, "zip_discard");
-        library.resolve(zip_error_fini, "zip_error_fini");
-        library.resolve(zip_error_init_with_code, "zip_error_init_with_code");
-        library.resolve(zip_error_strerror, "zip_error_strerror");
-        library.resolve(zip_fclose, "zip_fclose");
-        library.resolve(zip_file_get_external_attributes, "zip_file_get_external_attributes");
-        library.resolve(zip_file_strerror, "zip_file_strerror");
-        library.resolve(zip_fopen_index, "zip_fopen_index");
-        library.resolve(zip_fread, "zip_fread");
-        library.resolve(zip_get_num_entries, "zip_get_num_entries");
-        library.resolve(zip_open, "zip_open");
-        library.resolve(zip_stat_index, "zip_stat_index");
-        library.resolve(zip_stat_init, "zip_stat_init");
-        library.resolve(zip_strerror, "zip_strerror");
-    }
-    OnDemandLibrary library { MOPIK_LIBZIP_FILE };
-};
-
-const Libzip &libzip()
-{
-    static const Libzip routines;
-    return routines;
-}
-
 class ZipArchive
 {
 public:
@@ -75,7 +28,7 @@ public:
     {
         // Opened read-only: nothing to write back.
         if (m_archive)
-            libzip().zip_discard(m_archive);
+            zip_discard(m_archive);
     }
     ZipArchive(const ZipArchive &) = delete;
     ZipArchive &operator=(const ZipArchive &) = delete;
@@ -105,9 +58,9 @@ bool fail(QString *error, const QString &message)
 QString openError(int code)
 {
     zip_error_t error;
-    libzip().zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(libzip().zip_error_strerror(&error));
-    libzip().zip_error_fini(&error);
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
     return text;
 }
 
@@ -118,7 +71,7 @@ bool isSpecialFile(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (libzip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     if (system != ZIP_OPSYS_UNIX)
         return false;
@@ -132,21 +85,21 @@ bool isDirectoryEntry(zip_t *archive, zip_uint64_t index, const QString &name)
         return true;
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    return libzip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0
+    return zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0
         && system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFDIR;
 }
 
 // Reads every entry and checks it before anything is written.
 bool listEntries(zip_t *archive, const ZipLimits &limits, QList<Entry> *entries, QString *error)
 {
-    const zip_int64_t count = libzip().zip_get_num_entries(archive, 0);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     qint64 declaredTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         zip_stat_t stat;
-        libzip().zip_stat_init(&stat);
-        if (libzip().zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0 || !stat.name)
-            return fail(error, QString::fromUtf8(libzip().zip_strerror(archive)));
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0 || !stat.name)
+            return fail(error, QString::fromUtf8(zip_strerror(archive)));
         Entry entry;
         entry.index = index;
         entry.name = QString::fromUtf8(stat.name);
@@ -189,21 +142,21 @@ bool unpackEntry(zip_t *archive, const Entry &entry, const QString &target,
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(error, out.errorString());
-    zip_file_t *file = libzip().zip_fopen_index(archive, entry.index, 0);
+    zip_file_t *file = zip_fopen_index(archive, entry.index, 0);
     if (!file)
         return fail(error,
             QStringLiteral("%1: %2").arg(
-                entry.name, QString::fromUtf8(libzip().zip_strerror(archive))));
+                entry.name, QString::fromUtf8(zip_strerror(archive))));
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 written = 0;
     bool ok = true;
     while (ok) {
         const zip_int64_t got
-            = libzip().zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+            = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0) {
             ok = fail(error,
                 QStringLiteral("%1: %2").arg(
-                    entry.name, QString::fromUtf8(libzip().zip_file_strerror(file))));
+                    entry.name, QString::fromUtf8(zip_file_strerror(file))));
             break;
         }
         if (got == 0)
@@ -223,7 +176,7 @@ bool unpackEntry(zip_t *archive, const Entry &entry, const QString &target,
         else if (out.write(buffer.constData(), got) != got)
             ok = fail(error, out.errorString());
     }
-    if (libzip().zip_fclose(file) != 0 && ok)
+    if (zip_fclose(file) != 0 && ok)
         ok = fail(
             error, QCoreApplication::translate("zipextract", "%1: damaged entry").arg(entry.name));
     if (ok && !out.flush())
@@ -257,11 +210,8 @@ std::optional<QString> zipEntryPath(const QString &name)
 bool extractZip(
     const QString &archive, const QString &folder, QString *error, const ZipLimits &limits)
 {
-    if (!libzip().library.isLoaded())
-        return fail(error, libzip().library.errorString());
     int openCode = 0;
-    ZipArchive zip(
-        libzip().zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &openCode));
+    ZipArchive zip(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &openCode));
     if (!zip.get())
         return fail(error, QStringLiteral("%1: %2").arg(archive, openError(openCode)));
 

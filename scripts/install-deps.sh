@@ -9,7 +9,7 @@ packages=("$@")
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
-  zlib1g-dev libzip-dev libsodium-dev libmicrohttpd-dev
+  zlib1g-dev libzip-dev libsodium-dev libmicrohttpd-dev libcurl4-openssl-dev
   fonts-dejavu-core xvfb xauth openbox xdotool x11-utils imagemagick
   libbenchmark-dev libgtest-dev
   python3

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     TStyleManager::TrySetStyle(QStringLiteral("Golden Graphite"));
     dm = new Tdm(&app);
     Form1 = new TForm1;
-    imagef = new Timagef;
+    imagef = new Timagef(Form1);
     Form1->show();
 
     int saved = 0;

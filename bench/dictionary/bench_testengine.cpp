@@ -344,7 +344,7 @@ void BM_AnswerStep(benchmark::State &state)
     t.form->startbClick();
     for (auto _ : state) {
         t.form->prekladle()->setText(QStringLiteral("překlad1"));
-        t.form->prekladleKeyUp(Qt::Key_Return);
+        t.form->prekladleKeyDown(Qt::Key_Return);
     }
 }
 BENCHMARK(BM_AnswerStep)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // The trainer's start to its first painted window, on the offscreen
 // platform, against the least Qt Widgets program that shows a window with
-// text (one label), with the same Qt. Each iteration starts the program as
+// text (one label), with the same Qt. The trainer makes all four tabs and its
+// hidden picture window before that paint. Each iteration starts the program as
 // a new process with the library that ends it once its first window is
 // painted (firstpaint.cpp) and waits for it; the processor time is the
 // child's own (user and system), the wall time from the start to its end.

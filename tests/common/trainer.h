@@ -91,7 +91,7 @@ struct Trainer
         dm = data.get();
         form = std::make_unique<TForm1>();
         Form1 = form.get();
-        picture = std::make_unique<Timagef>();
+        picture = std::make_unique<Timagef>(form.get());
         imagef = picture.get();
         form->show();
         if (waitForStartupCheck)

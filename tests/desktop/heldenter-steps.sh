@@ -43,7 +43,6 @@ if command -v xset >/dev/null; then
   xset r rate 250 30
 fi
 
-wait_wm || fail "the window manager did not start"
 cd "$work"
 ./mopik 2>"$log" &
 pid=$!
@@ -70,8 +69,8 @@ shows '^otázka$' 2 && fail "one held Enter answered the whole test"
 xdotool type --delay 30 y
 key Return
 shows '^otázka$' 2 && fail "the test ended after two answers"
-# The third answer, Enter held again: the test ends once the key comes up,
-# and the held key does not answer the question that follows.
+# The third answer, Enter held again: the test ends at the key's press, and
+# the held key does not answer the question that opens meanwhile.
 xdotool type --delay 30 z
 hold Return 1.5
 question=$(window '^otázka$') || fail "the third answer did not end the test"

@@ -9,14 +9,6 @@ requests=$4
 asked() { grep -c "GET /data/mopik/$1 " "$requests" || true; }
 source "$(dirname "$0")/desktop.sh"
 fail() { fail_shot picturequiz "$@"; }
-# Waits until the active window is the given one.
-active() {
-  for _ in $(seq 100); do
-    [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 answer() { xdotool type --delay 30 "$1"; key Return; }
 # The outer bounds of a window, frame included: left top width height.
 outer() {
@@ -27,7 +19,6 @@ outer() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
-wait_wm || fail "the window manager did not start"
 cd "$work"
 ./mopik 2>"$log" &
 pid=$!

@@ -6,14 +6,13 @@
 # window on each, which must ask the maker's server nothing more.
 # The saved file and the stored settings show what the program did.
 #
-#   picturequiz.sh MOPIK WITH-DESKTOP
+#   picturequiz.sh MOPIK
 #
-# Exit 77 (skipped) when the desktop tool or the X tools are missing.
+# Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
 mopik=$1
-desktop=$2
 source "$(dirname "$0")/desktop.sh"
-need_desktop "$desktop" xdotool xwininfo xprop
+need_desktop xdotool xwininfo xprop
 
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
@@ -53,7 +52,7 @@ printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=
   "$port" >"$work/mopik.ini"
 
 shots=${DESKTOP_SCREENSHOTS:-$PWD}
-on_desktop "$desktop" --size 1600x1000 -- bash "$(dirname "$0")/picturequiz-steps.sh" "$work" "$shots" "$temp/stderr.txt" \
+on_desktop --size 1600x1000 -- bash "$(dirname "$0")/picturequiz-steps.sh" "$work" "$shots" "$temp/stderr.txt" \
   "$temp/requests.txt"
 
 fail() { echo "FAIL: $*"; exit 1; }

@@ -121,45 +121,34 @@ private Q_SLOTS:
         QCOMPARE(glob.p, boxes.at(0) ? 0 : 1);
     }
 
-    // The settings tab is built after the first paint: a window closed
-    // before it writes back what it read.
-    void storedValuesOfAWindowClosedBeforeItsFirstPaint()
+    // The program makes the whole window and the hidden picture window
+    // before its event loop runs: each tab holds its controls, the settings
+    // are in their boxes, and a window closed before its first paint writes
+    // back what it read.
+    void everyTabAndThePictureWindowExistBeforeTheFirstPaint()
     {
         Trainer t;
         writeFile(t.ini(), "[setup]\nprohoditchb=1\nchybynakonecchb=1\npoznavackachb=0\n");
         t.start(false);
-        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
+        QVERIFY(t.form->kontrolacekanavykresleni()); // not painted yet
+        for (QWidget *page : { t.form->testts(), t.form->nstavenits(), t.form->onlinetestyts(),
+                 t.form->oprogramuts() })
+            QVERIFY2(!page->findChildren<QWidget *>().isEmpty(), qPrintable(page->objectName()));
+        const QList<bool> boxes { t.form->prohoditchb()->isChecked(),
+            t.form->nahodnechb()->isChecked(), t.form->testzchybchb()->isChecked(),
+            t.form->chybynakonecchb()->isChecked(), t.form->poznavackachb()->isChecked() };
+        QCOMPARE(boxes, (QList<bool> { true, false, false, true, false }));
+        for (const QStatusBar *bar :
+            { t.form->sb1(), t.form->sb2(), static_cast<QStatusBar *>(t.form->zdrojesb()) }) {
+            QCOMPARE(bar->font().family(), QStringLiteral("Tahoma"));
+            QCOMPARE(bar->font().pixelSize(), 11);
+        }
+        QVERIFY(imagef && imagef->jvi && imagef->isHidden());
+
         t.close();
         QCOMPARE(readFile(t.ini()),
             "[setup]\r\nprohoditchb=1\r\nchybynakonecchb=1\r\npoznavackachb=0\r\ncdir="
                 + t.folder().toUtf8() + "\r\ncfile=\r\nnahodnechb=0\r\ntestzchybchb=0\r\n\r\n");
-        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
-    }
-
-    // The window tells once that it has been painted, when the work that
-    // waited for the paint is done (the program then makes its picture
-    // window); a window closed before its first paint tells nothing.
-    void firstPaintIsToldOnce()
-    {
-        Trainer t;
-        t.start(false);
-        QSignalSpy painted(t.form.get(), &TForm1::vykresleno);
-        QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
-        QVERIFY(t.waitForChecks());
-        QCOMPARE(painted.count(), 1);
-        QVERIFY(!t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
-        t.form->repaint();
-        QCoreApplication::processEvents();
-        QCOMPARE(painted.count(), 1);
-    }
-    void windowClosedBeforeItsFirstPaintTellsNothing()
-    {
-        Trainer t;
-        t.start(false);
-        QSignalSpy painted(t.form.get(), &TForm1::vykresleno);
-        t.close();
-        QTest::qWait(50);
-        QCOMPARE(painted.count(), 0);
     }
 
     void storedNameInOtherCaseIsSelected()

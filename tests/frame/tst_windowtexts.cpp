@@ -130,30 +130,23 @@ private Q_SLOTS:
         QVERIFY(t.waitForChecks());
     }
 
-    // The settings, online and about tabs are made after the first paint;
-    // they take the language of that moment and follow later switches like
-    // the rest.
-    void laterTabsFollowTheLanguage_data()
+    // The tabs the first window does not show follow the language like the
+    // rest, whether it changes before the window's first paint or after.
+    void hiddenTabsFollowTheLanguage_data()
     {
         QTest::addColumn<bool>("switchFirst");
-        QTest::addRow("switched before they are made") << true;
+        QTest::addRow("switched before the first paint") << true;
         QTest::addRow("switched after") << false;
     }
-    void laterTabsFollowTheLanguage()
+    void hiddenTabsFollowTheLanguage()
     {
         QFETCH(bool, switchFirst);
         Trainer t;
         t.shipLanguages();
         t.start(false);
-        for (QWidget *page :
-            { t.form->nstavenits(), t.form->onlinetestyts(), t.form->oprogramuts() })
-            QVERIFY2(page->findChildren<QWidget *>().isEmpty(), qPrintable(page->objectName()));
         if (switchFirst)
             dm->LangManEngine1->setCurrentLanguage(QStringLiteral("English"));
         QVERIFY(QTest::qWaitForWindowExposed(t.form.get()));
-        QTRY_VERIFY(!t.form->oprogramuts()->findChildren<QWidget *>().isEmpty());
-        QVERIFY(!t.form->onlinetestyts()->findChildren<QWidget *>().isEmpty());
-        QVERIFY(!t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
         QVERIFY(t.waitForChecks());
         if (!switchFirst)
             t.chooseLanguage(QStringLiteral("English"));
@@ -330,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(found > 10); // the scan finds the calls
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
         // Without the translation (English) the texts stay as written.
-        QCOMPARE(QCoreApplication::translate("httpstream", "Timeout: no answer within %1 ms"),
+        QCOMPARE(QCoreApplication::translate("httpclient", "Timeout: no answer within %1 ms"),
             QStringLiteral("Timeout: no answer within %1 ms"));
     }
 };

@@ -1,9 +1,9 @@
 // Downloads one URL into a file as the trainer downloads a test archive
-// (through a URL cache, revalidated, with the file bounds) and reports the
+// (with the file bounds) and reports the
 // process's memory: the peak before and after the download and what stays
 // resident afterwards, in kB, and the download's outcome.
 //
-// downloadprobe <warm-up URL> <URL> <target file> <cache folder>
+// downloadprobe <warm-up URL> <URL> <target file>
 
 #include "httpclient.h"
 
@@ -34,18 +34,16 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5)
+    if (args.size() != 4)
         return 2;
     platform::HttpClient client;
-    client.setCacheFolder(args[4]);
-    // A first small request sets up the network objects, whose memory is the
+    // A first small request sets up libcurl, whose memory is the
     // idle state the download is measured against.
     QByteArray small;
     client.get(QUrl(args[1]), &small);
     const long idlePeak = statusField("VmHWM");
     const long idleResident = statusField("VmRSS");
-    const bool ok = client.getToFile(QUrl(args[2]), args[3], {},
-        platform::HttpClient::fileBounds, platform::HttpClient::Cache::Revalidate);
+    const bool ok = client.getToFile(QUrl(args[2]), args[3]);
     std::printf("idle-peak %ld\nidle-resident %ld\npeak %ld\nresident %ld\nok %d\nerror %s\n",
         idlePeak, idleResident, statusField("VmHWM"), statusField("VmRSS"), int(ok),
         qPrintable(client.lastError()));

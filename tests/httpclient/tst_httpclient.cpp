@@ -380,20 +380,6 @@ private Q_SLOTS:
             m_server.url(QStringLiteral("a.txt")), m_dir.path() + QStringLiteral("/nic/a.txt")));
     }
 
-    void cacheFolderIsEmptiedByClear()
-    {
-        const QString cache = m_dir.path() + QStringLiteral("/cache");
-        platform::HttpClient client;
-        client.setCacheFolder(cache);
-        QByteArray body;
-        QVERIFY(client.get(m_server.url(QStringLiteral("a.txt")), &body));
-        QCOMPARE(body, QByteArray("new content"));
-        QVERIFY(QDirIterator(cache, QDir::Files, QDirIterator::Subdirectories).hasNext());
-        client.clearCache();
-        QDirIterator files(cache, QDir::Files, QDirIterator::Subdirectories);
-        QVERIFY(!files.hasNext());
-    }
-
     // ---- answers no server can abuse
 
     void boundsEndTheRequest_data()
@@ -471,7 +457,7 @@ private Q_SLOTS:
             QProcess probe;
             probe.start(QStringLiteral(DOWNLOAD_PROBE),
                 { server.url("/small"), server.url("/endless"),
-                    dir.path() + QStringLiteral("/f.zip"), dir.path() + QStringLiteral("/cache") });
+                    dir.path() + QStringLiteral("/f.zip") });
             QVERIFY(probe.waitForFinished(-1));
             QMap<QByteArray, QByteArray> report;
             for (const QByteArray &line : probe.readAllStandardOutput().split('\n')) {
@@ -551,6 +537,27 @@ private Q_SLOTS:
                                   << QByteArray();
         QTest::addRow("endless head")
             << ok + "X: " + QByteArray(200000, 'h') << 0 << true << QByteArray();
+        // A gzip body is the whole of one stream: a second member, or bytes
+        // after the stream, never leave the first part stored as the file.
+        const QByteArray twoMembers = gzipped(body.left(2000)) + gzipped(body.mid(2000));
+        QTest::addRow("gzip, two members")
+            << ok + "Content-Encoding: gzip\r\nContent-Length: "
+                + QByteArray::number(twoMembers.size()) + "\r\n\r\n" + twoMembers
+            << 0 << true << QByteArray();
+        QTest::addRow("gzip, bytes after the stream")
+            << ok + "Content-Encoding: gzip\r\n\r\n" + gzip + "tail" << 0 << false
+            << QByteArray();
+        // A transfer coding before the chunked framing is undone too; a
+        // coding that only ends in "chunked" is none the client knows.
+        QTest::addRow("gzip transfer coding, chunked")
+            << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked(gzip, 33) << 0 << true
+            << body;
+        QTest::addRow("unknown coding ending in chunked")
+            << ok + "Transfer-Encoding: xchunked\r\n\r\n" + chunked(body, 100) << 0 << true
+            << QByteArray();
+        // A status of other than three digits is no status.
+        QTest::addRow("four-digit status")
+            << "HTTP/1.1 2000 OK\r\n" + length + "\r\n" + body << 0 << true << QByteArray();
     }
     void fileDownloadsReadEveryFraming()
     {
@@ -599,20 +606,16 @@ private Q_SLOTS:
             }
         });
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-        if (trusted) {
-            QSslConfiguration withCa = before;
-            withCa.addCaCertificate(certificate);
-            QSslConfiguration::setDefaultConfiguration(withCa);
-        }
         QTemporaryDir dir;
         const QString target = dir.path() + QStringLiteral("/target");
         writeTestFile(target, "old");
         platform::HttpClient client;
         client.setTimeout(10000);
+        // Unknown to the system, the certificate is trusted only when named.
+        if (trusted)
+            client.setCertificateAuthorities(QStringLiteral(LOOPBACK_CERT));
         const bool ok = client.getToFile(
             QUrl(QStringLiteral("https://127.0.0.1:%1/f").arg(server.serverPort())), target);
-        QSslConfiguration::setDefaultConfiguration(before);
         QVERIFY2(ok == trusted, qPrintable(client.lastError()));
         QCOMPARE(readTestFile(target), trusted ? QByteArray("secret") : QByteArray("old"));
     }
@@ -690,72 +693,232 @@ private Q_SLOTS:
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
     }
 
-    void revalidationFetchesAChangedFile_data()
+    void redirectsAreFollowedOnceEach_data()
     {
-        QTest::addColumn<int>("cache");
-        QTest::addColumn<QByteArray>("freshness"); // what else makes the copy look fresh
-        QTest::addColumn<bool>("changed");
-        QTest::addColumn<QByteArray>("second");
-        QTest::addColumn<int>("requests");
-        using Cache = platform::HttpClient::Cache;
-        const QByteArray maxAge = "Cache-Control: max-age=86400\r\n";
-        // A fresh-looking cached copy is served without asking: the fault an
-        // update must not run into.
-        QTest::addRow("cache allowed, changed")
-            << int(Cache::Allowed) << QByteArray() << true << QByteArray("release 1") << 1;
-        QTest::addRow("revalidated, changed")
-            << int(Cache::Revalidate) << QByteArray() << true << QByteArray("release 2") << 2;
-        QTest::addRow("revalidated, unchanged")
-            << int(Cache::Revalidate) << QByteArray() << false << QByteArray("release 1") << 2;
-        QTest::addRow("revalidated, changed, a day's max-age")
-            << int(Cache::Revalidate) << maxAge << true << QByteArray("release 2") << 2;
+        QTest::addColumn<QString>("kind"); // "get", "post" or "file"
+        QTest::addColumn<int>("hops"); // -1: a redirect to itself
+        for (const char *kind : { "get", "post", "file" }) {
+            QTest::addRow("%s, one hop", kind) << QString::fromLatin1(kind) << 1;
+            QTest::addRow("%s, three hops", kind) << QString::fromLatin1(kind) << 3;
+            QTest::addRow("%s, to itself", kind) << QString::fromLatin1(kind) << -1;
+        }
     }
-    void revalidationFetchesAChangedFile()
+    void redirectsAreFollowedOnceEach()
     {
-        QFETCH(int, cache);
+        QFETCH(QString, kind);
+        QFETCH(int, hops);
+        // "/f" sends on to "/h1", "/h1" to "/h2" and so on; "/h<hops>" answers.
+        HostileServer server([&](const QByteArray &path, const QByteArray &) {
+            const int at = path == "/f" ? 0 : path.mid(2).toInt();
+            if (hops < 0)
+                return HostileServer::Answer { "moved", Mode::Whole, 302, "Location: /f\r\n" };
+            if (at < hops)
+                return HostileServer::Answer { "moved", Mode::Whole, 302,
+                    "Location: /h" + QByteArray::number(at + 1) + "\r\n" };
+            return HostileServer::Answer { "arrived", Mode::Whole, 200, {} };
+        });
+        QVERIFY(server.listen());
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        const QUrl url(server.baseUrl() + QStringLiteral("/f"));
+        platform::HttpClient client;
+        QByteArray result = "untouched";
+        bool ok = false;
+        if (kind == QLatin1String("get"))
+            ok = client.get(url, &result);
+        else if (kind == QLatin1String("post"))
+            ok = client.postForm(url, { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
+        else
+            ok = fetch(client, true, url, target, &result, platform::HttpClient::fileBounds);
+        QStringList paths;
+        for (const QByteArray &head : std::as_const(server.requests))
+            paths.append(QString::fromLatin1(head.split(' ').value(1)));
+        if (hops < 0) {
+            QVERIFY(!ok);
+            QVERIFY2(client.lastError().contains(QStringLiteral("redirect")),
+                qPrintable(client.lastError()));
+            QCOMPARE(result, kind == QLatin1String("file") ? QByteArray("old") : QByteArray("untouched"));
+            // A few hops, each asked once, then the client gives up.
+            QVERIFY2(paths.size() <= 11, qPrintable(paths.join(' ')));
+            QCOMPARE(paths, QStringList(paths.size(), QStringLiteral("/f")));
+            return;
+        }
+        QVERIFY2(ok, qPrintable(client.lastError()));
+        QCOMPARE(result, QByteArray("arrived"));
+        QStringList expected { QStringLiteral("/f") };
+        for (int hop = 1; hop <= hops; ++hop)
+            expected.append(QStringLiteral("/h%1").arg(hop));
+        QCOMPARE(paths, expected);
+    }
+
+    void resetConnectionFails_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("toFile");
+        for (const bool toFile : { false, true }) {
+            const char *kind = toFile ? "file" : "memory";
+            QTest::addRow("%s, framed by the close", kind) << QByteArray() << toFile;
+            QTest::addRow("%s, framed by its length", kind)
+                << QByteArray("Content-Length: 100000\r\n") << toFile;
+        }
+    }
+    void resetConnectionFails()
+    {
+        // Half the body, then the connection is reset (not closed): what
+        // arrived is not the whole answer, whatever frames it.
+        QFETCH(QByteArray, head);
+        QFETCH(bool, toFile);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QIODevice::readyRead, socket, [socket, head] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\n" + head + "\r\n" + QByteArray(50000, 'r'));
+                socket->flush();
+                QTimer::singleShot(200, socket, [socket] {
+                    const linger reset { 1, 0 };
+                    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                        sizeof reset);
+                    socket->abort();
+                });
+            });
+        });
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        platform::HttpClient client;
+        client.setTimeout(5000);
+        QByteArray result = "untouched";
+        QVERIFY(!fetch(client, toFile, QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(server.serverPort())),
+            target, &result, platform::HttpClient::fileBounds));
+        QVERIFY(!client.lastError().isEmpty());
+        QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
+        QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
+    }
+
+    void unaskedNotModifiedFails_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addRow("into memory") << false;
+        QTest::addRow("into a file") << true;
+    }
+    void unaskedNotModifiedFails()
+    {
+        // The client keeps no copies and asks for none: "not modified" names
+        // no answer it has.
+        QFETCH(bool, toFile);
+        HostileServer server([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { {}, Mode::Whole, 304, {} };
+        });
+        QVERIFY(server.listen());
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        platform::HttpClient client;
+        QByteArray result = "untouched";
+        QVERIFY(!fetch(client, toFile, QUrl(server.baseUrl() + QStringLiteral("/f")), target,
+            &result, platform::HttpClient::fileBounds));
+        QVERIFY2(client.lastError().contains(QStringLiteral("304")), qPrintable(client.lastError()));
+        QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(!server.requests.constFirst().toLower().contains("if-"));
+    }
+
+    void answersThatAreNotHttpAreToldSo_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("hangOn");
+        QTest::addColumn<QByteArray>("body"); // empty: an invalid answer
+        QTest::addRow("four-digit status")
+            << QByteArray("HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok") << true << QByteArray();
+        QTest::addRow("two-digit status")
+            << QByteArray("HTTP/1.1 20 OK\r\nContent-Length: 2\r\n\r\nok") << true << QByteArray();
+        QTest::addRow("another protocol, then closed")
+            << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << false << QByteArray();
+        QTest::addRow("another protocol, then silent")
+            << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << true << QByteArray();
+        // Lines ended by a bare line feed are still HTTP, as the standard
+        // lets a client read them.
+        QTest::addRow("bare line feeds")
+            << QByteArray("HTTP/1.1 200 OK\nContent-Length: 2\n\nok") << true << QByteArray("ok");
+    }
+    void answersThatAreNotHttpAreToldSo()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, hangOn);
+        QFETCH(QByteArray, body);
+        RawServer server(answer, 0, hangOn);
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        for (const bool toFile : { false, true }) {
+            platform::HttpClient client;
+            client.setTimeout(5000);
+            QByteArray result = "untouched";
+            const bool ok = fetch(
+                client, toFile, server.url(), target, &result, platform::HttpClient::fileBounds);
+            if (body.isEmpty()) {
+                QVERIFY(!ok);
+                QVERIFY2(client.lastError().contains(QStringLiteral("not valid HTTP")),
+                    qPrintable(client.lastError()));
+                QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
+            } else {
+                QVERIFY2(ok, qPrintable(client.lastError()));
+                QCOMPARE(result, body);
+            }
+        }
+    }
+
+    void everyDownloadAsksTheServer_data()
+    {
+        QTest::addColumn<QByteArray>("freshness"); // what else makes a copy look fresh
+        QTest::addColumn<bool>("changed");
+        QTest::addRow("changed") << QByteArray() << true;
+        QTest::addRow("unchanged") << QByteArray() << false;
+        QTest::addRow("changed, a day's max-age")
+            << QByteArray("Cache-Control: max-age=86400\r\n") << true;
+    }
+    void everyDownloadAsksTheServer()
+    {
+        // Served as nginx and Apache serve a static file: with its date of
+        // change, which lets a cache hold it as fresh for a while. The client
+        // keeps no copies: an update never gets yesterday's file.
         QFETCH(QByteArray, freshness);
         QFETCH(bool, changed);
-        QFETCH(QByteArray, second);
-        QFETCH(int, requests);
-        // Served as nginx and Apache serve a static file: with its date of
-        // change, which makes a cache hold it as fresh for a while.
         const QDateTime now = QDateTime::currentDateTimeUtc();
         QByteArray body = "release 1";
         QDateTime modified = now.addDays(-300);
         const auto httpDate = [](const QDateTime &when) {
             return QLocale::c().toString(when, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'").toLatin1();
         };
-        HostileServer server([&](const QByteArray &, const QByteArray &head) {
+        HostileServer server([&](const QByteArray &, const QByteArray &) {
             HostileServer::Answer a { body, Mode::Whole, 200, {} };
             a.headers = "Date: " + httpDate(now) + "\r\nLast-Modified: " + httpDate(modified)
                 + "\r\n" + freshness;
-            if (head.toLower().contains("if-modified-since: " + httpDate(modified).toLower())) {
-                a.status = 304;
-                a.body.clear();
-            }
             return a;
         });
         QVERIFY(server.listen());
         QTemporaryDir dir;
         platform::HttpClient client;
-        client.setCacheFolder(dir.path() + QStringLiteral("/cache"));
         const QUrl url(server.baseUrl() + QStringLiteral("/mopika.exe"));
         const QString target = dir.path() + QStringLiteral("/target");
-        QVERIFY(client.getToFile(
-            url, target, {}, platform::HttpClient::fileBounds, platform::HttpClient::Cache(cache)));
+        QVERIFY(client.getToFile(url, target));
         QCOMPARE(readTestFile(target), QByteArray("release 1"));
         if (changed) {
             body = "release 2";
             modified = now.addSecs(-60);
         }
-        QVERIFY(client.getToFile(
-            url, target, {}, platform::HttpClient::fileBounds, platform::HttpClient::Cache(cache)));
-        QCOMPARE(readTestFile(target), second);
-        QCOMPARE(server.requests.size(), requests);
+        QVERIFY(client.getToFile(url, target));
+        QCOMPARE(readTestFile(target), body);
         QByteArray inMemory;
-        QVERIFY(client.get(url, &inMemory, {}, {}, platform::HttpClient::answerBounds,
-            platform::HttpClient::Cache(cache)));
-        QCOMPARE(inMemory, second);
+        QVERIFY(client.get(url, &inMemory));
+        QCOMPARE(inMemory, body);
+        QCOMPARE(server.requests.size(), 3);
+        for (const QByteArray &head : std::as_const(server.requests))
+            QVERIFY2(!head.toLower().contains("\r\nif-"), head.constData());
     }
 
 private:

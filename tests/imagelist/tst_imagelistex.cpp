@@ -564,12 +564,12 @@ private Q_SLOTS:
         row("missing", false, QByteArray(), QString());
         row("holding nothing", true, compressed(QByteArray()), QString());
         row("not zlib data", true, "this is no image list", "incorrect header check");
-        row("zlib stream cut short", true, packed.left(packed.size() / 2),
-            "unexpected end of zlib data");
-        row("empty file", true, QByteArray(), "unexpected end of zlib data");
+        const QString endsEarly = QStringLiteral("Komprimovaná data končí předčasně.");
+        row("zlib stream cut short", true, packed.left(packed.size() / 2), endsEarly);
+        row("empty file", true, QByteArray(), endsEarly);
         row("other data", true, compressed("hello"), readFail);
         row("inflating without end", true, compressed(QByteArray((64 << 20) + 1, '\0')),
-            "exceed 67108864 bytes");
+            QStringLiteral("Obsah je větší než 67108864 bajtů."));
         row("stored list cut short", true, compressed(storedBytes(sample).left(100)), readFail);
     }
 

@@ -11,13 +11,22 @@ private Q_SLOTS:
     void everyIdIsUniqueAndInTheKitsRange()
     {
         QSet<int> ids;
+        int first = 0;
         for (const vstring::TKitText &t : vstring::KitTexts) {
-            // Texts added after the first 96 ids lie above them.
             QVERIFY2(t.Id >= 64080 && t.Id <= 64255, qPrintable(QString::number(t.Id)));
             QVERIFY2(!ids.contains(t.Id), qPrintable(QString::number(t.Id)));
             ids.insert(t.Id);
             QVERIFY(!LoadKitStr(t.Id).isEmpty());
+            if (t.Id <= 64175)
+                ++first;
         }
+        // The first 96 ids hold the kit's 77 first texts, with the ids between
+        // them left free; texts added later lie above them.
+        QCOMPARE(first, 77);
+        for (int id = 64085; id <= 64095; ++id)
+            QVERIFY2(!ids.contains(id), qPrintable(QString::number(id)));
+        for (int id = 64160; id <= 64167; ++id)
+            QVERIFY2(!ids.contains(id), qPrintable(QString::number(id)));
         // The colour names are texts of the table too.
         for (const vstring::TColorNameIds &c : vstring::ColorNameIds) {
             QVERIFY(ids.contains(c.English));

@@ -81,6 +81,8 @@ private Q_SLOTS:
             << 3
             << QStringLiteral("Aktualizace nebyla dokončena: novou verzi programu se "
                               "nepodařilo stáhnout a ověřit.");
+        QTest::newRow("4, a failed version check")
+            << 4 << QStringLiteral("nepodařilo se zjistit, zda existují aktualizace");
         QTest::newRow("5 unused") << 5 << QString();
         QTest::newRow("6, settings file left alone")
             << 6 << QStringLiteral("Soubor nastavení zůstává, jak je; nastavení tohoto spuštění se neuloží.");

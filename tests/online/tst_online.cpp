@@ -581,6 +581,32 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
     }
 
+    void clicksDoNothingWhileTheCatalogueComes()
+    {
+        // The catalogue trickles in until its deadline; meanwhile the window
+        // is painted, but a click on another tab does nothing.
+        Online t;
+        t.showTest({ { "pes.txt", "pes=dog\n" } });
+        HostileServer trickle([](const QByteArray &, const QByteArray &) {
+            return HostileServer::Answer { QByteArray(1000, 't'), HostileServer::Mode::Trickle, 200,
+                {} };
+        });
+        QVERIFY(trickle.listen());
+        sharedHttpClient().setDeadlineLimit(700);
+        setMakerBaseUrl(trickle.baseUrl());
+        QTabBar *tabs = t.form->pc1()->tabBar();
+        bool clicked = false;
+        QTimer::singleShot(300, t.form.get(), [&] {
+            QTest::mouseClick(tabs, Qt::LeftButton, {},
+                tabs->tabRect(t.form->pc1()->indexOf(t.form->testts())).center());
+            clicked = true;
+        });
+        t.showTab();
+        QVERIFY(clicked);
+        QCOMPARE(t.status(), stavNestazen);
+        QCOMPARE(t.form->pc1()->currentWidget(), t.form->onlinetestyts());
+    }
+
     void refusesTestNamesThatNameOtherFolders_data()
     {
         QTest::addColumn<QString>("name");

@@ -394,6 +394,25 @@ private Q_SLOTS:
         QCOMPARE(sectionOf(*file, "Key.Edit1"), QStringList { "Text=x" });
     }
 
+    // A component saver outlives the form saver it worked for: it forgets
+    // it, and keeps nothing and finds nothing stored from then on.
+    void componentSaverForgetsAFormSaverThatGoes()
+    {
+        TestSeams seams;
+        auto file = fileWith(seams.folder() + "f.ini", { "[Main.Edit1_XY]", "Left=1" });
+        TestForm f(file.get(), TPropSaveEvents::pseNone);
+        auto *extra = new TPositionPropSave(f.form);
+        extra->SetPropSaveMain(f.saver);
+        extra->Components = QStringList { "Edit1" };
+        QVERIFY(extra->PropsIsStored(f.edit));
+        delete f.saver;
+        f.saver = nullptr;
+        QVERIFY(!extra->PropSaveMain());
+        QVERIFY(!extra->PropsIsStored(f.edit));
+        extra->ProcComp(TPropSaveAction::psaSave, f.edit, false);
+        QCOMPARE(file->ReadInteger("Main.Edit1_XY", "Left", 0), 1);
+    }
+
     void everySaverOfTheFormProcessesOnce()
     {
         TestSeams seams;

@@ -152,6 +152,32 @@ private Q_SLOTS:
         QCOMPARE(readTestFile(path), referenceCompress(content.toUtf8()));
     }
 
+    // Text that holds no section gives no settings: the document keeps what
+    // it held, and the file is not written over.
+    void textWithoutSettingsKeepsTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a number") << QByteArray("8");
+        QTest::newRow("lines before any section") << QByteArray("k=v\r\njust words\r\n");
+        QTest::newRow("a comment") << QByteArray(";[a]\n");
+    }
+
+    void textWithoutSettingsKeepsTheDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        TestSeams seams;
+        const QString path = seams.folder() + "s.ini.compress";
+        writeTestFile(path, bytes);
+        TMemIniFileEx ini;
+        ini.SetContentAsString(sample);
+        ini.Rename(path, false);
+        QVERIFY(!ini.SetCompress(true, true));
+        QCOMPARE(seams.boxes.size(), 1);
+        QCOMPARE(ini.GetContentAsString(), sample);
+        QVERIFY(!ini.UpdateFile());
+        QCOMPARE(readTestFile(path), bytes);
+    }
+
     void silentReadingShowsNothing()
     {
         TestSeams seams;

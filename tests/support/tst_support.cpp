@@ -424,16 +424,24 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(target));
     }
 
-    void clearingTheCacheEmptiesItsFolder()
+    void everyDownloadAsksTheServer()
     {
-        QVERIFY(urlCacheFolder().startsWith(m_cacheHome));
-        QVERIFY(stahnisoubor(makerUrl(QStringLiteral("onlinetests.txt")).toString(),
-            m_dir.path() + QStringLiteral("/c.txt")));
-        QVERIFY(
-            QDirIterator(urlCacheFolder(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+        // The trainer keeps no URL cache: a file changed on the server comes
+        // new, whether the cache was cleared in between or not, and nothing
+        // is left in the user's cache folder but the download folder.
+        const QString catalogue = m_content + QStringLiteral("/onlinetests.txt");
+        const QByteArray before = readTestFile(catalogue);
+        const QString target = m_dir.path() + QStringLiteral("/c.txt");
+        for (const QByteArray &content : { QByteArray("first\n"), QByteArray("second\n") }) {
+            writeTestFile(catalogue, content);
+            QVERIFY(stahnisoubor(makerUrl(QStringLiteral("onlinetests.txt")).toString(), target));
+            QCOMPARE(readTestFile(target), content);
+        }
         vymazcacheurl();
-        QVERIFY(
-            !QDirIterator(urlCacheFolder(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+        writeTestFile(catalogue, before);
+        QVERIFY(stahnisoubor(makerUrl(QStringLiteral("onlinetests.txt")).toString(), target));
+        QCOMPARE(readTestFile(target), before);
+        QVERIFY(!QFileInfo::exists(m_cacheHome + QStringLiteral("/mopik/urlcache")));
     }
 
 public:

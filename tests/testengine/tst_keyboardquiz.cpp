@@ -24,8 +24,11 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(window, key, modifiers);
 }
 
+// Types an answer and Enter, as a person types: never within the millisecond
+// in which the last Enter came up, which only a held key's repeat does.
 void type(const QString &text)
 {
+    QTest::qWait(2);
     for (const QChar c : text) {
         QWindow *window = QGuiApplication::focusWindow();
         QVERIFY(window);
@@ -60,14 +63,13 @@ private Q_SLOTS:
         QVERIFY(imagef->isVisible());
         QCOMPARE(t.form->originall()->text(), QStringLiteral("co je na obrázku?"));
 
-        // A release of Enter is taken once no press pairs with it: the key
-        // was not merely held.
+        // Each press of Enter answers at once.
         type("dog");
-        QTRY_COMPARE(t.form->pozicehl()->text(), QString("2"));
+        QCOMPARE(t.form->pozicehl()->text(), QString("2"));
         type("mouse");
-        QTRY_COMPARE(t.form->pocetchybhl()->text(), QString("1"));
+        QCOMPARE(t.form->pocetchybhl()->text(), QString("1"));
         type("horse");
-        QTRY_VERIFY(!t.form->testbezi());
+        QVERIFY(!t.form->testbezi());
         QVERIFY(!imagef->isVisible());
         QCOMPARE(t.form->hodnocenihl()->text(), QString("67"));
         QVERIFY(t.seams.boxes.isEmpty());

@@ -17,6 +17,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMovie>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QtTest>
 
@@ -64,6 +66,31 @@ struct Run : Trainer
         return { form->pozicehl()->text(), form->pocetchybhl()->text(), form->celkemhl()->text(),
             form->hodnocenihl()->text() };
     }
+    // A new start is a fresh test of the dictionary's lines, and stopping it
+    // at once offers nothing: no wrong line of an earlier test is left over.
+    void verifyFreshStart(int lines)
+    {
+        const qsizetype boxes = seams.boxes.size();
+        pressStart();
+        QCOMPARE(values(), (QStringList { "1", "0", QString::number(lines), "100" }));
+        pressStart();
+        QCOMPARE(seams.boxes.size(), boxes);
+    }
+};
+
+// A one-line test whose error test is saved through the real save dialog,
+// into a folder that holds "stary.txt" already.
+struct SavingOverAFile
+{
+    decltype(platform::Seams::saveFileName) realSaveDialog = platform::seams().saveFileName;
+    Run t { "pes=dog\n", "testzchybchb=1\n" };
+    QString existing = t.folder() + "stary.txt";
+
+    SavingOverAFile()
+    {
+        platform::seams().saveFileName = realSaveDialog;
+        writeFile(existing, "kun=horse\n");
+    }
 };
 
 // The modal dialog of type T once it is shown; nullptr when none comes.
@@ -80,20 +107,33 @@ template <typename T> T *shownModal()
 // A key event as the platform delivers it to the focused widget of the
 // active window, with its timestamp: X11 reports a held key as release/press
 // pairs that share one timestamp, marking only some of them as repeats.
-void sendKey(QEvent::Type type, int key, ulong time, bool repeat = false)
+// Offscreen, the application's focus can lag behind a modal dialog: the
+// dialog's own focused widget can be named as `target`.
+void sendKey(QEvent::Type type, int key, ulong time, bool repeat = false, QWidget *target = nullptr)
 {
-    QWidget *focused = QApplication::focusWidget();
+    QWidget *focused = target ? target : QApplication::focusWidget();
     QVERIFY(focused);
-    QKeyEvent event(type, key, Qt::NoModifier,
-        key == Qt::Key_Return ? QStringLiteral("\r") : QString(), repeat);
+    QString text;
+    if (key == Qt::Key_Return)
+        text = QStringLiteral("\r");
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar(key - Qt::Key_A + 'a');
+    QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
     event.setTimestamp(time);
     QApplication::sendEvent(focused, &event);
+}
+
+// A key pressed at `time` and released 30 ms later, as a typist strikes it.
+void strike(int key, ulong time)
+{
+    sendKey(QEvent::KeyPress, key, time);
+    sendKey(QEvent::KeyRelease, key, time + 30);
 }
 
 // Holds `key` from `time`: its press, then `pairs` release/press pairs a
 // repeat interval apart, the pairs `marked` says Qt flags as repeats; the key
 // stays down. Returns the time of the last pair.
-ulong holdKey(int key, ulong time, int pairs, const QString &marked)
+ulong holdKey(int key, ulong time, int pairs, const QString &marked = "none")
 {
     sendKey(QEvent::KeyPress, key, time);
     for (int i = 1; i <= pairs; ++i) {
@@ -105,6 +145,18 @@ ulong holdKey(int key, ulong time, int pairs, const QString &marked)
     return time;
 }
 
+// Keeps `key`, pressed at `time`, down for `pairs` more release/press pairs
+// and then lets it up.
+void keepHolding(QWidget *target, int key, ulong time, int pairs)
+{
+    for (int i = 1; i <= pairs; ++i) {
+        time += 33;
+        sendKey(QEvent::KeyRelease, key, time, false, target);
+        sendKey(QEvent::KeyPress, key, time, false, target);
+    }
+    sendKey(QEvent::KeyRelease, key, time + 40, false, target);
+}
+
 } // namespace
 
 class TestTestEngine : public QObject
@@ -112,6 +164,11 @@ class TestTestEngine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Qt's file dialog keeps its columns and history in the user's settings;
+    // the tests keep theirs apart, and each starts from none.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove("FileDialog"); }
+
     void rating_data()
     {
         QTest::addColumn<int>("errors");
@@ -192,8 +249,7 @@ private Q_SLOTS:
         QCOMPARE(t.seams.boxes.at(0).icon, QMessageBox::Question);
         QCOMPARE(t.seams.saveDialogFolders, QStringList{t.folder()});
         QCOMPARE(readFile(t.folder() + "chyby.txt"), QByteArray("\xEF\xBB\xBFkocka=cat\r\n"));
-        QVERIFY(!t.form->chyby);
-        QVERIFY(t.form->radky);
+        t.verifyFreshStart(3);
     }
 
     void wrongLinesAppendedAtTheEnd()
@@ -215,12 +271,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(t.folder() + "chyby.txt"));
     }
 
-    // The settings tab and the status bars' font come with the rest of the
-    // window after its first paint; a test started before that has both.
+    // A test started before the window's first paint has the settings and
+    // the status bars of the whole window.
     void testStartedBeforeTheFirstPaint()
     {
         Run t("pes=dog\nkocka=cat\n", "prohoditchb=1\nchybynakonecchb=1\n", false, false);
-        QVERIFY(t.form->nstavenits()->findChildren<QWidget *>().isEmpty());
         t.pressStart();
         QVERIFY(t.form->testbezi());
         QCOMPARE(t.form->originall()->text(), QString("dog"));
@@ -345,18 +400,17 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), t.form->prekladle());
         t.form->prekladle()->setText("x");
         const ulong last = holdKey(Qt::Key_Return, 1000, pairs, marked);
-        // While the key is down nothing is answered.
-        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
-        QCOMPARE(t.values(), (QStringList { "1", "0", "3", "100" }));
-        sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
-        QTRY_COMPARE(t.values(), (QStringList { "2", "1", "3", "67" }));
-        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
+        // The press answered; the key still down answers nothing more.
         QCOMPARE(t.values(), (QStringList { "2", "1", "3", "67" }));
+        QCOMPARE(t.form->sb2()->currentMessage(), QStringLiteral("zadáno: x"));
+        sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
+        QCOMPARE(t.values(), (QStringList { "2", "1", "3", "67" }));
+        QCOMPARE(t.form->prekladle()->text(), QString());
         QVERIFY(t.seams.boxes.isEmpty());
     }
 
-    // Held over the last question, Enter ends the test once it comes up, and
-    // then asks about the error test once.
+    // Held over the last question, Enter ends the test at its press and asks
+    // about the error test once, however long it stays down.
     void heldEnterEndsTheTestOnceAndAsksOnce()
     {
         Run t("pes=dog\n", "testzchybchb=1\n");
@@ -364,28 +418,66 @@ private Q_SLOTS:
         t.pressStart();
         t.form->prekladle()->setText("x");
         const ulong last = holdKey(Qt::Key_Return, 5000, 30, "none");
-        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
-        QVERIFY(t.form->testbezi());
-        QVERIFY(t.seams.boxes.isEmpty());
+        QVERIFY(!t.form->testbezi());
         sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
-        QTRY_VERIFY(!t.form->testbezi());
-        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.boxes.at(0).text, QStringLiteral("Uložit test z chyb ?"));
         QCOMPARE(t.values(), (QStringList { "1", "1", "1", "0" }));
     }
 
-    // Two quick presses are two answers: a press with a new timestamp ends
-    // the wait for the release's pair at once.
+    // Letters struck after Enter belong to the next question however soon
+    // they follow it, and the answer is what was typed before it.
+    void lettersAfterEnterBelongToTheNextQuestion_data()
+    {
+        QTest::addColumn<int>("pause");
+        QTest::addRow("at once") << 0;
+        QTest::addRow("10 ms") << 10;
+        QTest::addRow("50 ms") << 50;
+        QTest::addRow("150 ms") << 150;
+    }
+    void lettersAfterEnterBelongToTheNextQuestion()
+    {
+        QFETCH(int, pause);
+        Run t("a=b\nc=d\ne=f\ng=h\n");
+        t.pressStart();
+        ulong time = 1000;
+        strike(Qt::Key_B, time);
+        strike(Qt::Key_Return, time += 40);
+        QTest::qWait(pause);
+        strike(Qt::Key_X, time += 40 + pause);
+        QCOMPARE(t.values(), (QStringList { "2", "0", "4", "100" }));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("c"));
+        QCOMPARE(t.form->prekladle()->text(), QStringLiteral("x"));
+        QCOMPARE(t.form->sb2()->currentMessage(), QString());
+        // The letter typed after the answer is the next answer.
+        strike(Qt::Key_Return, time += 40);
+        QCOMPARE(t.values(), (QStringList { "3", "1", "4", "75" }));
+        QCOMPARE(t.form->sb2()->currentMessage(), QStringLiteral("zadáno: x"));
+    }
+
+    // A fluent typist: three answers struck one after another, 20 ms apart.
+    void threeAnswersTypedInOneGo()
+    {
+        Run t("a=b\nc=d\ne=f\ng=h\n");
+        t.pressStart();
+        ulong time = 1000;
+        for (int key : { Qt::Key_B, Qt::Key_Return, Qt::Key_D, Qt::Key_Return, Qt::Key_F,
+                 Qt::Key_Return })
+            strike(key, time += 20);
+        QCOMPARE(t.values(), (QStringList { "4", "0", "4", "100" }));
+        QCOMPARE(t.form->originall()->text(), QStringLiteral("g"));
+        QCOMPARE(t.form->prekladle()->text(), QString());
+        QCOMPARE(t.form->sb2()->currentMessage(), QString());
+    }
+
+    // Two quick presses are two answers.
     void quickSecondPressIsAnAnswerOfItsOwn()
     {
         Run t("pes=dog\nkocka=cat\nkun=horse\n");
         t.pressStart();
-        for (ulong time : { 1000, 1080 }) {
-            sendKey(QEvent::KeyPress, Qt::Key_Return, time);
-            sendKey(QEvent::KeyRelease, Qt::Key_Return, time + 30);
-        }
-        QTRY_COMPARE(t.values(), (QStringList { "3", "2", "3", "33" }));
+        for (ulong time : { 1000, 1080 })
+            strike(Qt::Key_Return, time);
+        QCOMPARE(t.values(), (QStringList { "3", "2", "3", "33" }));
     }
 
     // Enter presses the focused start button; held on, it neither answers
@@ -408,7 +500,6 @@ private Q_SLOTS:
         // which gets the held key's pairs and its release.
         const ulong last = holdKey(Qt::Key_Return, 3000, 20, "none");
         sendKey(QEvent::KeyRelease, Qt::Key_Return, last + 40);
-        QTest::qWait(2 * platform::KeyRelease::pairWindowMs);
         QVERIFY(t.form->testbezi());
         QCOMPARE(t.values(), (QStringList { "1", "0", "2", "100" }));
     }
@@ -449,8 +540,7 @@ private Q_SLOTS:
         QCOMPARE(t.form->startb()->text(), QString("start"));
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(readFile(t.folder() + "znovu.txt"), QByteArray("\xEF\xBB\xBFpes=dog\r\nkocka=cat\r\n"));
-        QVERIFY(!t.form->radky);
-        QVERIFY(!t.form->chyby);
+        t.verifyFreshStart(3);
     }
 
     void cancelledSaveDialogWritesNothing()
@@ -461,7 +551,7 @@ private Q_SLOTS:
         t.answer("x");
         QCOMPARE(t.seams.boxes.size(), 1);
         QCOMPARE(t.seams.saveDialogFolders.size(), 1);
-        QVERIFY(!t.form->chyby);
+        t.verifyFreshStart(1);
     }
 
     void unwritableErrorTestStillEndsTheTest_data()
@@ -488,16 +578,14 @@ private Q_SLOTS:
         QVERIFY(!t.form->testbezi());
         QCOMPARE(t.form->startb()->text(), QString("start"));
         QVERIFY(t.form->filescb()->isEnabled());
-        QVERIFY(!t.form->chyby);
         QCOMPARE(t.values(), stopped ? (QStringList{"0", "0", "0", "0"})
                                      : (QStringList{"2", "2", "2", "0"}));
+        t.verifyFreshStart(2);
     }
 
-    // Saving the error test over an existing dictionary asks first (the save
-    // dialog's own question): No keeps the file and the dialog open, Yes
-    // replaces the file.
     // The save dialog lists sizes, dates and folders, and names its columns,
-    // in the interface language, whatever the system's locale.
+    // in the interface language, whatever the system's locale; its columns
+    // show their captions and entries whole.
     void saveDialogSpeaksTheInterfaceLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -536,6 +624,7 @@ private Q_SLOTS:
         t.showTab(t.form->testts());
 
         QStringList shown;
+        QStringList columnsCut;
         QTimer::singleShot(0, [&] {
             QFileDialog *dialog = shownModal<QFileDialog>();
             QVERIFY(dialog);
@@ -555,14 +644,37 @@ private Q_SLOTS:
             shown = QStringList { row.siblingAtColumn(1).data().toString(),
                 row.siblingAtColumn(3).data().toString(), folder.data().toString(),
                 view->model()->headerData(1, Qt::Horizontal).toString() };
+            // Every column is as wide as its caption and its entries need.
+            QHeaderView *header = view->header();
+            const auto cutShort = [&] {
+                QStringList cut;
+                for (int column = 0; column < header->count(); ++column) {
+                    const int needed = std::max(header->sectionSizeHint(column),
+                        column == 0 ? 0 : static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column));
+                    if (header->sectionSize(column) < needed)
+                        cut << QStringLiteral("%1: %2 < %3")
+                                   .arg(view->model()->headerData(column, Qt::Horizontal)
+                                           .toString())
+                                   .arg(header->sectionSize(column))
+                                   .arg(needed);
+                }
+                return cut;
+            };
+            // The columns settle after the dialog shows; what is cut then stays cut.
+            if (!QTest::qWaitFor([&] { return cutShort().isEmpty(); }, 2000))
+                columnsCut = cutShort();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         t.pressStart();
         t.answer("x");
         QCOMPARE(shown,
             QStringList({ size, locale.toString(changed, QLocale::ShortFormat), folder, header }));
+        QCOMPARE(columnsCut, QStringList());
     }
 
+    // Saving the error test over an existing dictionary asks first (the save
+    // dialog's own question): No keeps the file and the dialog open, Yes
+    // replaces the file.
     void savingOverAFileAsksFirst_data()
     {
         QTest::addColumn<bool>("replace");
@@ -572,11 +684,9 @@ private Q_SLOTS:
     void savingOverAFileAsksFirst()
     {
         QFETCH(bool, replace);
-        const auto realSaveDialog = platform::seams().saveFileName;
-        Run t("pes=dog\n", "testzchybchb=1\n");
-        platform::seams().saveFileName = realSaveDialog;
-        const QString existing = t.folder() + "stary.txt";
-        writeFile(existing, "kun=horse\n");
+        SavingOverAFile scene;
+        Run &t = scene.t;
+        const QString &existing = scene.existing;
 
         QString question;
         bool dialogStayed = false;
@@ -607,6 +717,94 @@ private Q_SLOTS:
         QCOMPARE(readFile(existing),
             replace ? QByteArray("\xEF\xBB\xBFpes=dog\r\n") : QByteArray("kun=horse\n"));
         QVERIFY(!t.form->testbezi());
+    }
+
+    // Enter held in the save dialog over an existing file: the dialog asks
+    // once whether to replace it, and the held key answers nothing. Held on
+    // the question itself, the key answers it once ("No", its default) and
+    // does not save again behind it.
+    void heldEnterAsksOnceAndSavesOnce_data()
+    {
+        QTest::addColumn<bool>("onTheQuestion");
+        QTest::addRow("held from the file name") << false;
+        QTest::addRow("held on the question") << true;
+    }
+    void heldEnterAsksOnceAndSavesOnce()
+    {
+        QFETCH(bool, onTheQuestion);
+        SavingOverAFile scene;
+        Run &t = scene.t;
+        const QString &existing = scene.existing;
+
+        // Each question the dialog asks is counted; any after the first is
+        // closed at once, so a failing case ends.
+        struct Questions : QObject
+        {
+            int shown = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *box = qobject_cast<QMessageBox *>(watched);
+                // A box is told more than once that it shows.
+                if (!box || event->type() != QEvent::Show || box->property("counted").toBool())
+                    return false;
+                box->setProperty("counted", true);
+                if (++shown > 1)
+                    QTimer::singleShot(0, box, &QDialog::reject);
+                return false;
+            }
+        } questions;
+        qApp->installEventFilter(&questions);
+
+        bool openAfterHold = false;
+        bool dialogOpenAfterHold = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog *dialog = shownModal<QFileDialog>();
+            QVERIFY(dialog);
+            // A dialog that is never closed ends the case rather than the run.
+            QTimer::singleShot(20000, dialog, &QDialog::reject);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            QVERIFY(name);
+            name->setFocus();
+            QTest::keyClicks(name, "stary.txt");
+            QTimer::singleShot(0, [&] {
+                QMessageBox *box = shownModal<QMessageBox>();
+                QVERIFY(box);
+                QVERIFY(QTest::qWaitForWindowActive(box));
+                // Offscreen, the box keeps the focus itself until a button takes it.
+                QWidget *focused = box->focusWidget() ? box->focusWidget() : box;
+                if (onTheQuestion) {
+                    // A press of its own on the question: "No".
+                    sendKey(QEvent::KeyPress, Qt::Key_Return, 3000, false, focused);
+                    return;
+                }
+                // The key pressed in the file name stays down over the question.
+                keepHolding(focused, Qt::Key_Return, 1000, 20);
+                openAfterHold = box->isVisible();
+                if (openAfterHold)
+                    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            });
+            sendKey(QEvent::KeyPress, Qt::Key_Return, 1000, false, name);
+            if (!onTheQuestion)
+                return;
+            // Back in the dialog, the key pressed on the question stays down.
+            keepHolding(dialog->focusWidget(), Qt::Key_Return, 3000, 20);
+            dialogOpenAfterHold = dialog->isVisible();
+            if (dialogOpenAfterHold)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        t.pressStart();
+        t.answer("x");
+        qApp->removeEventFilter(&questions);
+        QCOMPARE(questions.shown, 1);
+        QVERIFY(!t.form->testbezi());
+        if (onTheQuestion) {
+            QVERIFY(dialogOpenAfterHold);
+            QCOMPARE(readFile(existing), QByteArray("kun=horse\n"));
+        } else {
+            QVERIFY(openAfterHold);
+            QCOMPARE(readFile(existing), QByteArray("\xEF\xBB\xBFpes=dog\r\n"));
+        }
     }
 
     void refusedStarts_data()
@@ -800,7 +998,6 @@ private Q_SLOTS:
         t.answer("x");
         t.close();
         QVERIFY(t.seams.boxes.isEmpty());
-        QVERIFY(!t.form->radky);
         QVERIFY(readFile(t.ini()).contains("testzchybchb=1"));
     }
 };

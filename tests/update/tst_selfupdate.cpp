@@ -428,7 +428,7 @@ private Q_SLOTS:
         QCOMPARE(readTestFile(t.folder() + "mopik"), readTestFile(kopie));
         QVERIFY(QFileInfo(t.folder() + "mopik").isExecutable());
         QCOMPARE(t.seams.started, QList<QStringList> { { t.folder() + "mopik" } });
-        QVERIFY(t.form->ukoncit);
+        QVERIFY(t.form->ukoncit());
         // The copy that runs is no leftover.
         QVERIFY(QFileInfo::exists(kopie));
         QVERIFY(t.seams.boxes.isEmpty());
@@ -447,10 +447,9 @@ private Q_SLOTS:
             QStringLiteral("File not found"));
         QCOMPARE(readTestFile(t.folder() + "mopik"), QByteArray("old program"));
         QVERIFY(t.seams.started.isEmpty());
-        QVERIFY(!t.form->ukoncit);
+        QVERIFY(!t.form->ukoncit());
         // No further start-up step ran: no check, no settings.
-        QVERIFY(t.form->vlakno.isNull());
-        QVERIFY(!t.form->ini);
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
         QCOMPARE(t.form->verzel()->text(), QStringLiteral("xxx"));
         t.close();
         QVERIFY(!QFileInfo::exists(t.ini()));
@@ -478,7 +477,7 @@ private Q_SLOTS:
             QVERIFY2(!QFileInfo::exists(t.folder() + name), qPrintable(name));
         for (const QString &name : kept)
             QVERIFY2(QFileInfo::exists(t.folder() + name), qPrintable(name));
-        QVERIFY(!t.form->ukoncit);
+        QVERIFY(!t.form->ukoncit());
     }
 
     // ---- the updater copy as the real program

@@ -18,6 +18,13 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+const Textyverze texty { QStringLiteral("existují"), QStringLiteral("aktuální"),
+    QStringLiteral("selhala") };
+
+} // namespace
+
 class TestUpdateRules : public QObject
 {
     Q_OBJECT
@@ -164,8 +171,7 @@ private Q_SLOTS:
         QFETCH(QString, popis);
         QFETCH(bool, testAktivni);
         const Zobrazeniverze z = zobrazeniverze(QStringLiteral("2.00.00.02"),
-            { nabizena, QStringLiteral("a;b"), popis, false }, testAktivni,
-            QStringLiteral("existují"), QStringLiteral("aktuální"));
+            { nabizena, QStringLiteral("a;b"), popis, false }, testAktivni, texty);
         QCOMPARE(z.verzel, QStringLiteral("2.00.00.02"));
         QTEST(z.dostupnaverzel, "dostupna");
         QTEST(z.popism, "memo");
@@ -190,15 +196,15 @@ private Q_SLOTS:
         QFETCH(bool, testAktivni);
         const Tnovaverze nova { nabizena, QStringLiteral("a"), QStringLiteral("Connection refused"),
             true };
-        const Zobrazeniverze z = zobrazeniverze(QStringLiteral("2.00.00.02"), nova, testAktivni,
-            QStringLiteral("existují"), QStringLiteral("aktuální"));
+        const Zobrazeniverze z
+            = zobrazeniverze(QStringLiteral("2.00.00.02"), nova, testAktivni, texty);
         QCOMPARE(z.verzel, QStringLiteral("2.00.00.02"));
         QCOMPARE(z.dostupnaverzel, QString());
         QCOMPARE(z.popism, QStringLiteral("Connection refused"));
         QVERIFY(!z.aktualizovatb);
         QCOMPARE(z.stavovelisty, testAktivni);
-        // The test tab reads the message as the version check's.
-        QCOMPARE(z.sb1, testAktivni ? QStringLiteral("existují, 2.00.00.02 --> ") : QString());
+        // The test tab says that the check failed, and announces no update.
+        QCOMPARE(z.sb1, testAktivni ? QStringLiteral("selhala") : QString());
         QCOMPARE(z.sb2, testAktivni ? QStringLiteral("Connection refused") : QString());
     }
 

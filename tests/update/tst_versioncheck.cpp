@@ -9,6 +9,8 @@
 #include "httpclient.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QtTest>
 #include <atomic>
 
@@ -40,10 +42,13 @@ bool handleEventsUntilTheCheckStarts(TForm1 &form)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     QElapsedTimer waited;
     waited.start();
-    while (form.vlakno.isNull() && waited.elapsed() < 20000)
+    const auto started = [&form] {
+        return form.findChild<Tgetnovaverze *>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    };
+    while (!started() && waited.elapsed() < 20000)
         loop.exec();
     form.removeEventFilter(&watch);
-    return !form.vlakno.isNull();
+    return started();
 }
 
 } // namespace
@@ -189,11 +194,55 @@ private Q_SLOTS:
         if (onAboutTab) {
             QCOMPARE(t.form->sb1()->currentMessage(), QStringLiteral("pes = dog"));
         } else {
-            // The first bar says the second is the version check's.
+            // The first bar says that the check failed, the second why.
             QCOMPARE(t.form->sb1()->currentMessage(),
-                QStringLiteral("existují aktualizace, 2.00.00.02 --> "));
+                QStringLiteral("nepodařilo se zjistit, zda existují aktualizace"));
             QCOMPARE(t.form->sb2()->currentMessage(), t.form->popism()->toPlainText());
         }
+    }
+
+    // The learner who chose English while the start-up check ran reads its
+    // failure in English; in Czech, in Czech.
+    void failedCheckSaysSoInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("failed");
+        QTest::addRow("Czech") << "Czech" << "nepodařilo se zjistit, zda existují aktualizace";
+        QTest::addRow("English") << "English" << "could not find out whether updates are available";
+    }
+    void failedCheckSaysSoInTheInterfaceLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, failed);
+        // The check's thread waits here until the language has been chosen.
+        QSemaphore gate;
+        Trainer t;
+        const auto open = qScopeGuard([&gate] { gate.release(100); });
+        ServerUrlGuard guard;
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        setMakerBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        platform::seams().internetConnected = [&gate] {
+            if (QThread::currentThread() != qApp->thread())
+                gate.acquire();
+            return true;
+        };
+        runningProgram(t.folder() + "mopik", "2.0.0.2");
+        t.shipLanguages();
+        t.start(false);
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        QVERIFY(handleEventsUntilTheCheckStarts(*t.form));
+        t.chooseLanguage(language);
+        t.showTab(t.form->testts());
+        gate.release();
+        QVERIFY(t.waitForChecks());
+        QCOMPARE(t.form->sb1()->currentMessage(), failed);
+        const QString reason = QCoreApplication::translate("QHttp", "Connection refused");
+        QVERIFY2(t.form->sb2()->currentMessage().contains(reason),
+            qPrintable(t.form->sb2()->currentMessage()));
+        QCOMPARE(t.form->sb2()->currentMessage(), t.form->popism()->toPlainText());
     }
 
     // The start-up check (its connection test and its thread) waits until
@@ -225,7 +274,6 @@ private Q_SLOTS:
         };
         t.start(false);
         QCOMPARE(int(asked), 0);
-        QVERIFY(t.form->vlakno.isNull());
         QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
         QVERIFY(t.form->kontrolacekanavykresleni());
 
@@ -259,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(!t.form->kontrolacekanavykresleni());
         QTest::qWait(50);
         QCOMPARE(asked, 0);
-        QVERIFY(t.form->vlakno.isNull());
+        QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
     }
 
     void offlineStartsNoCheck()
@@ -269,7 +317,6 @@ private Q_SLOTS:
         t.start();
         t.form->pc1()->setCurrentWidget(t.form->oprogramuts());
         QVERIFY(t.form->findChildren<Tgetnovaverze *>().isEmpty());
-        QVERIFY(t.form->vlakno.isNull());
         QCOMPARE(t.form->verzel()->text(), QStringLiteral("xxx"));
         QCOMPARE(t.form->dostupnaverzel()->text(), QStringLiteral("xxx"));
         QVERIFY(!t.form->aktualizovatb()->isHidden());
@@ -331,7 +378,7 @@ private Q_SLOTS:
             Trainer t;
             t.start(false);
             QVERIFY(handleEventsUntilTheCheckStarts(*t.form));
-            QPointer<Tgetnovaverze> check = t.form->vlakno;
+            QPointer<Tgetnovaverze> check = t.form->findChild<Tgetnovaverze *>();
             QVERIFY(check);
             // The window handles no events meanwhile, so an answered check
             // stops at its hand-over and waits for the window: going away

@@ -8,6 +8,8 @@
 
 #include <zlib.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray compressed(const QByteArray &plain)
@@ -140,9 +142,9 @@ private Q_SLOTS:
         QTest::addRow("gzip") << gzip << "incorrect header check";
         QTest::addRow("raw deflate") << good.mid(2) << "incorrect header check";
         QTest::addRow("checksum") << badChecksum << "incorrect data check";
-        QTest::addRow("truncated") << good.left(good.size() / 2) << "unexpected end of zlib data";
-        QTest::addRow("trailer cut") << good.left(good.size() - 1) << "unexpected end of zlib data";
-        QTest::addRow("empty") << QByteArray() << "unexpected end of zlib data";
+        QTest::addRow("truncated") << good.left(good.size() / 2) << "Komprimovaná data končí předčasně.";
+        QTest::addRow("trailer cut") << good.left(good.size() - 1) << "Komprimovaná data končí předčasně.";
+        QTest::addRow("empty") << QByteArray() << "Komprimovaná data končí předčasně.";
     }
 
     void refusesDamagedData()
@@ -153,7 +155,7 @@ private Q_SLOTS:
             decompressed(packed);
             QFAIL("no error raised");
         } catch (const EZDecompressionError &e) {
-            QCOMPARE(QString::fromLatin1(e.what()), message);
+            QCOMPARE(QString::fromUtf8(e.what()), message);
         }
     }
 
@@ -225,10 +227,26 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EZDecompressionError, DecompressStringZ(QString(), file, back));
         QCOMPARE(back, QStringLiteral("kept"));
 
-        QVERIFY_THROWS_EXCEPTION(
-            EZFileError, DecompressStringZ(QString(), dir.path() + QStringLiteral("/nic"), back));
-        QVERIFY_THROWS_EXCEPTION(
-            EZFileError, CompressStringZ(text, dir.path() + QStringLiteral("/nic/x"), packed));
+        // A file that cannot be read or written is named in the kit's words,
+        // with the system's reason after them.
+        const auto fileError = [](const std::function<void()> &work) {
+            try {
+                work();
+            } catch (const EZFileError &e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        const QString missing = dir.path() + QStringLiteral("/nic");
+        const QString unread = fileError([&] { DecompressStringZ(QString(), missing, back); });
+        QVERIFY2(unread.startsWith("Soubor \"" + missing + "\" nelze otevřít. ")
+                && unread.size() > missing.size() + 26,
+            qPrintable(unread));
+        const QString unwritten
+            = fileError([&] { CompressStringZ(text, missing + QStringLiteral("/x"), packed); });
+        QVERIFY2(unwritten.startsWith("Soubor \"" + missing + "/x\" nelze vytvořit. ")
+                && unwritten.size() > missing.size() + 29,
+            qPrintable(unwritten));
     }
 };
 

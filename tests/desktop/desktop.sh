@@ -27,6 +27,17 @@ program_folder() {
   cp "$1" "$2/mopik"
 }
 
+# A program folder whose chosen dictionary a.txt holds the given lines, with
+# the test from errors on and the picture quiz off. No server listens at
+# its address, so the version check fails at once.
+#   plain_test_folder MOPIK FOLDER LINES
+plain_test_folder() {
+  program_folder "$1" "$2"
+  printf '%s' "$3" >"$2/a.txt"
+  printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=1\npoznavackachb=0\n' \
+    "$(free_port)" >"$2/mopik.ini"
+}
+
 # A loopback port that nothing listens on now.
 free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
@@ -67,6 +78,27 @@ active() {
     sleep 0.1
   done
   return 1
+}
+
+# At the end of a test with errors: accepts the offer to save them and saves
+# them under the given name in the save dialog, which must take the
+# activation from the offer. Needs $main and the caller's fail().
+#   save_errors FILE
+save_errors() {
+  local file=$1 question now
+  question=$(window '^otázka$') || fail "no offer to save the errors for $file"
+  active "$question" || fail "the offer is not active"
+  key Return
+  for _ in $(seq 100); do
+    now=$(xdotool getactivewindow 2>/dev/null || true)
+    [ -n "$now" ] && [ "$now" != "$question" ] && [ "$now" != "$main" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool type --delay 30 "$file"
+  key Return
+  for _ in $(seq 100); do [ -f "$file" ] && break; sleep 0.1; done
+  [ -f "$file" ] || fail "the error test $file was not saved"
 }
 
 key() { xdotool key --delay 50 "$@"; sleep 0.3; }

@@ -50,20 +50,9 @@ screen_h=1000
 answer dog
 answer mouse
 answer horse
-# The test ends with errors: the offer to save them, then the save dialog.
-question=$(window '^otázka$') || fail "no offer to save the errors"
-active "$question" || fail "the offer is not active"
-key Return
-# The save dialog takes the activation from the question.
-for _ in $(seq 100); do
-  now=$(xdotool getactivewindow 2>/dev/null || true)
-  [ -n "$now" ] && [ "$now" != "$question" ] && [ "$now" != "$main" ] && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool type --delay 30 chyby.txt
-key Return
-for _ in $(seq 100); do [ -f "$work/chyby.txt" ] && break; sleep 0.1; done
+# The test ends with errors: the offer to save them, then the save dialog,
+# which takes the activation from the offer.
+save_errors chyby.txt
 
 active "$main" || fail "the main window did not get the activation back"
 

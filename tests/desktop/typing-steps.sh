@@ -25,19 +25,7 @@ for delay in 20 150; do
   import -window root "$shots/desktop-typing-$delay.png" 2>/dev/null || true
   xdotool key --delay "$delay" x Return
   # The test ends with an error: the offer to save it, then the save dialog.
-  question=$(window '^otázka$') || fail "typed $delay ms apart, the test did not end after four answers"
-  active "$question" || fail "the offer is not active"
-  key Return
-  for _ in $(seq 100); do
-    now=$(xdotool getactivewindow 2>/dev/null || true)
-    [ -n "$now" ] && [ "$now" != "$question" ] && [ "$now" != "$main" ] && break
-    sleep 0.1
-  done
-  sleep 0.5
-  xdotool type --delay 30 "chyby$delay.txt"
-  key Return
-  for _ in $(seq 100); do [ -f "chyby$delay.txt" ] && break; sleep 0.1; done
-  [ -f "chyby$delay.txt" ] || fail "the error test typed $delay ms apart was not saved"
+  save_errors "chyby$delay.txt"
   active "$main" || fail "the main window did not get the activation back"
 done
 

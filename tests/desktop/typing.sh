@@ -16,12 +16,7 @@ need_desktop xdotool xprop
 temp=$(mktemp -d)
 trap 'rm -rf "$temp"' EXIT
 work=$temp/program
-program_folder "$mopik" "$work"
-printf 'a=b\nc=d\ne=f\ng=h\n' >"$work/a.txt"
-# No server listens on this port: the version check fails at once.
-port=$(free_port)
-printf '[server]\nurl=http://127.0.0.1:%s\n\n[setup]\ncfile=a.txt\ntestzchybchb=1\npoznavackachb=0\n' \
-  "$port" >"$work/mopik.ini"
+plain_test_folder "$mopik" "$work" $'a=b\nc=d\ne=f\ng=h\n'
 
 shots=${DESKTOP_SCREENSHOTS:-$PWD}
 on_desktop --size 1600x1000 -- bash "$(dirname "$0")/typing-steps.sh" "$work" "$shots" "$temp/stderr.txt"

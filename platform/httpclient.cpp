@@ -13,6 +13,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -44,6 +45,52 @@ QString tookTooLong(int deadlineMs)
 QString statusFailure(long status, const QString &reason)
 {
     return QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed();
+}
+
+QString notHttp()
+{
+    return QCoreApplication::translate("httpclient", "The server's answer is not valid HTTP.");
+}
+
+// The statuses that send the request on; any other but 200 fails it.
+bool redirects(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Whether the Content-Length fields name one decimal number (a field may
+// repeat it as a list). libcurl reads the leading number of a field and
+// ignores the rest, which would take "600, 1200" as 600.
+bool oneLength(const QList<QByteArray> &fields)
+{
+    std::optional<qint64> length;
+    for (const QByteArray &field : fields) {
+        for (const QByteArray &item : field.split(',')) {
+            const QByteArray number = item.trimmed();
+            bool ok = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](char c) {
+                return c >= '0' && c <= '9';
+            });
+            const qint64 value = number.toLongLong(ok ? &ok : nullptr);
+            if (!ok || (length && *length != value))
+                return false;
+            length = value;
+        }
+    }
+    return true;
+}
+
+// The first coding that the fields name other than those `taken`, empty when
+// there is none.
+QByteArray otherCoding(const QList<QByteArray> &fields, std::initializer_list<QByteArrayView> taken)
+{
+    for (const QByteArray &field : fields) {
+        for (const QByteArray &item : field.split(',')) {
+            const QByteArray coding = item.trimmed().toLower();
+            if (!coding.isEmpty() && std::find(taken.begin(), taken.end(), coding) == taken.end())
+                return coding;
+        }
+    }
+    return QByteArray();
 }
 
 QByteArray encodeFormPart(const QString &part)
@@ -136,7 +183,9 @@ private:
     bool receive(QByteArrayView piece);
     QString failure(CURLcode code) const;
     QList<QByteArray> headerValues(const char *name) const;
-    QString headFault() const;
+    long status() const;
+    QString answerFault() const;
+    template <typename Value> void set(CURLoption option, Value value);
 
     static size_t onData(char *data, size_t, size_t size, void *transfer);
     static size_t onHeader(char *data, size_t, size_t size, void *transfer);
@@ -157,6 +206,8 @@ private:
     std::unique_ptr<CURLM, MultiHandle> m_multi;
     std::unique_ptr<curl_slist, HeaderList> m_headers;
     char m_error[CURL_ERROR_SIZE] = {};
+    // The first option libcurl refused.
+    CURLcode m_setup = CURLE_OK;
     QElapsedTimer m_clock;
 
     // The hop under way.
@@ -174,6 +225,15 @@ private:
     Consumer m_take;
     HttpClient::Progress m_progress;
 };
+
+// Sets an option of the transfer; the first that libcurl refuses fails the
+// request, which would otherwise run without it (a bound, a callback).
+template <typename Value> void Transfer::set(CURLoption option, Value value)
+{
+    const CURLcode result = curl_easy_setopt(m_easy.get(), option, value);
+    if (m_setup == CURLE_OK)
+        m_setup = result;
+}
 
 QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
     const QByteArray *form, const QString &authorities, const Consumer &take,
@@ -193,8 +253,10 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
         const qint64 left = m_deadlineMs - m_clock.elapsed();
         if (left <= 0)
             return tookTooLong(m_deadlineMs);
-        curl_easy_setopt(m_easy.get(), CURLOPT_URL, url.toEncoded().constData());
-        curl_easy_setopt(m_easy.get(), CURLOPT_TIMEOUT_MS, long(left));
+        set(CURLOPT_URL, url.toEncoded().constData());
+        set(CURLOPT_TIMEOUT_MS, long(left));
+        if (m_setup != CURLE_OK)
+            return failure(m_setup);
         m_hopBytes = 0;
         m_taken = 0;
         m_reason.clear();
@@ -208,14 +270,15 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
         if (*result != CURLE_OK)
             return failure(*result);
 
-        long status = 0;
-        curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
-        if (status / 100 == 2)
-            return headFault();
+        // An answer without a body was not looked at yet.
+        if (const QString fault = answerFault(); !fault.isEmpty())
+            return fault;
+        if (status() == 200)
+            return QString();
         const char *location = nullptr;
         curl_easy_getinfo(m_easy.get(), CURLINFO_REDIRECT_URL, &location);
-        if (status / 100 != 3 || !location)
-            return statusFailure(status, m_reason);
+        if (!location)
+            return statusFailure(status(), m_reason);
         const QUrl target = QUrl::fromEncoded(location);
         // The trainer speaks to one server; an answer from another is not
         // taken.
@@ -226,8 +289,8 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
             return QCoreApplication::translate("httpclient", "Too many redirects.");
         // A form sent on is sent again only where the server asks for that
         // (307, 308); otherwise the next hop is a GET, as browsers do it.
-        if (form && status != 307 && status != 308)
-            curl_easy_setopt(m_easy.get(), CURLOPT_HTTPGET, 1L);
+        if (form && status() != 307 && status() != 308)
+            set(CURLOPT_HTTPGET, 1L);
         url = target;
     }
 }
@@ -235,39 +298,35 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
 void Transfer::configure(
     const QList<HttpClient::Header> &headers, const QByteArray *form, const QString &authorities)
 {
-    CURL *easy = m_easy.get();
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_NOSIGNAL, 1L);
     // An abandoned transfer does not wait for a name lookup to end.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_error);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onData);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, pieceBytes);
-    // Every coding libcurl can undo is accepted; what counts against the
-    // bound is what the answer unpacks to.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_bounds.maxBytes));
+    set(CURLOPT_QUICK_EXIT, 1L);
+    set(CURLOPT_ERRORBUFFER, m_error);
+    set(CURLOPT_WRITEFUNCTION, onData);
+    set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_HEADERFUNCTION, onHeader);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_BUFFERSIZE, pieceBytes);
+    set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_bounds.maxBytes));
     // An error status ends the transfer at its head; its body is not read.
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
+    set(CURLOPT_FAILONERROR, 1L);
+    set(CURLOPT_CONNECTTIMEOUT_MS, long(m_timeoutMs));
     // Silence: less than a byte a second for the timeout, in whole seconds.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long((m_timeoutMs + 999) / 1000));
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, long((m_timeoutMs + 999) / 1000));
     if (!authorities.isEmpty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, QFile::encodeName(authorities).constData());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        set(CURLOPT_CAINFO, QFile::encodeName(authorities).constData());
+        set(CURLOPT_CAPATH, nullptr);
     }
     curl_slist *list = nullptr;
     for (const HttpClient::Header &header : headers)
         list = curl_slist_append(list, (header.first + ": " + header.second).constData());
     m_headers.reset(list);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    set(CURLOPT_HTTPHEADER, list);
     if (form) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(form->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->constData());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(form->size()));
+        set(CURLOPT_COPYPOSTFIELDS, form->constData());
     }
 }
 
@@ -286,10 +345,12 @@ std::optional<CURLcode> Transfer::perform()
     curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, onTimer);
     curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-    curl_multi_add_handle(multi, m_easy.get());
+    const CURLMcode added = curl_multi_add_handle(multi, m_easy.get());
+    if (added != CURLM_OK)
+        m_failure = QString::fromUtf8(curl_multi_strerror(added));
     // The loop also ends when its thread or the application quits; the
     // transfer is then abandoned where it stands.
-    if (!m_result)
+    else if (!m_result)
         loop.exec();
     curl_multi_remove_handle(multi, m_easy.get());
     m_loop = nullptr;
@@ -374,14 +435,19 @@ size_t Transfer::onData(char *data, size_t, size_t size, void *transfer)
 
 bool Transfer::receive(QByteArrayView piece)
 {
+    // The head is whole when its body begins: one that does not make the
+    // body the whole answer ends the transfer before any of it is taken.
+    if (m_hopBytes == 0) {
+        m_failure = answerFault();
+        if (!m_failure.isEmpty())
+            return false;
+    }
     m_hopBytes += piece.size();
     if (m_hopBytes > m_bounds.maxBytes) {
         m_failure = tooLarge(m_bounds.maxBytes);
         return false;
     }
-    long status = 0;
-    curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (status / 100 != 2)
+    if (status() != 200)
         return true; // the body of a redirect, not the answer
     if (const QString error = m_take(piece); !error.isEmpty()) {
         m_failure = error;
@@ -389,12 +455,8 @@ bool Transfer::receive(QByteArrayView piece)
     }
     m_taken += piece.size();
     if (m_progress) {
-        // The length a coded answer announces is not what it unpacks to.
         curl_off_t total = -1;
-        curl_header *coding = nullptr;
-        if (curl_easy_header(m_easy.get(), "Content-Encoding", 0, CURLH_HEADER, -1, &coding)
-            != CURLHE_OK)
-            curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+        curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
         m_progress(m_taken, qint64(total));
     }
     return true;
@@ -415,19 +477,34 @@ QList<QByteArray> Transfer::headerValues(const char *name) const
     return values;
 }
 
-// What libcurl lets pass in a whole answer's head but the client must not:
-// lengths that disagree, and a compressed body that only the end of the
-// connection ends (libcurl does not tell whether the compressed stream was
-// whole, so a cut connection would pass as the whole answer).
-QString Transfer::headFault() const
+long Transfer::status() const
 {
-    const QList<QByteArray> lengths = headerValues("Content-Length");
-    if (lengths.size() > 1 && lengths.count(lengths.constFirst()) != lengths.size())
-        return QCoreApplication::translate("httpclient", "The server's answer is not valid HTTP.");
-    if (!headerValues("Content-Encoding").isEmpty() && lengths.isEmpty()
-        && headerValues("Transfer-Encoding").isEmpty())
-        return QCoreApplication::translate("httpclient",
-            "The server's compressed answer came without its length: it may be cut off.");
+    long status = 0;
+    curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+// Why the answer's head does not let its body pass as the whole answer;
+// empty when it does. Only a 200 delivers a body, and only a plain one with
+// at most one length: libcurl would undo a coding without telling whether
+// the coded stream was whole, so a cut one would pass. A redirect's body is
+// not the answer.
+QString Transfer::answerFault() const
+{
+    const long status = this->status();
+    if (redirects(status))
+        return QString();
+    if (status != 200)
+        return statusFailure(status, m_reason);
+    if (!oneLength(headerValues("Content-Length")))
+        return notHttp();
+    QByteArray coding = otherCoding(headerValues("Transfer-Encoding"), { "chunked", "identity" });
+    if (coding.isEmpty())
+        coding = otherCoding(headerValues("Content-Encoding"), { "identity" });
+    if (!coding.isEmpty())
+        return QCoreApplication::translate(
+            "httpclient", "The server's answer is in a coding the program does not take: %1")
+            .arg(QString::fromLatin1(coding));
     return QString();
 }
 
@@ -455,11 +532,18 @@ QString Transfer::failure(CURLcode code) const
     }
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
-        return QCoreApplication::translate("httpclient", "The server's answer is not valid HTTP.");
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_WRITE_ERROR: // not ours (m_failure is empty): the decoder's
-        return QCoreApplication::translate(
-            "httpclient", "The server's compressed answer is damaged.");
+        return notHttp();
+    case CURLE_OUT_OF_MEMORY: {
+        // libcurl keeps a line of the answer's head in a buffer of 100 KB and
+        // tells of a longer line as of a lack of memory. (A head of too many
+        // lines it tells of in its own words.)
+        long sent = 0;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_REQUEST_SIZE, &sent);
+        if (sent > 0 && m_hopBytes == 0)
+            return QCoreApplication::translate(
+                "httpclient", "The head of the server's answer is too large.");
+        break;
+    }
     default:
         break;
     }

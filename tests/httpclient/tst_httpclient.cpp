@@ -1,6 +1,7 @@
 #include "hostileserver.h"
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "rawserver.h"
 #include "testfiles.h"
 
 #include <QFile>
@@ -177,57 +178,15 @@ private:
     std::thread m_thread;
 };
 
-// A loopback server of the test's own that answers every request with the
-// given bytes, head and body as they stand, in pieces of `piece` bytes (0:
-// at once) a millisecond apart, then closes the connection or, with
-// `hangOn`, keeps it open and silent.
-class RawServer : public QObject
+// The answer of the tests of what counts as whole: 1 200 bytes of text that
+// compresses as text does.
+QByteArray wholeAnswer()
 {
-public:
-    RawServer(QByteArray bytes, int piece, bool hangOn)
-        : m_answer(std::move(bytes))
-        , m_piece(piece)
-        , m_hangOn(hangOn)
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-        });
-        m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QUrl url() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(m_server.serverPort()));
-    }
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        m_heads[socket] += socket->readAll();
-        if (!m_heads[socket].contains("\r\n\r\n") || socket->property("answered").toBool())
-            return;
-        socket->setProperty("answered", true);
-        const int piece = m_piece > 0 ? m_piece : int(m_answer.size());
-        auto *timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [this, socket, timer, piece, at = 0]() mutable {
-            socket->write(m_answer.mid(at, piece));
-            socket->flush();
-            at += piece;
-            if (at < m_answer.size())
-                return;
-            timer->stop();
-            if (!m_hangOn)
-                socket->disconnectFromHost();
-        });
-        timer->start(1);
-    }
-
-    QTcpServer m_server;
-    QByteArray m_answer;
-    int m_piece;
-    bool m_hangOn;
-    QHash<QTcpSocket *, QByteArray> m_heads;
-};
+    QByteArray body;
+    for (int i = 0; body.size() < 1200; ++i)
+        body += QByteArray::number(i * 7919 % 1000) + ' ';
+    return body.left(1200);
+}
 
 // `body` in chunks of `size` bytes, with the chunked framing's last chunk.
 QByteArray chunked(const QByteArray &body, int size)
@@ -240,11 +199,12 @@ QByteArray chunked(const QByteArray &body, int size)
     return framed + "0\r\nTrailer: t\r\n\r\n";
 }
 
-// `body` in gzip's format.
-QByteArray gzipped(const QByteArray &body)
+// `body` deflated: in gzip's format (window bits 15 + 16), zlib's (15) or
+// bare (-15).
+QByteArray deflated(const QByteArray &body, int windowBits)
 {
     z_stream stream {};
-    deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     QByteArray out(int(deflateBound(&stream, uLong(body.size()))) + 32, Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.constData()));
     stream.avail_in = uInt(body.size());
@@ -254,6 +214,27 @@ QByteArray gzipped(const QByteArray &body)
     out.truncate(qsizetype(stream.total_out));
     deflateEnd(&stream);
     return out;
+}
+
+QByteArray gzipped(const QByteArray &body)
+{
+    return deflated(body, 15 + 16);
+}
+
+// `body` as a zstd frame of one stored block, which any zstd decoder reads.
+QByteArray zstdStored(const QByteArray &body)
+{
+    // The frame's magic number; one segment whose size follows in two bytes
+    // (less 256); the block's header: its size, stored, the last block.
+    QByteArray frame("\x28\xB5\x2F\xFD\x60", 5);
+    const quint32 size = quint32(body.size());
+    frame += char((size - 256) & 0xFF);
+    frame += char((size - 256) >> 8);
+    const quint32 block = size << 3 | 1;
+    frame += char(block & 0xFF);
+    frame += char((block >> 8) & 0xFF);
+    frame += char(block >> 16);
+    return frame + body;
 }
 
 } // namespace
@@ -390,13 +371,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("toFile");
         QTest::addColumn<QString>("error");
         const QByteArray big(300 * 1024, 'b');
-        // A small answer that unpacks to 8 MB: what counts is what it unpacks to.
+        // A small answer that would unpack to 8 MB: no coded answer is taken.
         const QByteArray bomb = qCompress(QByteArray(8 * 1024 * 1024, '\0'), 9).mid(4);
         for (const bool toFile : { false, true }) {
             const char *kind = toFile ? "file" : "memory";
             QTest::addRow("%s: compressed past the bound", kind)
                 << int(Mode::Whole) << bomb << QByteArray("Content-Encoding: deflate\r\n") << toFile
-                << "larger than";
+                << "coding";
             QTest::addRow("%s: endless answer", kind)
                 << int(Mode::Endless) << QByteArray() << QByteArray() << toFile << "larger than";
             QTest::addRow("%s: announced past the bound", kind)
@@ -506,12 +487,6 @@ private Q_SLOTS:
             row("interim answer first")
                 << "HTTP/1.1 100 Continue\r\n\r\n" + ok + length + "\r\n" + body << piece << true
                 << body;
-            row("gzip, chunked") << ok + "Content-Encoding: gzip\r\n" + isChunked + "\r\n"
-                    + chunked(gzip, 33)
-                                 << piece << true << body;
-            row("deflate") << ok + "Content-Encoding: deflate\r\nContent-Length: "
-                    + QByteArray::number(deflate.size()) + "\r\n\r\n" + deflate
-                           << piece << true << body;
         }
         // Answers that end before they are whole, or are not HTTP, fail and
         // keep the old file.
@@ -524,11 +499,6 @@ private Q_SLOTS:
         QTest::addRow("chunked, no last chunk")
             << ok + isChunked + "\r\n" + chunked(body, 100).chopped(20) << 0 << false
             << QByteArray();
-        QTest::addRow("gzip, cut off")
-            << ok + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() / 2) << 0 << false
-            << QByteArray();
-        QTest::addRow("gzip, damaged")
-            << ok + "Content-Encoding: gzip\r\n\r\n" + body << 0 << false << QByteArray();
         QTest::addRow("bad chunk size") << ok + isChunked + "\r\nzz\r\nabc\r\n0\r\n\r\n"
                                         << 0 << false << QByteArray();
         QTest::addRow("two lengths")
@@ -537,8 +507,19 @@ private Q_SLOTS:
                                   << QByteArray();
         QTest::addRow("endless head")
             << ok + "X: " + QByteArray(200000, 'h') << 0 << true << QByteArray();
-        // A gzip body is the whole of one stream: a second member, or bytes
-        // after the stream, never leave the first part stored as the file.
+        // A coded answer is refused, whole, cut or damaged, however it is
+        // framed: the client cannot tell a whole coded stream from a cut one.
+        QTest::addRow("gzip, chunked")
+            << ok + "Content-Encoding: gzip\r\n" + isChunked + "\r\n" + chunked(gzip, 33) << 0
+            << true << QByteArray();
+        QTest::addRow("deflate") << ok + "Content-Encoding: deflate\r\nContent-Length: "
+                + QByteArray::number(deflate.size()) + "\r\n\r\n" + deflate
+                                 << 0 << true << QByteArray();
+        QTest::addRow("gzip, cut off")
+            << ok + "Content-Encoding: gzip\r\n\r\n" + gzip.left(gzip.size() / 2) << 0 << false
+            << QByteArray();
+        QTest::addRow("gzip, damaged")
+            << ok + "Content-Encoding: gzip\r\n\r\n" + body << 0 << false << QByteArray();
         const QByteArray twoMembers = gzipped(body.left(2000)) + gzipped(body.mid(2000));
         QTest::addRow("gzip, two members")
             << ok + "Content-Encoding: gzip\r\nContent-Length: "
@@ -547,11 +528,11 @@ private Q_SLOTS:
         QTest::addRow("gzip, bytes after the stream")
             << ok + "Content-Encoding: gzip\r\n\r\n" + gzip + "tail" << 0 << false
             << QByteArray();
-        // A transfer coding before the chunked framing is undone too; a
+        // A transfer coding before the chunked framing is refused as well; a
         // coding that only ends in "chunked" is none the client knows.
         QTest::addRow("gzip transfer coding, chunked")
             << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked(gzip, 33) << 0 << true
-            << body;
+            << QByteArray();
         QTest::addRow("unknown coding ending in chunked")
             << ok + "Transfer-Encoding: xchunked\r\n\r\n" + chunked(body, 100) << 0 << true
             << QByteArray();
@@ -575,6 +556,124 @@ private Q_SLOTS:
         QVERIFY2(ok == !file.isEmpty(), qPrintable(client.lastError()));
         QCOMPARE(readTestFile(target), file.isEmpty() ? QByteArray("old") : file);
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
+    }
+
+    // One answer of 1 200 bytes in the ways a server may send it, each asked
+    // for by the file download, the GET and the form post: a plain 200 whose
+    // framing and length are sound is taken, or a redirect to it; anything
+    // that may be less than the whole answer is refused, and an existing
+    // target file stays as it was.
+    void onlyAWholePlainAnswerIsTaken_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("error"); // empty: the answer is taken
+        const QByteArray body = wholeAnswer();
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        const auto length = [](const QByteArray &sent) {
+            return "Content-Length: " + QByteArray::number(sent.size()) + "\r\n";
+        };
+        const QByteArray isChunked = "Transfer-Encoding: chunked\r\n";
+        const QByteArray gzip = gzipped(body);
+        const QString coding = QStringLiteral("coding");
+        const auto coded = [&](const char *name, const QByteArray &sent) {
+            return ok + "Content-Encoding: " + name + "\r\n" + length(sent) + "\r\n" + sent;
+        };
+
+        QTest::addRow("plain, its length") << ok + length(body) + "\r\n" + body << "";
+        QTest::addRow("plain, chunked") << ok + isChunked + "\r\n" + chunked(body, 100) << "";
+        QTest::addRow("identity coding")
+            << ok + "Content-Encoding: identity\r\n" + length(body) + "\r\n" + body << "";
+        QTest::addRow("a list of one length")
+            << ok + "Content-Length: 1200, 1200\r\n\r\n" + body << "";
+        QTest::addRow("two fields of one length")
+            << ok + length(body) + length(body) + "\r\n" + body << "";
+        for (const int status : { 301, 302, 303, 307, 308 })
+            QTest::addRow("redirect %d", status) << "HTTP/1.1 " + QByteArray::number(status)
+                    + " Moved\r\nLocation: /to\r\nContent-Length: 0\r\n\r\n"
+                                                 << "";
+
+        // Cut compressed streams, which a decoder does not report as cut.
+        const QByteArray cutGzip = gzip.chopped(10);
+        QTest::addRow("gzip, last bytes cut") << coded("gzip", cutGzip) << coding;
+        QTest::addRow("gzip, first half") << coded("gzip", gzip.left(gzip.size() / 2)) << coding;
+        QTest::addRow("gzip, cut, chunked")
+            << ok + "Content-Encoding: gzip\r\n" + isChunked + "\r\n" + chunked(cutGzip, 100)
+            << coding;
+        QTest::addRow("gzip transfer coding, cut")
+            << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked(cutGzip, 100) << coding;
+        QTest::addRow("zlib deflate, cut")
+            << coded("deflate", deflated(body, 15).chopped(10)) << coding;
+        QTest::addRow("raw deflate, cut")
+            << coded("deflate", deflated(body, -15).chopped(10)) << coding;
+        QTest::addRow("zstd, cut") << coded("zstd", zstdStored(body).chopped(10)) << coding;
+        QTest::addRow("gzip, empty") << coded("gzip", {}) << coding;
+
+        // A length that is not one decimal number.
+        const QString invalid = QStringLiteral("not valid HTTP");
+        for (const char *value : { "600, 1200", "1200, 600", "0x4B0", "1200abc" })
+            QTest::addRow("length %s", value)
+                << ok + "Content-Length: " + value + "\r\n\r\n" + body << invalid;
+
+        // Statuses that deliver no whole answer, or redirect nowhere.
+        QTest::addRow("205") << "HTTP/1.1 205 Reset Content\r\n" + length(body) + "\r\n" + body
+                             << "HTTP 205 Reset Content";
+        QTest::addRow("206, no range asked")
+            << "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-599/1200\r\n"
+                + length(body.left(600)) + "\r\n" + body.left(600)
+            << "HTTP 206 Partial Content";
+        QTest::addRow("299") << "HTTP/1.1 299 Fine\r\n" + length(body) + "\r\n" + body
+                             << "HTTP 299 Fine";
+        QTest::addRow("304 with a location")
+            << QByteArray("HTTP/1.1 304 Not Modified\r\nLocation: /to\r\n\r\n")
+            << "HTTP 304 Not Modified";
+
+        // Heads past what libcurl holds: one line, and many.
+        QTest::addRow("head: one line of 100 KB")
+            << ok + "X: " + QByteArray(100 * 1024, 'h') + "\r\n" + length(body) + "\r\n" + body
+            << "too large";
+        QByteArray manyFields;
+        for (int i = 0; i < 50000; ++i)
+            manyFields += "X-" + QByteArray::number(i) + ": y\r\n";
+        QTest::addRow("head: 50 000 fields")
+            << ok + manyFields + length(body) + "\r\n" + body << "too large";
+    }
+    void onlyAWholePlainAnswerIsTaken()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, error);
+        const QByteArray body = wholeAnswer();
+        RawServer server(answer, 0, false);
+        server.answerAt(
+            "/to", "HTTP/1.1 200 OK\r\nContent-Length: 1200\r\nConnection: close\r\n\r\n" + body);
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        const QByteArray old = "old content, longer than any cut answer's stored part";
+        writeTestFile(target, old);
+        for (const char *kind : { "file", "get", "post" }) {
+            platform::HttpClient client;
+            client.setTimeout(5000);
+            QByteArray result = "untouched";
+            bool ok = false;
+            if (qstrcmp(kind, "file") == 0)
+                ok = fetch(
+                    client, true, server.url(), target, &result, platform::HttpClient::fileBounds);
+            else if (qstrcmp(kind, "get") == 0)
+                ok = client.get(server.url(), &result);
+            else
+                ok = client.postForm(
+                    server.url(), { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
+            const QByteArray what = QByteArray(kind) + ": " + client.lastError().toUtf8();
+            if (error.isEmpty()) {
+                QVERIFY2(ok, what.constData());
+                QCOMPARE(result, body);
+                writeTestFile(target, old);
+                continue;
+            }
+            QVERIFY2(!ok, what.constData());
+            QVERIFY2(client.lastError().contains(error, Qt::CaseInsensitive), what.constData());
+            QCOMPARE(result, qstrcmp(kind, "file") == 0 ? old : QByteArray("untouched"));
+            QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
+        }
     }
 
     void httpsDownloadsCheckTheServer_data()

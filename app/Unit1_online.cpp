@@ -116,6 +116,7 @@ void TForm1::instalovatmiClick()
 bool TForm1::instalujtest(const QString &nazevtestu)
 {
     bool nainstalovan = false;
+    const int maximum = m_pb1->maximum();
     // A name that could reach another folder installs nothing.
     const QString docasna = tempslozka();
     if (platnynazevtestu(nazevtestu) && !docasna.isEmpty()) {
@@ -145,6 +146,11 @@ bool TForm1::instalujtest(const QString &nazevtestu)
             nainstalovan = false;
         }
     }
+    // An archive sent without its length leaves the bar busy (maximum 0):
+    // the bar gets back the maximum it had, so it rests empty however the
+    // download ended.
+    if (m_pb1->maximum() == 0)
+        m_pb1->setMaximum(maximum);
     m_pb1->setValue(0);
     return nainstalovan;
 }

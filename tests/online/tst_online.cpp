@@ -6,6 +6,7 @@
 #include "hostileserver.h"
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "rawserver.h"
 #include "serverurl.h"
 #include "testfiles.h"
 #include "testzip.h"
@@ -130,8 +131,8 @@ struct Online : Trainer
         QVERIFY2(item, qPrintable(text));
         form->tv1()->setCurrentItem(item);
     }
-    // A right click on the node: true when the popup opened; leaves it closed.
-    bool rightClick(const QString &text)
+    // A right click on the node: true when the popup opened, which stays open.
+    bool openPopup(const QString &text)
     {
         form->tv1()->expandAll();
         const QPoint at = form->tv1()->viewport()->mapTo(
@@ -139,7 +140,12 @@ struct Online : Trainer
         // Through the window, as the platform delivers a click: that is where
         // a right click turns into the context menu request.
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, at);
-        const bool opened = form->tvpopup()->isVisible();
+        return form->tvpopup()->isVisible();
+    }
+    // A right click on the node: true when the popup opened; leaves it closed.
+    bool rightClick(const QString &text)
+    {
+        const bool opened = openPopup(text);
         form->tvpopup()->hide();
         return opened;
     }
@@ -147,9 +153,12 @@ struct Online : Trainer
     void install()
     {
         QVERIFY(form->tv1()->currentItem());
-        QVERIFY(rightClick(form->tv1()->currentItem()->text(0)));
+        QVERIFY(openPopup(form->tv1()->currentItem()->text(0)));
         QVERIFY(form->instalovatmi()->isVisible());
-        form->instalovatmi()->trigger();
+        QMenu *popup = form->tvpopup();
+        QTest::mouseClick(
+            popup, Qt::LeftButton, {}, popup->actionGeometry(form->instalovatmi()).center());
+        QVERIFY(!popup->isVisible());
     }
 };
 
@@ -579,6 +588,34 @@ private Q_SLOTS:
         QVERIFY(folderListing(t.folder()).isEmpty());
         QCOMPARE(t.form->pb1()->value(), 0);
         QVERIFY(!QFile::exists(t.tmp() + "pes.zip"));
+    }
+
+    // An archive sent without its length leaves the bar busy while it comes
+    // (no total to measure it by); a failed installation does not leave it so.
+    void failedInstallationWithoutALengthStopsTheBar_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+        QTest::addRow("chunked, cut off")
+            << ok + "Transfer-Encoding: chunked\r\n\r\n4\r\nPK\x03\x04\r\n";
+        QTest::addRow("until close, a broken archive") << ok + "\r\nPK\x03\x04 broken";
+    }
+    void failedInstallationWithoutALengthStopsTheBar()
+    {
+        QFETCH(QByteArray, answer);
+        Online t;
+        t.showTest({ { "pes.txt", "pes=dog\n" } });
+        RawServer server(answer, 0, false);
+        setMakerBaseUrl(server.baseUrl());
+        QList<int> maxima;
+        QObject::connect(t.form->pb1(), &QProgressBar::valueChanged,
+            [&] { maxima.append(t.form->pb1()->maximum()); });
+        t.install();
+        QCOMPARE(t.status(), stavNenainstalovan);
+        QVERIFY(maxima.contains(0)); // busy while the archive came
+        QVERIFY(t.form->pb1()->maximum() > t.form->pb1()->minimum());
+        QCOMPARE(t.form->pb1()->value(), 0);
+        QVERIFY(folderListing(t.folder()).isEmpty());
     }
 
     void clicksDoNothingWhileTheCatalogueComes()

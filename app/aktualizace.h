@@ -49,8 +49,7 @@ QString vestavenyklic();
 // `nazev`, the offered version `verze` and the content. Only a file that
 // checks out replaces `cil` (an existing file keeps its permissions; when
 // `spustitelny`, the file gets the running program's). Both are fetched from
-// the server itself, never from a cached copy it has not confirmed. True
-// when `cil` now holds the verified file.
+// the server itself. True when `cil` now holds the verified file.
 bool stahniovereny(const QString &nazev, const QString &cil, const QString &verze,
     const QByteArray &klic, bool spustitelny = false);
 

@@ -26,7 +26,7 @@ EInOutError::EInOutError(int errorCode, const QString &message)
 {
 }
 
-// ---- URL cache and downloads ------------------------------------------------
+// ---- downloads --------------------------------------------------------------
 
 platform::HttpClient &sharedHttpClient()
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-// The trainer's support routines: the URL cache, processes by executable
-// name, a block-wise file copy, a file's embedded version, the connection
-// state, starting a file, downloading a URL into a file and the temporary
-// folder. They keep no state of their own (the shared HTTP client belongs to
-// the trainer) and report failure by their result; only kopirujsoubor raises.
+// The trainer's support routines: processes by executable name, a
+// block-wise file copy, a file's embedded version, the connection state,
+// starting a file, downloading a URL into a file and the temporary folder.
+// They keep no state of their own (the shared HTTP client belongs to the
+// trainer) and report failure by their result; only kopirujsoubor raises.
 
 #include "httpclient.h"
 
@@ -22,8 +22,9 @@ public:
     int ErrorCode;
 };
 
-// Empties the URL cache. The trainer keeps none (every download asks the
-// server), so there is nothing to do.
+// Called before a download that must come from the server, not from a copy
+// kept of an earlier answer (the online tab's catalogue). The trainer keeps
+// no such copies (every request asks the server): it clears nothing.
 void vymazcacheurl();
 // True when some running process has the executable `nazev`.
 bool procesbezi(const QString &nazev);

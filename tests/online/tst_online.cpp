@@ -675,7 +675,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    // The URL cache lives under the user's cache folder: point that at a
+    // The download folder lies in the user's cache folder: point that at a
     // temporary folder before anything asks for it.
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));

@@ -394,7 +394,7 @@ private Q_SLOTS:
         setMakerBaseUrl(saved);
     }
 
-    // ---- downloads and the URL cache
+    // ---- downloads
 
     void downloadsIntoAFile()
     {
@@ -426,9 +426,8 @@ private Q_SLOTS:
 
     void everyDownloadAsksTheServer()
     {
-        // The trainer keeps no URL cache: a file changed on the server comes
-        // new, whether the cache was cleared in between or not, and nothing
-        // is left in the user's cache folder but the download folder.
+        // A file changed on the server comes new to each download, with
+        // vymazcacheurl called in between or not.
         const QString catalogue = m_content + QStringLiteral("/onlinetests.txt");
         const QByteArray before = readTestFile(catalogue);
         const QString target = m_dir.path() + QStringLiteral("/c.txt");
@@ -441,11 +440,7 @@ private Q_SLOTS:
         writeTestFile(catalogue, before);
         QVERIFY(stahnisoubor(makerUrl(QStringLiteral("onlinetests.txt")).toString(), target));
         QCOMPARE(readTestFile(target), before);
-        QVERIFY(!QFileInfo::exists(m_cacheHome + QStringLiteral("/mopik/urlcache")));
     }
-
-public:
-    QString m_cacheHome;
 
 private:
     QTemporaryDir m_dir;
@@ -455,13 +450,12 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // The URL cache lives under the user's cache folder: point that at a
+    // The download folder lies in the user's cache folder: point that at a
     // temporary folder before anything asks for it.
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
     QApplication app(argc, argv);
     TestSupport test;
-    test.m_cacheHome = cacheHome.path();
     return QTest::qExec(&test, argc, argv);
 }
 

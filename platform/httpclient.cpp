@@ -533,6 +533,12 @@ QString Transfer::failure(CURLcode code) const
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
         return notHttp();
+    case CURLE_BAD_CONTENT_ENCODING:
+        // libcurl undoes a transfer coding before the body reaches the client,
+        // and so may fail on one before the client refuses it.
+        if (const QString fault = answerFault(); !fault.isEmpty())
+            return fault;
+        break;
     case CURLE_OUT_OF_MEMORY: {
         // libcurl keeps a line of the answer's head in a buffer of 100 KB and
         // tells of a longer line as of a lack of memory. (A head of too many

@@ -574,7 +574,7 @@ private Q_SLOTS:
         };
         const QByteArray isChunked = "Transfer-Encoding: chunked\r\n";
         const QByteArray gzip = gzipped(body);
-        const QString coding = QStringLiteral("coding");
+        const QString coding = QStringLiteral("coding the program does not take");
         const auto coded = [&](const char *name, const QByteArray &sent) {
             return ok + "Content-Encoding: " + name + "\r\n" + length(sent) + "\r\n" + sent;
         };
@@ -601,6 +601,8 @@ private Q_SLOTS:
             << coding;
         QTest::addRow("gzip transfer coding, cut")
             << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked(cutGzip, 100) << coding;
+        QTest::addRow("gzip transfer coding, damaged")
+            << ok + "Transfer-Encoding: gzip, chunked\r\n\r\n" + chunked(body, 100) << coding;
         QTest::addRow("zlib deflate, cut")
             << coded("deflate", deflated(body, 15).chopped(10)) << coding;
         QTest::addRow("raw deflate, cut")

@@ -15,8 +15,13 @@
 // is ended from outside (its thread or the application quitting) is
 // abandoned and fails: only an answer that arrived whole counts.
 //
-// Redirects are followed only within the server asked (its scheme, host and
-// port), a few in a row. Nothing is cached: every request asks the server.
+// Only a whole answer counts: a 200 with a plain body (no compression is
+// asked for, and an answer in a content or transfer coding other than the
+// chunked framing is refused, as a cut coded stream would pass for a whole
+// one) and a Content-Length, if any, of one number. Redirects (301, 302,
+// 303, 307, 308) are followed only within the server asked (its scheme, host
+// and port), a few in a row. Nothing is cached: every request asks the
+// server.
 //
 // An instance belongs to the thread that made it; a worker thread makes its
 // own instance.
@@ -76,8 +81,9 @@ public:
     void setCertificateAuthorities(const QString &pemFile) { m_authorities = pemFile; }
 
     // GET into `body`. False on a connection failure, a timeout, a status
-    // other than success, an answer past its bounds or an interrupted
-    // transfer; lastError() then tells why and `body` stays as it was.
+    // other than 200 (after redirects), an answer past its bounds or not
+    // whole, or an interrupted transfer; lastError() then tells why and
+    // `body` stays as it was.
     bool get(const QUrl &url, QByteArray *body, const QList<Header> &headers = {},
         const Progress &progress = {}, const Bounds &bounds = answerBounds);
     // GET into the file `path`. The file is replaced only when the whole

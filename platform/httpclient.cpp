@@ -28,6 +28,16 @@ namespace {
 constexpr int maxRedirects = 5;
 // The most libcurl reads from the socket at once and hands on as one piece.
 constexpr long pieceBytes = 64 * 1024;
+// The most an answer's head may take, its lines together: far more than any
+// server of ours sends, and below libcurl's own bound, which it reports in
+// words of its own that cannot be told from other failures.
+constexpr qint64 headBytes = 64 * 1024;
+
+QString headTooLarge()
+{
+    return QCoreApplication::translate(
+        "httpclient", "The head of the server's answer is too large.");
+}
 
 QString tooLarge(qint64 bound)
 {
@@ -37,8 +47,7 @@ QString tooLarge(qint64 bound)
 
 QString tookTooLong(int deadlineMs)
 {
-    return QCoreApplication::translate(
-        "httpclient", "Timeout: the transfer took longer than %1 ms")
+    return QCoreApplication::translate("httpclient", "Timeout: the transfer took longer than %1 ms")
         .arg(deadlineMs);
 }
 
@@ -170,8 +179,7 @@ public:
     }
 
     QString run(QUrl url, const QList<HttpClient::Header> &headers, const QByteArray *form,
-        const QString &authorities, const Consumer &take,
-        const HttpClient::Progress &progress);
+        const QString &authorities, const Consumer &take, const HttpClient::Progress &progress);
 
 private:
     void configure(const QList<HttpClient::Header> &headers, const QByteArray *form,
@@ -219,6 +227,7 @@ private:
     std::vector<Watch> m_retired;
     std::optional<CURLcode> m_result;
     qint64 m_hopBytes = 0;
+    qint64 m_headBytes = 0;
     qint64 m_taken = 0;
     QString m_reason;
     QString m_failure;
@@ -235,9 +244,8 @@ template <typename Value> void Transfer::set(CURLoption option, Value value)
         m_setup = result;
 }
 
-QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
-    const QByteArray *form, const QString &authorities, const Consumer &take,
-    const HttpClient::Progress &progress)
+QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers, const QByteArray *form,
+    const QString &authorities, const Consumer &take, const HttpClient::Progress &progress)
 {
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         return QCoreApplication::translate("httpclient", "Protocol \"%1\" is not supported.")
@@ -258,6 +266,7 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
         if (m_setup != CURLE_OK)
             return failure(m_setup);
         m_hopBytes = 0;
+        m_headBytes = 0;
         m_taken = 0;
         m_reason.clear();
         m_error[0] = '\0';
@@ -283,7 +292,8 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers,
         // The trainer speaks to one server; an answer from another is not
         // taken.
         if (!sameServer(origin, target))
-            return QCoreApplication::translate("httpclient", "Redirect to another server refused: %1")
+            return QCoreApplication::translate(
+                "httpclient", "Redirect to another server refused: %1")
                 .arg(target.toDisplayString());
         if (redirects == maxRedirects)
             return QCoreApplication::translate("httpclient", "Too many redirects.");
@@ -416,21 +426,25 @@ int Transfer::onTimer(CURLM *, long milliseconds, void *transfer)
 
 size_t Transfer::onHeader(char *data, size_t, size_t size, void *transfer)
 {
+    auto *self = static_cast<Transfer *>(transfer);
+    self->m_headBytes += qint64(size);
+    if (self->m_headBytes > headBytes) {
+        self->m_failure = headTooLarge();
+        return 0;
+    }
     // The status line's reason phrase goes into the message of a failed
     // status ("HTTP 404 Not Found").
     const QByteArray line = QByteArray::fromRawData(data, qsizetype(size));
     if (line.startsWith("HTTP/"))
-        static_cast<Transfer *>(transfer)->m_reason
-            = QString::fromLatin1(line.split(' ').mid(2).join(' ').trimmed());
+        self->m_reason = QString::fromLatin1(line.split(' ').mid(2).join(' ').trimmed());
     return size;
 }
 
 size_t Transfer::onData(char *data, size_t, size_t size, void *transfer)
 {
     // A different count than was handed in makes libcurl end the transfer.
-    return static_cast<Transfer *>(transfer)->receive(QByteArrayView(data, qsizetype(size)))
-        ? size
-        : 0;
+    return static_cast<Transfer *>(transfer)->receive(QByteArrayView(data, qsizetype(size))) ? size
+                                                                                             : 0;
 }
 
 bool Transfer::receive(QByteArrayView piece)
@@ -541,13 +555,12 @@ QString Transfer::failure(CURLcode code) const
         break;
     case CURLE_OUT_OF_MEMORY: {
         // libcurl keeps a line of the answer's head in a buffer of 100 KB and
-        // tells of a longer line as of a lack of memory. (A head of too many
-        // lines it tells of in its own words.)
+        // tells of a longer line as of a lack of memory, before the client
+        // sees the line.
         long sent = 0;
         curl_easy_getinfo(m_easy.get(), CURLINFO_REQUEST_SIZE, &sent);
         if (sent > 0 && m_hopBytes == 0)
-            return QCoreApplication::translate(
-                "httpclient", "The head of the server's answer is too large.");
+            return headTooLarge();
         break;
     }
     default:
@@ -615,7 +628,7 @@ bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress 
     const auto take = [&file, &hash](QByteArrayView piece) {
         hash.addData(piece);
         return file.write(piece.data(), piece.size()) == piece.size() ? QString()
-                                                                       : file.errorString();
+                                                                      : file.errorString();
     };
     if (!fetch(url, {}, nullptr, take, progress, bounds)) {
         file.cancelWriting();

@@ -521,13 +521,11 @@ private Q_SLOTS:
         QTest::addRow("gzip, damaged")
             << ok + "Content-Encoding: gzip\r\n\r\n" + body << 0 << false << QByteArray();
         const QByteArray twoMembers = gzipped(body.left(2000)) + gzipped(body.mid(2000));
-        QTest::addRow("gzip, two members")
-            << ok + "Content-Encoding: gzip\r\nContent-Length: "
-                + QByteArray::number(twoMembers.size()) + "\r\n\r\n" + twoMembers
-            << 0 << true << QByteArray();
+        QTest::addRow("gzip, two members") << ok + "Content-Encoding: gzip\r\nContent-Length: "
+                + QByteArray::number(twoMembers.size()) + "\r\n\r\n"
+                + twoMembers << 0 << true << QByteArray();
         QTest::addRow("gzip, bytes after the stream")
-            << ok + "Content-Encoding: gzip\r\n\r\n" + gzip + "tail" << 0 << false
-            << QByteArray();
+            << ok + "Content-Encoding: gzip\r\n\r\n" + gzip + "tail" << 0 << false << QByteArray();
         // A transfer coding before the chunked framing is refused as well; a
         // coding that only ends in "chunked" is none the client knows.
         QTest::addRow("gzip transfer coding, chunked")
@@ -629,15 +627,19 @@ private Q_SLOTS:
             << QByteArray("HTTP/1.1 304 Not Modified\r\nLocation: /to\r\n\r\n")
             << "HTTP 304 Not Modified";
 
-        // Heads past what libcurl holds: one line, and many.
+        // Heads past what the client holds: one line past libcurl's line
+        // buffer, one line within it, and many short ones.
+        const QString headTooLarge = QStringLiteral("head of the server's answer is too large");
         QTest::addRow("head: one line of 100 KB")
             << ok + "X: " + QByteArray(100 * 1024, 'h') + "\r\n" + length(body) + "\r\n" + body
-            << "too large";
+            << headTooLarge;
+        QTest::addRow("head: one line of 90 KB") << ok + "X: " + QByteArray(90 * 1024, 'h') + "\r\n"
+                + length(body) + "\r\n" + body << headTooLarge;
         QByteArray manyFields;
         for (int i = 0; i < 50000; ++i)
             manyFields += "X-" + QByteArray::number(i) + ": y\r\n";
         QTest::addRow("head: 50 000 fields")
-            << ok + manyFields + length(body) + "\r\n" + body << "too large";
+            << ok + manyFields + length(body) + "\r\n" + body << headTooLarge;
     }
     void onlyAWholePlainAnswerIsTaken()
     {
@@ -740,7 +742,10 @@ private Q_SLOTS:
         QVERIFY(otherPort.listen());
         HostileServer otherHost(moved);
         QVERIFY(otherHost.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
-        const QByteArray target = location.arg(otherPort.baseUrl(), otherHost.baseUrl()).toUtf8();
+        const QByteArray target = QString(location)
+                                      .replace(QLatin1String("%1"), otherPort.baseUrl())
+                                      .replace(QLatin1String("%2"), otherHost.baseUrl())
+                                      .toUtf8();
         HostileServer server([&](const QByteArray &path, const QByteArray &head) {
             if (path == "/f")
                 return HostileServer::Answer { {}, Mode::Whole, 302,
@@ -829,7 +834,8 @@ private Q_SLOTS:
         if (kind == QLatin1String("get"))
             ok = client.get(url, &result);
         else if (kind == QLatin1String("post"))
-            ok = client.postForm(url, { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
+            ok = client.postForm(
+                url, { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
         else
             ok = fetch(client, true, url, target, &result, platform::HttpClient::fileBounds);
         QStringList paths;
@@ -839,7 +845,8 @@ private Q_SLOTS:
             QVERIFY(!ok);
             QVERIFY2(client.lastError().contains(QStringLiteral("redirect")),
                 qPrintable(client.lastError()));
-            QCOMPARE(result, kind == QLatin1String("file") ? QByteArray("old") : QByteArray("untouched"));
+            QCOMPARE(result,
+                kind == QLatin1String("file") ? QByteArray("old") : QByteArray("untouched"));
             // A few hops, each asked once, then the client gives up.
             QVERIFY2(paths.size() <= 11, qPrintable(paths.join(' ')));
             QCOMPARE(paths, QStringList(paths.size(), QStringLiteral("/f")));
@@ -893,8 +900,9 @@ private Q_SLOTS:
         platform::HttpClient client;
         client.setTimeout(5000);
         QByteArray result = "untouched";
-        QVERIFY(!fetch(client, toFile, QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(server.serverPort())),
-            target, &result, platform::HttpClient::fileBounds));
+        QVERIFY(!fetch(client, toFile,
+            QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(server.serverPort())), target, &result,
+            platform::HttpClient::fileBounds));
         QVERIFY(!client.lastError().isEmpty());
         QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
@@ -922,7 +930,8 @@ private Q_SLOTS:
         QByteArray result = "untouched";
         QVERIFY(!fetch(client, toFile, QUrl(server.baseUrl() + QStringLiteral("/f")), target,
             &result, platform::HttpClient::fileBounds));
-        QVERIFY2(client.lastError().contains(QStringLiteral("304")), qPrintable(client.lastError()));
+        QVERIFY2(
+            client.lastError().contains(QStringLiteral("304")), qPrintable(client.lastError()));
         QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(!server.requests.constFirst().toLower().contains("if-"));
@@ -934,7 +943,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hangOn");
         QTest::addColumn<QByteArray>("body"); // empty: an invalid answer
         QTest::addRow("four-digit status")
-            << QByteArray("HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok") << true << QByteArray();
+            << QByteArray("HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok") << true
+            << QByteArray();
         QTest::addRow("two-digit status")
             << QByteArray("HTTP/1.1 20 OK\r\nContent-Length: 2\r\n\r\nok") << true << QByteArray();
         QTest::addRow("another protocol, then closed")

@@ -86,13 +86,13 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
         return true;
     } catch (const std::exception &) {
         // The plain reading holds the file's content when it is text that
-        // gives settings (or nothing at all): saving then loses nothing of it.
-        // Text that gives none (no section) leaves the document as it was;
+        // gives settings: saving then loses nothing of it. Bytes that give
+        // none (no section, or no bytes at all) leave the document as it was;
         // that file, like anything else unreadable, is not written over.
         bool keptAsText = false;
         if (bytes) {
             TMemIniFileEx plain(QString(), Encoding());
-            keptAsText = plain.parseBytes(*bytes) && (bytes->isEmpty() || !plain.isEmpty());
+            keptAsText = plain.parseBytes(*bytes) && !plain.isEmpty();
             if (keptAsText)
                 parseBytes(*bytes);
         }

@@ -23,13 +23,14 @@ public:
     bool UseCompress = false;
 
     // Sets UseCompress; turning it on replaces the document by the content
-    // of the compressed file FileName, when that exists. A file that is not
-    // exactly one zlib stream (damaged, truncated, followed by other bytes)
-    // or inflates beyond MaxInflatedSize is reported, with showErr, in the
-    // simple message box ("Soubor "%s" nelze otevřít.") and returns false;
-    // its bytes are then read as the plain file is, so plain settings text
-    // is kept. A file that gives no settings that way keeps the document as
-    // it was and is not written over.
+    // of the compressed file FileName, when that exists (the compressed form
+    // of an empty document gives the empty document). A file that is not
+    // exactly one zlib stream (damaged, truncated, followed by other bytes,
+    // empty) or inflates beyond MaxInflatedSize is reported, with showErr, in
+    // the simple message box ("Soubor "%s" nelze otevřít.") and returns
+    // false; its bytes are then read as the plain file is, so plain settings
+    // text is kept. A file that gives no settings that way, an empty one
+    // too, keeps the document as it was and is not written over.
     bool SetCompress(bool compress, bool showErr);
 
     // Writes the compressed form when UseCompress is set, else the text

@@ -53,7 +53,7 @@ TvImageZoom::TvImageZoom(QWidget *parent)
     resize(105, 105);
     SetParentBackground(false);
     buildPopupMenu();
-    m_popupMenu = m_ownPopupMenu;
+    m_popupMenu = FPopupMenu;
     GlobalCfg.DoVimoCompGeneralEventSimple(this, VCGE_ComponentCreated);
 }
 
@@ -175,7 +175,7 @@ void TvImageZoom::SetShowPopupMenu(bool value)
     if (value == m_showPopupMenu)
         return;
     m_showPopupMenu = value;
-    m_popupMenu = value ? m_ownPopupMenu : nullptr;
+    m_popupMenu = value ? FPopupMenu : nullptr;
 }
 
 void TvImageZoom::SetTransparent(bool value)

@@ -224,10 +224,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // The control's own popup menu (built by the popup part of the control).
-    QMenu *m_ownPopupMenu = nullptr;
+    // Descendants reach these two under these names, which stay apart from
+    // the scheme of the control's private members.
+    // The control's own popup menu (built by the popup part of the control);
+    // the menu PopupMenu assigns may be another one.
+    QMenu *FPopupMenu = nullptr;
     // The picture's type as the control knows it.
-    TvGraphicType m_imgGraphicType = gtNone;
+    TvGraphicType ImgGraphicType = gtNone;
 
     // Set until the own menu has opened once.
     bool m_firstOpenMenu = true;

@@ -41,11 +41,11 @@ enum PopupTag {
 
 void TvImageZoom::buildPopupMenu()
 {
-    m_ownPopupMenu = new QMenu(this);
-    m_ownPopupMenu->setObjectName(objectName() + QStringLiteral("_ImagePopup"));
-    m_ownPopupMenu->setToolTipsVisible(true);
-    connect(m_ownPopupMenu, &QMenu::aboutToShow, this,
-        [this] { platform::runGuarded(this, [this] { PopupMenuPopup(m_ownPopupMenu); }); });
+    FPopupMenu = new QMenu(this);
+    FPopupMenu->setObjectName(objectName() + QStringLiteral("_ImagePopup"));
+    FPopupMenu->setToolTipsVisible(true);
+    connect(FPopupMenu, &QMenu::aboutToShow, this,
+        [this] { platform::runGuarded(this, [this] { PopupMenuPopup(FPopupMenu); }); });
     const struct
     {
         QString caption;
@@ -68,10 +68,10 @@ void TvImageZoom::buildPopupMenu()
         { LoadKitStr(vstring::sMenuLoadFromFile), tagLoad },
     };
     for (const auto &item : items) {
-        QAction *action = NewMenuItem(m_ownPopupMenu, item.caption, item.tag, [this](QAction *clicked) {
+        QAction *action = NewMenuItem(FPopupMenu, item.caption, item.tag, [this](QAction *clicked) {
             platform::runGuarded(this, [&] { PopupItemClick(clicked); });
         });
-        m_ownPopupMenu->addAction(action);
+        FPopupMenu->addAction(action);
     }
     QAction *jpg = FindPopupItem(tagSaveInJpg);
     jpg->setCheckable(true);
@@ -86,9 +86,9 @@ bool TvImageZoom::CanModify() const
 
 QAction *TvImageZoom::FindPopupItem(int tag) const
 {
-    if (!m_ownPopupMenu)
+    if (!FPopupMenu)
         return nullptr;
-    for (QAction *item : m_ownPopupMenu->actions())
+    for (QAction *item : FPopupMenu->actions())
         if (MenuItemTag(item) == tag)
             return item;
     return nullptr;
@@ -101,14 +101,14 @@ void TvImageZoom::PopupMenuPopup(QObject *)
             jpg->setChecked(m_saveInJPG);
     }
     m_firstOpenMenu = false;
-    if (!m_ownPopupMenu->actions().isEmpty())
-        m_ownPopupMenu->actions().constFirst()->setText(PictureInfo());
+    if (!FPopupMenu->actions().isEmpty())
+        FPopupMenu->actions().constFirst()->setText(PictureInfo());
     if (QAction *fit = FindPopupItem(tagZoomFit)) {
         fit->setCheckable(true);
         fit->setChecked(m_reduceToFit);
     }
     const bool modifiable = CanModify();
-    const bool hasPicture = m_imgGraphicType >= gtBMP;
+    const bool hasPicture = ImgGraphicType >= gtBMP;
     const struct
     {
         int tag;
@@ -178,9 +178,9 @@ void TvImageZoom::PopupItemClick(QAction *sender)
 
 QString TvImageZoom::PictureInfo()
 {
-    if (m_imgGraphicType == gtNone && m_picture.HasGraphic())
-        m_imgGraphicType = m_picture.Kind() == TGraphicKind::Jpeg ? gtJPG : gtBMP;
-    switch (m_imgGraphicType) {
+    if (ImgGraphicType == gtNone && m_picture.HasGraphic())
+        ImgGraphicType = m_picture.Kind() == TGraphicKind::Jpeg ? gtJPG : gtBMP;
+    switch (ImgGraphicType) {
     case gtNone:
         return LoadKitStr(vstring::sPictureEmpty);
     case gtError:
@@ -188,7 +188,7 @@ QString TvImageZoom::PictureInfo()
     default:
         break;
     }
-    return QString::fromLatin1(GraphicTypeNames[m_imgGraphicType]) + QStringLiteral(": ")
+    return QString::fromLatin1(GraphicTypeNames[ImgGraphicType]) + QStringLiteral(": ")
         + QStringLiteral("%1 x %2; %3: %4%")
               .arg(m_picture.Width())
               .arg(m_picture.Height())
@@ -201,7 +201,7 @@ bool TvImageZoom::CutImageToClipboard()
     // The picture is emptied only once it is on the clipboard.
     if (!CanModify() || !CopyImageToClipboard())
         return false;
-    m_imgGraphicType = gtNone;
+    ImgGraphicType = gtNone;
     m_picture.Clear();
     return true;
 }
@@ -220,12 +220,12 @@ bool TvImageZoom::SaveAsFile(const QString &fileName)
 {
     const TCursor before = CursorHourGlass();
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
-    if (m_imgGraphicType == gtNone)
-        m_imgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
-    const TvGraphicType saved = SavePictureAs(m_picture, fileName, m_imgGraphicType);
+    if (ImgGraphicType == gtNone)
+        ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
+    const TvGraphicType saved = SavePictureAs(m_picture, fileName, ImgGraphicType);
     if (saved < gtBMP)
         return false;
-    m_imgGraphicType = saved;
+    ImgGraphicType = saved;
     LastFileName = GlobalCfg.vDBToolCfg.vpictool_LastFileName;
     return true;
 }
@@ -236,12 +236,12 @@ bool TvImageZoom::LoadFromFile(const QString &fileName)
         return false;
     const TCursor before = CursorHourGlass();
     const auto restore = qScopeGuard([before] { SetScreenCursor(before); });
-    if (m_imgGraphicType == gtNone)
-        m_imgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
-    const TvGraphicType loaded = LoadPictureInto(m_picture, fileName, m_imgGraphicType);
+    if (ImgGraphicType == gtNone)
+        ImgGraphicType = m_saveInJPG ? gtJPG : gtBMP;
+    const TvGraphicType loaded = LoadPictureInto(m_picture, fileName, ImgGraphicType);
     if (loaded < gtBMP)
         return false;
-    m_imgGraphicType = loaded;
+    ImgGraphicType = loaded;
     LastFileName = GlobalCfg.vDBToolCfg.vpictool_LastFileName;
     repaint();
     return true;

@@ -315,6 +315,12 @@ void ResampleBilinear(TBitmap &source, TBitmap &destination)
 
 void RotateDC(QImage &surface, int &width, int &height, double angle)
 {
+    // The corners of a turn by an angle that is no finite number are no
+    // numbers either, and no size can be made of them. Any finite angle,
+    // however large, has a sine and cosine within [-1, 1].
+    if (!std::isfinite(angle))
+        throw EOutOfResources(
+            FormatKitStr(vstring::sPictureCannotTurn, QString::number(angle)).toStdString());
     const double s = std::sin(angle);
     const double c = std::cos(angle);
     const double w1 = width - 1;

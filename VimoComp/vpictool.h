@@ -77,7 +77,8 @@ public:
 // Turns the surface about its top-left pixel by angle radians (clockwise on
 // screen), nearest neighbour; the surface and the sizes become the turned
 // ones, areas outside the picture white. Throws EOutOfResources, the
-// surface and sizes unchanged, when the turned picture cannot be made.
+// surface and sizes unchanged, when the turned picture cannot be made: too
+// large, or the angle not a finite number.
 void RotateDC(QImage &surface, int &width, int &height, double angle);
 void RotateBitmapTo(const TBitmap &source, TBitmap &destination, double degrees);
 void RotateBitmap(TBitmap &bitmap, double degrees);

@@ -20,7 +20,7 @@ void TvStatusBar::ChangeScale(int M, int D, bool isDpiChange)
     Q_UNUSED(isDpiChange);
     if (M <= 0 || D <= 0)
         return;
-    m_scaleRatio = M * m_scaleRatio / D;
+    FScaleRatio = M * FScaleRatio / D;
     for (int i = 0; i < PanelCount(); ++i)
         SetPanelWidth(i, platform::MulDiv(PanelWidth(i), M, D));
 }

@@ -16,7 +16,7 @@ public:
     explicit TvStatusBar(QWidget *owner = nullptr);
 
     // The product of every scale factor applied since construction.
-    double ScaleRatio() const { return m_scaleRatio; }
+    double ScaleRatio() const { return FScaleRatio; }
     // Scaling by M/D: Qt scales the bar itself with the screen; the ratio
     // follows and every panel's width becomes MulDiv(width, M, D). A factor
     // that is not positive is no scaling and is ignored.
@@ -39,7 +39,9 @@ protected:
     // does not pass a changed font on to controls it has polished.
     void changeEvent(QEvent *event) override;
 
-    double m_scaleRatio = 1.0;
+    // Descendants reach the ratio under this name, apart from the scheme of
+    // the bar's private members.
+    double FScaleRatio = 1.0;
 
 private:
     QLabel *m_simple;

@@ -29,7 +29,7 @@ const std::array<TColorNameIds, 21> ColorNameIds = { {
     { 64083, 64084 }, // custom
 } };
 
-const std::array<TKitText, 113> KitTexts = { {
+const std::array<TKitText, 114> KitTexts = { {
     { sParamError, "Chyba v zadaných parametrech." },
     { sNumberFormatError, "Chybný formát čísla." },
     { sPictureFormatError, "Chybný formát obrázku." },
@@ -121,6 +121,7 @@ const std::array<TKitText, 113> KitTexts = { {
     { sTargetHasNoPixels, "Cílový obrázek nemá žádné body." },
     { sSourceHasNoPixels, "Zdrojový obrázek nemá žádné body." },
     { sCompressedDataEndsEarly, "Komprimovaná data končí předčasně." },
+    { sPictureCannotTurn, "Obrázek nelze otočit o úhel %s." },
     { sEditorCaption, "Úprava obrázku" },
     { sEditorClose, "Zavřít" },
     { sEditorZoom, "Lupa:" },

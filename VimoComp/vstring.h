@@ -61,6 +61,7 @@ constexpr int sClipboardName = 64185;
 constexpr int sTargetHasNoPixels = 64186;
 constexpr int sSourceHasNoPixels = 64187;
 constexpr int sCompressedDataEndsEarly = 64188;
+constexpr int sPictureCannotTurn = 64189; // angle
 // The dialog base form and the image editor.
 constexpr int sEditorCaption = 64190;
 constexpr int sEditorClose = 64191;
@@ -102,7 +103,7 @@ struct TKitText
     const char *Text; // UTF-8
 };
 // Every text of the kit, once.
-extern const std::array<TKitText, 113> KitTexts;
+extern const std::array<TKitText, 114> KitTexts;
 
 } // namespace vstring
 

@@ -42,6 +42,14 @@ TvButton *loadedButton(
     });
 }
 
+// A descendant keeps the ratio in the member it sees.
+class RatioBar : public TvStatusBar
+{
+public:
+    double ratio() const { return FScaleRatio; }
+    void setRatio(double value) { FScaleRatio = value; }
+};
+
 } // namespace
 
 class TestImprovedComps : public QObject
@@ -80,6 +88,18 @@ private Q_SLOTS:
         QCOMPARE(bar.ScaleRatio(), ratio);
         for (int i = 0; i < widths.size(); ++i)
             QCOMPARE(bar.PanelWidth(i), widths.at(i));
+    }
+
+    // A ratio a descendant sets is the one the bar reports and scales on from.
+    void descendantSetsTheRatio()
+    {
+        RatioBar bar;
+        QCOMPARE(bar.ratio(), 1.0);
+        bar.setRatio(2.0);
+        QCOMPARE(bar.ScaleRatio(), 2.0);
+        bar.ChangeScale(3, 2, true);
+        QCOMPARE(bar.ratio(), 3.0);
+        QCOMPARE(bar.ScaleRatio(), 3.0);
     }
 
     void simpleModeShowsOneText()

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QtTest>
 
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -82,25 +83,29 @@ class TestVPicTool : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // A turned picture past the kit's picture bound is refused before
-    // anything is allocated, whether or not the memory could be had; the
-    // surface stays.
+    // anything is allocated, whether or not the memory could be had, and so
+    // is an angle that is no number; the surface stays.
     void rotationThatCannotBeMadeFails_data()
     {
         QTest::addColumn<int>("length");
+        QTest::addColumn<double>("angle");
         // A line turned by 45 degrees: 212,132 x 212,132 pixels (180 GB),
         // and 16,971 x 16,971 pixels (1.15 GB, just past the bound).
-        QTest::newRow("far past memory") << 300000;
-        QTest::newRow("just past the picture bound") << 24000;
+        QTest::newRow("far past memory") << 300000 << std::numbers::pi / 4;
+        QTest::newRow("just past the picture bound") << 24000 << std::numbers::pi / 4;
+        QTest::newRow("not a number") << 3 << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinite") << 3 << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinite") << 3 << -std::numeric_limits<double>::infinity();
     }
     void rotationThatCannotBeMadeFails()
     {
         QFETCH(int, length);
+        QFETCH(double, angle);
         QImage surface(1, length, QImage::Format_RGB32);
         surface.fill(Qt::red);
         int width = 1;
         int height = length;
-        QVERIFY_THROWS_EXCEPTION(
-            EOutOfResources, RotateDC(surface, width, height, std::numbers::pi / 4));
+        QVERIFY_THROWS_EXCEPTION(EOutOfResources, RotateDC(surface, width, height, angle));
         QCOMPARE(width, 1);
         QCOMPARE(height, length);
         QCOMPARE(surface.size(), QSize(1, length));
@@ -317,6 +322,29 @@ private Q_SLOTS:
         QCOMPARE(b.Image().pixelColor(0, 0), QColor(Qt::white));
         QCOMPARE(b.Image().pixelColor(b.Width() - 1, b.Height() - 1), QColor(Qt::white));
         QCOMPARE(b.Image().pixelColor(b.Width() / 2, b.Height() / 2), QColor(Qt::red));
+    }
+
+    // However many turns an angle holds, the picture turns within the box
+    // of its diagonal, its middle in the middle.
+    void hugeAnglesTurnLikeSmallOnes_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("-1e300") << -1e300;
+        QTest::newRow("largest") << std::numeric_limits<double>::max();
+    }
+    void hugeAnglesTurnLikeSmallOnes()
+    {
+        QFETCH(double, angle);
+        QImage surface(10, 10, QImage::Format_RGB32);
+        surface.fill(Qt::red);
+        int width = 10;
+        int height = 10;
+        RotateDC(surface, width, height, angle);
+        QCOMPARE(surface.size(), QSize(width, height));
+        QVERIFY2(width >= 10 && width <= 15 && height >= 10 && height <= 15,
+            qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
+        QCOMPARE(surface.pixelColor(width / 2, height / 2), QColor(Qt::red));
     }
 
     void rotateDCLeavesTheSourceAlone()

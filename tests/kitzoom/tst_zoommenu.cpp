@@ -116,6 +116,15 @@ public:
     bool CopyImageToClipboard() override { return false; }
 };
 
+// A descendant reaches the control's own menu and the picture type it keeps.
+class Descendant : public TvImageZoom
+{
+public:
+    QMenu *ownMenu() const { return FPopupMenu; }
+    TvGraphicType type() const { return ImgGraphicType; }
+    void setType(TvGraphicType type) { ImgGraphicType = type; }
+};
+
 // A record of the kit's own clipboard format: the graphic's kind, then its
 // data with their length.
 QByteArray ownRecord(TGraphicKind kind, const QByteArray &data)
@@ -183,6 +192,30 @@ private Q_SLOTS:
         setPicture(*s.zoom, solid(40, 20, Qt::red), TGraphicKind::Jpeg);
         QVERIFY(s.open());
         QVERIFY(s.firstItem().startsWith(QStringLiteral("BMP: 40 x 20")));
+    }
+
+    // A right click opens the own menu a descendant sees; the type the menu
+    // found is the one the descendant reads, and a type the descendant sets
+    // is the one the menu shows.
+    void descendantSeesTheMenuAndTheType()
+    {
+        auto *d = new Descendant;
+        Shown s(false, QSize(464, 361), d);
+        QCOMPARE(d->type(), gtNone);
+        setPicture(*d, solid(30, 20, Qt::red), TGraphicKind::Jpeg);
+        QVERIFY(s.open());
+        QCOMPARE(QApplication::activePopupWidget(), d->ownMenu());
+        QCOMPARE(d->type(), gtJPG);
+        s.menu()->hide();
+
+        d->setType(gtPNG);
+        QVERIFY(s.open());
+        QVERIFY(s.firstItem().startsWith(QStringLiteral("PNG: 30 x 20; Lupa: ")));
+        s.menu()->hide();
+        d->setType(gtError);
+        QVERIFY(s.open());
+        QCOMPARE(s.firstItem(), QStringLiteral("(porušený)"));
+        QVERIFY(!s.item(QStringLiteral("Kopírovat"))->isEnabled());
     }
 
     void editorItemHiddenWithoutEditor()

@@ -819,6 +819,34 @@ private Q_SLOTS:
         QCOMPARE(seams.boxes.size(), 1);
     }
 
+    // A compressed settings file of no bytes holds no compressed form and no
+    // settings: it is reported and not written over. The compressed form of
+    // an empty document is read without a message and saved over as usual.
+    void emptyCompressedFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("no bytes") << QByteArray() << false;
+        QTest::newRow("an empty document") << TMemIniFileEx::CompressText(QString()) << true;
+    }
+
+    void emptyCompressedFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        TestSeams seams;
+        const QString path = seams.folder() + "s.ini.compress";
+        writeTestFile(path, bytes);
+        TPropSaveFile file;
+        file.SetCompressFile(true);
+        file.LoadFile(path);
+        QCOMPARE(seams.boxes.size(), readable ? 0 : 1);
+        file.WriteString("s", "k", "v");
+        QCOMPARE(file.SaveFileSilent(), readable);
+        QCOMPARE(readTestFile(path),
+            readable ? TMemIniFileEx::CompressText(QStringLiteral("[s]\r\nk=v\r\n\r\n")) : bytes);
+    }
+
     void streamsCarryTheTextForm_data()
     {
         QTest::addColumn<bool>("compress");

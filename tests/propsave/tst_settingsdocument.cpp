@@ -132,7 +132,6 @@ private Q_SLOTS:
             << QByteArray("[a]\r\nk=plain\r\n") << QStringLiteral("[a]\r\nk=plain\r\n\r\n");
         QTest::newRow("UTF-8 with its mark")
             << QByteArray("\xef\xbb\xbf[a]\nk=\xc5\xbe\n") << QStringLiteral("[a]\r\nk=ž\r\n\r\n");
-        QTest::newRow("empty file") << QByteArray() << QString();
     }
 
     void plainTextIsKeptWhenItDoesNotInflate()
@@ -152,11 +151,12 @@ private Q_SLOTS:
         QCOMPARE(readTestFile(path), referenceCompress(content.toUtf8()));
     }
 
-    // Text that holds no section gives no settings: the document keeps what
-    // it held, and the file is not written over.
+    // Text that holds no section gives no settings, nor does a file of no
+    // bytes: the document keeps what it held, and the file is not written over.
     void textWithoutSettingsKeepsTheDocument_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no bytes") << QByteArray();
         QTest::newRow("a number") << QByteArray("8");
         QTest::newRow("lines before any section") << QByteArray("k=v\r\njust words\r\n");
         QTest::newRow("a comment") << QByteArray(";[a]\n");

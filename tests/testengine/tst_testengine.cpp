@@ -935,6 +935,9 @@ private Q_SLOTS:
     // than new pages from the system, each of which is faulted in.
     void restartedQuizReusesItsMemory()
     {
+        if (!pageFaultsShowOurMemory)
+            QSKIP("the address sanitizer's allocator takes fresh pages for what is freed and "
+                  "allocated again");
         constexpr int lines = 30000;
         QByteArray dictionary;
         for (int i = 0; i < lines; ++i)

@@ -409,6 +409,7 @@ private Q_SLOTS:
         QTest::addRow("2 KB/s") << 2 * 1024 << link << large;
         QTest::addRow("10 KB/s") << 10 * 1024 << link << large;
         QTest::addRow("20 KB/s") << 20 * 1024 << link << large;
+        QTest::addRow("10 KB/s into 64 KB") << 10 * 1024 << 64 * 1024 << 704 * 1024;
         QTest::addRow("20 KB/s into 64 KB") << 20 * 1024 << 64 * 1024 << 704 * 1024;
         QTest::addRow("50 KB/s into 16 KB, 5 MB") << 50 * 1024 << 16 * 1024 << (5 << 20);
         QTest::addRow("2 KB/s, smaller file") << 2 * 1024 << link << 96 * 1024;

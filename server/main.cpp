@@ -12,7 +12,6 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
-#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -52,12 +51,6 @@ bool isIpAddress(const QString &text)
 
 int main(int argc, char *argv[])
 {
-    // Every connection takes its working memory from the heap and gives it
-    // back when it closes; without these the allocator hands the pages back
-    // to the system each time and faults them in again for the next client,
-    // which cost most of the processor time of a client per request.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("mopik-server"));
 

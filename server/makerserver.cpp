@@ -18,9 +18,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <linux/tcp.h>
 #include <mutex>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -106,6 +106,16 @@ std::int64_t steadyMilliseconds()
         .count();
 }
 
+// The bytes the client has acknowledged and the bytes it has sent on
+// `socket`, as the kernel counts them.
+std::uint64_t bytesExchanged(int socket)
+{
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size);
+    return info.tcpi_bytes_acked + info.tcpi_bytes_received;
+}
+
 // What the headers of a request say about its framing.
 struct HeadFacts
 {
@@ -187,18 +197,15 @@ const char *headProblem(
 }
 
 // What each connection's answer may hold in the kernel beyond the bytes on
-// their way to the client (TCP_NOTSENT_LOWAT). The socket takes more only
-// once the client has taken some of it, so a slow client's progress shows as
-// writes, each of which restarts the idle timeout; without the bound a file
-// filled megabytes of the queue at once, which a slow client needed longer
-// than the idle timeout to take while the server could not write a byte, and
-// its answer was cut off. Bytes in flight are bounded by the client's window
-// and the network as with any server, so distant clients get the rate of
-// their link (a bound on the whole queue, SO_SNDBUF, capped that rate at
-// the queue's size per round trip). The socket wakes the server once half
-// of the bound has gone, so a client reading 50 KB a second still shows
-// progress every 5 seconds, well within the idle timeout; a smaller bound
-// cost a wake-up and a short write for every few dozen kilobytes of a file.
+// their way to the client (TCP_NOTSENT_LOWAT), so a slow client does not tie
+// up megabytes of the queue. The socket wakes the server once half of it has
+// gone, so a large file goes out in a few long writes; a bound of a few
+// dozen kilobytes cost a wake-up and a short write for each of them, and
+// each large file on a new connection stalled some 200 ms on loopback. Bytes
+// in flight are bounded by the client's window and the network as with any
+// server, so distant clients get the rate of their link (a bound on the
+// whole queue, SO_SNDBUF, capped that rate at the queue's size per round
+// trip).
 constexpr int unsentBytes = 512 * 1024;
 
 // Worker threads unless the limits name their number.
@@ -306,6 +313,10 @@ struct MakerServer::ConnectionState
     // bookkeeping mutex.
     int sentFile = -1;
     off_t announced = 0;
+    // The bytes exchanged as last seen, and when they last moved (steady
+    // clock, in milliseconds). Guarded by the bookkeeping mutex.
+    std::uint64_t exchanged = 0;
+    std::int64_t lastMoved = 0;
 
     static constexpr std::int64_t noDeadline = std::numeric_limits<std::int64_t>::max();
 };
@@ -410,7 +421,6 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
         &ServerCallbacks::accept, this, &ServerCallbacks::request, this, MHD_OPTION_SOCK_ADDR,
         &storage, MHD_OPTION_THREAD_POOL_SIZE, threads, MHD_OPTION_CONNECTION_LIMIT,
         engineConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, m_limits.connectionsPerAddress,
-        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(m_limits.idleTimeout.count()),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, m_limits.connectionMemory,
         MHD_OPTION_NOTIFY_COMPLETED, &ServerCallbacks::completed, this,
         MHD_OPTION_NOTIFY_CONNECTION, &ServerCallbacks::connection, this,
@@ -433,7 +443,7 @@ quint16 MakerServer::listen(const QString &address, quint16 port)
     }
     const MHD_DaemonInfo *info = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT);
     m_watchStop = false;
-    m_headWatch = std::thread([this] { watchHeads(); });
+    m_watch = std::thread([this] { watchConnections(); });
     return info ? info->port : 0;
 }
 
@@ -442,7 +452,7 @@ void MakerServer::close()
     if (m_daemon)
         MHD_stop_daemon(m_daemon);
     m_daemon = nullptr;
-    stopWatchingHeads();
+    stopWatching();
 }
 
 bool MakerServer::admits(const QByteArray &network)
@@ -480,8 +490,9 @@ void MakerServer::opened(MHD_Connection *connection, void **socketState)
     if (const MHD_ConnectionInfo *info
         = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
         open->network = networkOf(info->client_addr);
-    open->headDeadline
-        = steadyMilliseconds() + std::chrono::milliseconds(m_limits.headTimeout).count();
+    const std::int64_t now = steadyMilliseconds();
+    open->headDeadline = now + std::chrono::milliseconds(m_limits.headTimeout).count();
+    open->lastMoved = now;
     {
         const std::lock_guard lock(m_connectionsMutex);
         if (m_openConnections >= m_limits.connections)
@@ -517,26 +528,44 @@ void MakerServer::closed(void **socketState)
     *socketState = nullptr;
 }
 
-void MakerServer::watchHeads()
+void MakerServer::watchConnections()
 {
-    // The engine's own timeout restarts with every byte a client sends, so
-    // a client trickling its head would hold its connection for ever; the
-    // head as a whole is bounded here. A connection past its deadline is
-    // shut down, which its worker then sees and closes.
+    // An idle timeout restarts with every byte a client sends, so a client
+    // trickling its head would hold its connection for ever; the head as a
+    // whole is bounded here. Idle time is counted here too: not the engine's
+    // option done again, but the check that it leaves to the server, since
+    // its timeout counts only the server's own reads and writes. A client
+    // taking a file from the kernel's queue gives the server nothing to
+    // write until half of the unsent bound has gone, and a client on a slow
+    // link was cut off while it still took its bytes. Idle here means that
+    // the kernel's counts stand still: nothing acknowledged by the client
+    // and nothing received from it. A connection past a bound is shut down,
+    // which its worker then sees and closes.
+    const std::int64_t idle = std::chrono::milliseconds(m_limits.idleTimeout).count();
     std::unique_lock lock(m_connectionsMutex);
     while (!m_watchStop) {
         m_watchWake.wait_for(lock, std::chrono::milliseconds(200));
         const std::int64_t now = steadyMilliseconds();
         for (ConnectionState *open : m_connections) {
-            if (open->headDeadline.load(std::memory_order_relaxed) < now && open->fd >= 0) {
+            if (open->fd < 0)
+                continue;
+            if (open->headDeadline.load(std::memory_order_relaxed) < now) {
                 open->headDeadline = ConnectionState::noDeadline;
+                ::shutdown(open->fd, SHUT_RDWR);
+            }
+            if (const std::uint64_t exchanged = bytesExchanged(open->fd);
+                exchanged != open->exchanged) {
+                open->exchanged = exchanged;
+                open->lastMoved = now;
+            } else if (now - open->lastMoved >= idle) {
+                open->lastMoved = now;
                 ::shutdown(open->fd, SHUT_RDWR);
             }
             // A file that shrank below its announced length cannot be sent
             // whole; the engine would retry sendfile(), which sends nothing,
             // until the idle timeout.
             struct stat info;
-            if (open->sentFile >= 0 && open->fd >= 0 && ::fstat(open->sentFile, &info) == 0
+            if (open->sentFile >= 0 && ::fstat(open->sentFile, &info) == 0
                 && info.st_size < open->announced) {
                 ::close(open->sentFile);
                 open->sentFile = -1;
@@ -563,16 +592,16 @@ void MakerServer::watchFile(ConnectionState *open, int file, off_t announced)
     open->announced = announced;
 }
 
-void MakerServer::stopWatchingHeads()
+void MakerServer::stopWatching()
 {
-    if (!m_headWatch.joinable())
+    if (!m_watch.joinable())
         return;
     {
         const std::lock_guard lock(m_connectionsMutex);
         m_watchStop = true;
     }
     m_watchWake.notify_all();
-    m_headWatch.join();
+    m_watch.join();
 }
 
 bool MakerServer::answerRequest(MHD_Connection *connection, const char *url, const char *method,

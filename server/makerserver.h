@@ -35,7 +35,8 @@ struct ServerLimits
     // take the connections of everyone else.
     unsigned connectionsPerAddress = 128;
     // A connection that sends and receives nothing this long is closed. An
-    // answer being sent counts as activity while the client takes its bytes.
+    // answer being sent counts as activity while the client acknowledges
+    // some of its bytes in this time, however slowly it reads.
     std::chrono::seconds idleTimeout { 15 };
     // Time for a request's head (request line and headers), counted from the
     // connection's start or the end of the previous answer: a client that
@@ -105,10 +106,11 @@ private:
     // Watches `file` (-1: none) while the connection's answer sends it with
     // the `announced` length.
     void watchFile(ConnectionState *open, int file, off_t announced);
-    // Ends the connections whose head did not arrive in time, and those
-    // whose file shrank below the length their answer announced.
-    void watchHeads();
-    void stopWatchingHeads();
+    // Ends the connections whose head did not arrive in time, those idle for
+    // the idle timeout, and those whose file shrank below the length their
+    // answer announced.
+    void watchConnections();
+    void stopWatching();
 
     QString m_content;
     LogFile m_log;
@@ -121,7 +123,7 @@ private:
     QHash<QByteArray, unsigned> m_perNetwork;
     std::condition_variable m_watchWake;
     bool m_watchStop = false;
-    std::thread m_headWatch;
+    std::thread m_watch;
     std::unique_ptr<VersionCache> m_version;
     QString m_error;
 };

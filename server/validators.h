@@ -8,8 +8,8 @@
 
 namespace makerserver {
 
-// The validators of a served file, so caches in front of the server (and the
-// trainer's own URL cache) can ask whether their copy is still current.
+// The validators of a served file, so HTTP caches in front of the server can
+// ask whether their copy is still current.
 
 // An HTTP date, "Sun, 06 Nov 1994 08:49:37 GMT", of seconds since the epoch.
 QByteArray httpDate(std::time_t seconds);

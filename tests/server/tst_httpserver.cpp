@@ -383,26 +383,78 @@ private Q_SLOTS:
             QCOMPARE(rawGet(port, "/data/mopik/onlinetests.txt").status, 200);
     }
 
+    // Readers on slow links take an answer over many idle timeouts, most of
+    // that time from what the kernel already holds, with nothing for the
+    // server to write. The server here waits a fifteenth of its own idle
+    // timeout and the readers take fifteen times the rates named, so each
+    // needs as many idle timeouts as on the link itself.
+    void slowReadersGetTheWholeFile_data()
+    {
+        QTest::addColumn<int>("rate"); // bytes a second on the link
+        QTest::addColumn<int>("receiveBuffer");
+        QTest::addColumn<int>("size");
+
+        // On loopback a window's worth of bytes arrives as one buffer, which
+        // the client's kernel frees only once all of it is read, so the
+        // window reopens in steps of most of the receive buffer: a 64 KB
+        // buffer read at 2 KB/s takes and acknowledges nothing new for about
+        // half a minute, whatever the server does (a small segment size,
+        // TCP_MAXSEG, does not change that). On a slow link the client takes
+        // bytes as they arrive and the link sets the pace; a buffer of a few
+        // kilobytes read at the link's rate stands for that here.
+        const int link = 4 * 1024;
+        // Far more than the kernel holds for one connection, so the server
+        // writes many times while the reader takes it.
+        const int large = 576 * 1024;
+        QTest::addRow("2 KB/s") << 2 * 1024 << link << large;
+        QTest::addRow("10 KB/s") << 10 * 1024 << link << large;
+        QTest::addRow("20 KB/s") << 20 * 1024 << link << large;
+        QTest::addRow("10 KB/s into 64 KB") << 10 * 1024 << 64 * 1024 << 704 * 1024;
+        QTest::addRow("20 KB/s into 64 KB") << 20 * 1024 << 64 * 1024 << 704 * 1024;
+        QTest::addRow("50 KB/s into 16 KB, 5 MB") << 50 * 1024 << 16 * 1024 << (5 << 20);
+        QTest::addRow("2 KB/s, smaller file") << 2 * 1024 << link << 96 * 1024;
+    }
+
     void slowReadersGetTheWholeFile()
     {
-        // A reader taking about 800 KB a second, which needs several idle
-        // timeouts for what a large kernel send queue would hold.
+        QFETCH(int, rate);
+        QFETCH(int, receiveBuffer);
+        QFETCH(int, size);
         ServerLimits limits = testLimits();
         limits.idleTimeout = std::chrono::seconds(1);
         const quint16 port = start(limits);
-        const QByteArray content = patterned(5 << 20);
+        const QByteArray content = patterned(size);
         writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), content);
-        ReceivingSocket reader(port, 16 * 1024);
+        ReceivingSocket reader(port, receiveBuffer);
         QVERIFY(reader.fd >= 0);
         reader.send(
             "GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
-        const QByteArray received
-            = reader.readToEnd(8 * 1024, std::chrono::milliseconds(10), 30000);
+        const qint64 scaledRate = qint64(rate) * 15;
+        const QByteArray received = reader.read(scaledRate, int(size * 3000LL / scaledRate) + 5000);
+        QVERIFY(reader.ended);
         const qsizetype headEnd = received.indexOf("\r\n\r\n");
         QVERIFY(headEnd > 0);
-        QVERIFY(received.left(headEnd).contains("Content-Length: 5242880"));
+        QVERIFY(received.left(headEnd).contains("Content-Length: " + QByteArray::number(size)));
         QCOMPARE(received.size() - headEnd - 4, content.size());
         QVERIFY(received.mid(headEnd + 4) == content);
+    }
+
+    // A client that takes nothing of its answer is still closed once the
+    // idle timeout has passed.
+    void readersThatTakeNothingAreClosed()
+    {
+        ServerLimits limits = testLimits();
+        limits.idleTimeout = std::chrono::seconds(1);
+        const quint16 port = start(limits);
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), patterned(4 << 20));
+        ReceivingSocket reader(port, 64 * 1024);
+        QVERIFY(reader.fd >= 0);
+        reader.send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+        QTest::qSleep(3000);
+        // What the server had put on its way still comes, then the end.
+        const QByteArray received = reader.read(0, 5000);
+        QVERIFY(reader.ended);
+        QVERIFY2(received.size() < (4 << 20), QByteArray::number(received.size()).constData());
     }
 
     void filesThatShrinkWhileSentEndTheConnection()
@@ -415,14 +467,14 @@ private Q_SLOTS:
         ReceivingSocket reader(port, 16 * 1024);
         QVERIFY(reader.fd >= 0);
         reader.send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
-        const QByteArray start = reader.readAtLeast(64 * 1024, 5000);
+        const QByteArray start = reader.read(0, 5000, 64 * 1024);
         QVERIFY(start.size() >= 64 * 1024);
         QVERIFY(QFile::resize(path, 1 << 20));
         // Whatever was on its way still comes, then the connection ends at
         // once rather than at the idle timeout.
         QElapsedTimer timer;
         timer.start();
-        const QByteArray rest = reader.readToEnd(256 * 1024, {}, 9000);
+        const QByteArray rest = reader.read(0, 9000);
         QVERIFY2(timer.elapsed() < 4000, QByteArray::number(timer.elapsed()).constData());
         QVERIFY(reader.ended);
         QVERIFY(start.size() + rest.size() < (32 << 20));
@@ -631,34 +683,41 @@ private:
 
         void send(const QByteArray &bytes) { ::send(fd, bytes.constData(), bytes.size(), 0); }
 
-        // Reads `chunk` bytes at a time with `pause` between reads, until
-        // the server ends the connection or `ms` milliseconds have passed.
-        QByteArray readToEnd(int chunk, std::chrono::milliseconds pause, int ms)
-        {
-            return readUntil(chunk, pause, ms, -1);
-        }
-        QByteArray readAtLeast(qsizetype bytes, int ms)
-        {
-            return readUntil(64 * 1024, {}, ms, bytes);
-        }
-
-    private:
-        QByteArray readUntil(int chunk, std::chrono::milliseconds pause, int ms, qsizetype enough)
+        // Reads at most `bytesPerSecond` (0: whatever comes), as a link of
+        // that rate would deliver, until the server ends the connection,
+        // `enough` bytes have come or `ms` milliseconds have passed. Like a
+        // link, the reader saves up no more than a quarter of a second's
+        // worth while nothing comes, which is enough to make up for a
+        // moment of its own when the machine is busy.
+        QByteArray read(qint64 bytesPerSecond, int ms, qsizetype enough = -1)
         {
             QByteArray received;
-            QByteArray buffer(chunk, Qt::Uninitialized);
+            QByteArray buffer(64 * 1024, Qt::Uninitialized);
             QElapsedTimer timer;
             timer.start();
+            qint64 unused = 0; // what the link could have delivered but had nothing for
             while (timer.elapsed() < ms && (enough < 0 || received.size() < enough)) {
-                const ssize_t got = ::recv(fd, buffer.data(), size_t(chunk), 0);
+                qint64 wanted = buffer.size();
+                if (bytesPerSecond) {
+                    qint64 credit
+                        = bytesPerSecond * timer.elapsed() / 1000 - unused - received.size();
+                    if (credit > bytesPerSecond / 4) {
+                        unused += credit - bytesPerSecond / 4;
+                        credit = bytesPerSecond / 4;
+                    }
+                    wanted = std::min(wanted, credit);
+                    if (wanted <= 0) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        continue;
+                    }
+                }
+                const ssize_t got = ::recv(fd, buffer.data(), size_t(wanted), 0);
                 if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
                     ended = true;
                     break;
                 }
                 if (got > 0)
                     received.append(buffer.constData(), got);
-                if (pause.count())
-                    std::this_thread::sleep_for(pause);
             }
             return received;
         }

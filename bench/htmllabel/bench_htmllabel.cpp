@@ -9,12 +9,11 @@
 
 #include "vHTMLLabel.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLayout>
-
-#include "qtbenchmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -149,8 +148,6 @@ void BM_TagLabelRepaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TagLabelRepaint)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-MOPIK_BENCH_RATIO(BM_TagLabelMeasureAndPaint, BM_TextLayoutPlain, Cpu);
 
 } // namespace
 

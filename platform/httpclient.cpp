@@ -67,23 +67,32 @@ bool redirects(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The items of header fields that hold comma-separated lists, trimmed, in
+// order (an empty item too).
+QList<QByteArray> listItems(const QList<QByteArray> &fields)
+{
+    QList<QByteArray> items;
+    for (const QByteArray &field : fields) {
+        for (const QByteArray &item : field.split(','))
+            items.append(item.trimmed());
+    }
+    return items;
+}
+
 // Whether the Content-Length fields name one decimal number (a field may
 // repeat it as a list). libcurl reads the leading number of a field and
 // ignores the rest, which would take "600, 1200" as 600.
 bool oneLength(const QList<QByteArray> &fields)
 {
     std::optional<qint64> length;
-    for (const QByteArray &field : fields) {
-        for (const QByteArray &item : field.split(',')) {
-            const QByteArray number = item.trimmed();
-            bool ok = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](char c) {
-                return c >= '0' && c <= '9';
-            });
-            const qint64 value = number.toLongLong(ok ? &ok : nullptr);
-            if (!ok || (length && *length != value))
-                return false;
-            length = value;
-        }
+    for (const QByteArray &number : listItems(fields)) {
+        bool ok = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        const qint64 value = number.toLongLong(ok ? &ok : nullptr);
+        if (!ok || (length && *length != value))
+            return false;
+        length = value;
     }
     return true;
 }
@@ -92,12 +101,10 @@ bool oneLength(const QList<QByteArray> &fields)
 // there is none.
 QByteArray otherCoding(const QList<QByteArray> &fields, std::initializer_list<QByteArrayView> taken)
 {
-    for (const QByteArray &field : fields) {
-        for (const QByteArray &item : field.split(',')) {
-            const QByteArray coding = item.trimmed().toLower();
-            if (!coding.isEmpty() && std::find(taken.begin(), taken.end(), coding) == taken.end())
-                return coding;
-        }
+    for (const QByteArray &item : listItems(fields)) {
+        const QByteArray coding = item.toLower();
+        if (!coding.isEmpty() && std::find(taken.begin(), taken.end(), coding) == taken.end())
+            return coding;
     }
     return QByteArray();
 }

@@ -350,7 +350,9 @@ void RotateDC(QImage &surface, int &width, int &height, double angle)
     const int nh = int(spanY);
     QImage out(nw, nh, format);
     const QImage src = surface.convertToFormat(format);
-    if (out.isNull() || src.isNull())
+    // An empty source has no pixels to convert; no pixel of the turned
+    // surface lies inside it, so all of them stay white.
+    if (out.isNull() || (src.isNull() && width > 0 && height > 0))
         throw cannotMake();
     out.fill(QColor(Qt::white));
     auto round = [](double v) { return static_cast<int>(std::nearbyint(v)); };

@@ -307,21 +307,33 @@ private Q_SLOTS:
 
     void turnsByOtherAngles_data()
     {
+        QTest::addColumn<QSize>("from");
         QTest::addColumn<double>("degrees");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("45") << 45.0 << QSize(13, 14);
-        QTest::newRow("135") << 135.0 << QSize(14, 13);
+        QTest::addColumn<QColor>("middle");
+        QTest::newRow("45") << QSize(10, 10) << 45.0 << QSize(13, 14) << QColor(Qt::red);
+        QTest::newRow("135") << QSize(10, 10) << 135.0 << QSize(14, 13) << QColor(Qt::red);
+        // The corners of an empty picture lie at -1, so the turned surface
+        // has pixels, each of them outside the source.
+        QTest::newRow("empty, not turned")
+            << QSize(0, 0) << 0.0 << QSize(2, 2) << QColor(Qt::white);
+        QTest::newRow("empty, 90") << QSize(0, 0) << 90.0 << QSize(2, 2) << QColor(Qt::white);
     }
     void turnsByOtherAngles()
     {
+        QFETCH(QSize, from);
         QFETCH(double, degrees);
-        TBitmap b(10, 10);
-        b.Image().fill(Qt::red);
-        RotateBitmap(b, degrees);
-        QTEST(QSize(b.Width(), b.Height()), "size");
-        QCOMPARE(b.Image().pixelColor(0, 0), QColor(Qt::white));
-        QCOMPARE(b.Image().pixelColor(b.Width() - 1, b.Height() - 1), QColor(Qt::white));
-        QCOMPARE(b.Image().pixelColor(b.Width() / 2, b.Height() / 2), QColor(Qt::red));
+        QFETCH(QSize, size);
+        QImage surface(from, QImage::Format_RGB32);
+        surface.fill(Qt::red);
+        int width = from.width();
+        int height = from.height();
+        RotateDC(surface, width, height, std::numbers::pi * degrees / 180);
+        QCOMPARE(QSize(width, height), size);
+        QCOMPARE(surface.size(), size);
+        QCOMPARE(surface.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(surface.pixelColor(width - 1, height - 1), QColor(Qt::white));
+        QTEST(surface.pixelColor(width / 2, height / 2), "middle");
     }
 
     // However many turns an angle holds, the picture turns within the box

@@ -64,8 +64,6 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
     if (name.isEmpty() || !QFileInfo::exists(name))
         return true;
     m_readName = name;
-    // The file's bytes are read once: inflated, or else read as the plain
-    // file is, so a compressed file that holds plain text keeps its settings.
     std::optional<QByteArray> bytes;
     try {
         QFile file(name);
@@ -85,16 +83,15 @@ bool TMemIniFileEx::SetCompress(bool compress, bool showErr)
         m_reading = Reading::CompressedOk;
         return true;
     } catch (const std::exception &) {
-        // The plain reading holds the file's content when it is text that
-        // gives settings: saving then loses nothing of it. Bytes that give
-        // none (no section, or no bytes at all) leave the document as it was;
-        // that file, like anything else unreadable, is not written over.
+        // The document stays as it stands, with what was written since it
+        // was read. When the file is text that gives settings, the plain
+        // reading took them in, so saving over it loses nothing; a file that
+        // gives none (no section, or no bytes at all), like anything else
+        // unreadable, is not written over.
         bool keptAsText = false;
         if (bytes) {
             TMemIniFileEx plain(QString(), Encoding());
             keptAsText = plain.parseBytes(*bytes) && !plain.isEmpty();
-            if (keptAsText)
-                parseBytes(*bytes);
         }
         m_reading = keptAsText ? Reading::CompressedAsText : Reading::CompressedFailed;
         if (showErr) {

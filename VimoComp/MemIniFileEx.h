@@ -28,9 +28,10 @@ public:
     // exactly one zlib stream (damaged, truncated, followed by other bytes,
     // empty) or inflates beyond MaxInflatedSize is reported, with showErr, in
     // the simple message box ("Soubor "%s" nelze otevřít.") and returns
-    // false; its bytes are then read as the plain file is, so plain settings
-    // text is kept. A file that gives no settings that way, an empty one
-    // too, keeps the document as it was and is not written over.
+    // false, the document left as it stands. Such a file is written over
+    // only when its bytes, read as the plain file is, give settings (which
+    // the plain reading at creation took in); one that gives none, an empty
+    // one too, is not.
     bool SetCompress(bool compress, bool showErr);
 
     // Writes the compressed form when UseCompress is set, else the text

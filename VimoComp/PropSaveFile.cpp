@@ -192,17 +192,22 @@ void TPropSaveFile::CreateIniFile(const QString &fileName, bool recreate)
     std::optional<QStringConverter::Encoding> encoding;
     if (OnGetIniFileEncoding)
         OnGetIniFileEncoding(encoding);
-    // A compressed file is read once, by SetCompress below: reading it as
-    // text first would only be thrown away.
+    // A compressed file is read as text only when it does not inflate, so
+    // that plain settings text in it is kept; reading it as text first
+    // would nearly always be thrown away.
     FIniFile = std::make_unique<TMemIniFileEx>(FCompressFile ? QString() : fileName, encoding);
     if (FCompressFile) {
         FIniFile->Rename(fileName, false);
-    } else if (FIniFile->loadError()) {
+        if (!FIniFile->SetCompress(true, true))
+            FIniFile->Rename(fileName, true);
+        return;
+    }
+    if (FIniFile->loadError()) {
         // The document starts empty, and the file is kept from being
         // written over (UpdateFile refuses it).
         showSimpleMessage(FormatKitStr(vstring::sCannotOpenFile, fileName));
     }
-    FIniFile->SetCompress(FCompressFile, true);
+    FIniFile->SetCompress(false, true);
 }
 
 void TPropSaveFile::LoadFile(const QString &AFileName)

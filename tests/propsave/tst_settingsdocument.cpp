@@ -122,27 +122,34 @@ private Q_SLOTS:
         QVERIFY(ini.UpdateFile());
     }
 
-    // The bytes of the file are read once: when they do not inflate, they
-    // are read as the plain file would be, and kept.
+    // A file that does not inflate leaves the document as it stands: what
+    // the plain reading gave, with what was written since. Its text gives
+    // settings, so it is written over.
     void plainTextIsKeptWhenItDoesNotInflate_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("written");
         QTest::addColumn<QString>("content");
-        QTest::newRow("plain settings")
-            << QByteArray("[a]\r\nk=plain\r\n") << QStringLiteral("[a]\r\nk=plain\r\n\r\n");
-        QTest::newRow("UTF-8 with its mark")
-            << QByteArray("\xef\xbb\xbf[a]\nk=\xc5\xbe\n") << QStringLiteral("[a]\r\nk=ž\r\n\r\n");
+        QTest::newRow("plain settings") << QByteArray("[a]\r\nk=plain\r\n") << false
+                                        << QStringLiteral("[a]\r\nk=plain\r\n\r\n");
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xef\xbb\xbf[a]\nk=\xc5\xbe\n") << false
+                                             << QStringLiteral("[a]\r\nk=ž\r\n\r\n");
+        QTest::newRow("a key written since")
+            << QByteArray("[a]\r\nk=plain\r\n") << true
+            << QStringLiteral("[a]\r\nk=plain\r\n\r\n[keep]\r\nk=v\r\n\r\n");
     }
 
     void plainTextIsKeptWhenItDoesNotInflate()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, written);
         QFETCH(QString, content);
         TestSeams seams;
         const QString path = seams.folder() + "s.ini.compress";
         writeTestFile(path, bytes);
-        TMemIniFileEx ini;
-        ini.Rename(path, false);
+        TMemIniFileEx ini(path);
+        if (written)
+            ini.WriteString("keep", "k", "v");
         QVERIFY(!ini.SetCompress(true, true));
         QCOMPARE(seams.boxes.size(), 1);
         QCOMPARE(ini.GetContentAsString(), content);

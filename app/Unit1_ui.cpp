@@ -292,6 +292,10 @@ void TForm1::vytvoronline()
     m_tv1->setIndentation(19);
     m_tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tv1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A long entry is read by scrolling sideways, never cut short: the
+    // column takes the width of the widest entry shown.
+    m_tv1->header()->setStretchLastSection(false);
+    m_tv1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // A right click opens the popup for the node selected before it.
     m_tv1->viewport()->installEventFilter(this);
     m_tvpopup = make<QMenu>(this, "tvpopup");

@@ -245,6 +245,47 @@ private Q_SLOTS:
         QVERIFY(t.form->rect().contains(shown));
     }
 
+    // A node's whole text can be read: the column is as wide as the widest
+    // entry, and the tree scrolls sideways when that is wider than the tab.
+    void longEntriesScrollSideways_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short") << QStringLiteral("Psi") << false;
+        QTest::newRow("long") << QStringLiteral("Psi, jejich plemena, povahy, péče o ně a všechno, "
+                                                "co se o nich ještě dá říct, až do konce")
+                              << true;
+    }
+    void longEntriesScrollSideways()
+    {
+        QFETCH(QString, description);
+        QFETCH(bool, scrolls);
+        Online t;
+        const QString entry = QStringLiteral("pes ") + description;
+        t.catalogue("Zvířata\n\t" + entry.toUtf8() + "\n");
+        t.serve();
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        t.Trainer::showTab(t.form->onlinetestyts());
+        // The learner opens the group from the keyboard.
+        QTreeWidget *tree = t.form->tv1();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+            tree->visualItemRect(tree->topLevelItem(0)).center());
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTreeWidgetItem *item = t.node(entry);
+        QVERIFY(item && item->parent()->isExpanded());
+        const int needed = tree->fontMetrics().horizontalAdvance(entry);
+        QTRY_COMPARE(tree->horizontalScrollBar()->isVisible(), scrolls);
+        const QRect shown = tree->visualItemRect(item);
+        QVERIFY2(shown.width() >= needed,
+            qPrintable(QStringLiteral("%1 px for a text of %2 px").arg(shown.width()).arg(needed)));
+        if (scrolls) {
+            // Scrolled to its end, the entry's end lies inside the tree.
+            QTest::keyClick(tree->horizontalScrollBar(), Qt::Key_End);
+            QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(item).topRight()));
+        }
+    }
+
     void catalogueWithAndWithoutConnection_data()
     {
         QTest::addColumn<bool>("online");

@@ -1,7 +1,5 @@
 #include "imageunit.h"
 
-#include "dmunit.h"
-#include "langmanclient.h"
 #include "vImageZoom.h"
 
 #include <QApplication>
@@ -36,10 +34,6 @@ Timagef::Timagef(QWidget *hlavniokno)
         zoom.SetDragCursor(crSizeAll);
     });
     FormCreate();
-    if (dm) {
-        auto *client = new TLangManClient(dm->LangManEngine1, this);
-        client->Initialize();
-    }
 }
 
 void Timagef::FormCreate()

@@ -482,7 +482,8 @@ private Q_SLOTS:
         const int english = t.form->LangFlagsCombo1()->findText("English");
         QVERIFY(english > 0);
         t.form->LangFlagsCombo1()->setCurrentIndex(english);
-        QVERIFY(imagef->windowTitle() != QStringLiteral("obrázek"));
+        // The picture window keeps its caption in every language.
+        QCOMPARE(imagef->windowTitle(), QStringLiteral("obrázek"));
         QVERIFY(t.form->pc1()->tabText(1) != QStringLiteral("nastavení"));
         QVERIFY(t.form->cfilel()->text() != QStringLiteral("soubor slovníku:"));
         QVERIFY(lexikon(13) != QStringLiteral("Vybraný slovník nemá správný formát."));

@@ -158,8 +158,8 @@ private Q_SLOTS:
         QCOMPARE(
             engine->formText("Form1", "prekladle_EditLabel.Caption", QStringLiteral("překlad:")),
             QStringLiteral("translation:"));
-        QCOMPARE(engine->formText("imagef", "imagef.Caption", QStringLiteral("obrázek")),
-            QStringLiteral("picture"));
+        // The picture window's caption is the same in every language.
+        QVERIFY(!file->texts.contains("Form:imagef"));
     }
 
     void buildCopiesTheLanguageFolder()

@@ -25,8 +25,11 @@ namespace {
 
 struct PictureWindow
 {
-    PictureWindow()
+    // With `languages`, the program's folder holds the languages it ships.
+    explicit PictureWindow(bool languages = false)
     {
+        if (languages)
+            trainer.shipLanguages();
         trainer.start();
         const QString file = trainer.folder() + QStringLiteral("pes.jpg");
         QImage img(640, 480, QImage::Format_RGB32);
@@ -80,6 +83,24 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("Změnit rozlišení"), QStringLiteral("Vyjmout"),
                 QStringLiteral("Vložit"), QStringLiteral("Načíst ze souboru...") }));
         w.menu()->hide();
+    }
+
+    // The window's caption stays Czech, like its menu and editor, whichever
+    // language the learner chooses.
+    void captionIsTheSameInEveryLanguage()
+    {
+        PictureWindow w(true);
+        TForm1 &form = *w.trainer.form;
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        w.trainer.chooseLanguage(QStringLiteral("English"));
+        QCOMPARE(form.pc1()->tabText(1), QStringLiteral("settings"));
+        QCOMPARE(w.window().windowTitle(), QStringLiteral("obrázek"));
+        QVERIFY(w.openMenu());
+        QCOMPARE(w.window().jvi->FindPopupItem(2)->text(), QStringLiteral("Kopírovat"));
+        w.menu()->hide();
+        w.trainer.chooseLanguage(QStringLiteral("Czech"));
+        QCOMPARE(w.window().windowTitle(), QStringLiteral("obrázek"));
     }
 
     void disabledItemsLookDisabledInTheProgramsStyle()

@@ -334,6 +334,8 @@ void TForm1::vytvoroprogramu()
     m_webl->installEventFilter(this);
     m_popism = make<QPlainTextEdit>(m_oprogramuts, "popism");
     m_popism->setGeometry(3, 152, 330, 239);
+    // Tab moves on to the next control, as from every other memo.
+    m_popism->setTabChangesFocus(true);
     m_aktualizovatb
         = make<QPushButton>(m_oprogramuts, "aktualizovatb", QStringLiteral("aktualizovat"));
     m_aktualizovatb->setGeometry(236, 23, 97, 25);

@@ -350,6 +350,30 @@ private Q_SLOTS:
         QCOMPARE(server.count("mopik.php"), checks + 1);
     }
 
+    // Tab leaves a memo for the next control and types nothing into it.
+    void tabLeavesTheMemos_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("online tab") << "zdrojememo";
+        QTest::newRow("about tab") << "popism";
+    }
+    void tabLeavesTheMemos()
+    {
+        QFETCH(QString, memo);
+        Trainer t;
+        t.start();
+        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
+        auto *edit = t.form->findChild<QPlainTextEdit *>(memo);
+        QVERIFY(edit);
+        clickTab(t.form.get(), edit->parentWidget());
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        const QString text = edit->toPlainText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != edit);
+        QCOMPARE(edit->toPlainText(), text);
+    }
+
     void restoringTheMinimisedWindowRunsNothing_data()
     {
         QTest::addColumn<QString>("page");

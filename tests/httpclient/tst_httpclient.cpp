@@ -50,6 +50,18 @@ bool fetch(platform::HttpClient &client, bool toFile, const QUrl &url, const QSt
     return ok;
 }
 
+// The file download, the GET or the form post ("file", "get", "post") of
+// `url`; the body or the file's content lands in `result`.
+bool ask(platform::HttpClient &client, const QString &kind, const QUrl &url, const QString &file,
+    QByteArray *result)
+{
+    if (kind == QLatin1String("get"))
+        return client.get(url, result);
+    if (kind == QLatin1String("post"))
+        return client.postForm(url, { { QStringLiteral("klic"), QStringLiteral("free") } }, result);
+    return fetch(client, true, url, file, result, platform::HttpClient::fileBounds);
+}
+
 // The files in `folder` other than `keep`: what a download left behind.
 QStringList leftovers(const QString &folder, const QString &keep)
 {
@@ -640,6 +652,29 @@ private Q_SLOTS:
             manyFields += "X-" + QByteArray::number(i) + ": y\r\n";
         QTest::addRow("head: 50 000 fields")
             << ok + manyFields + length(body) + "\r\n" + body << headTooLarge;
+
+        // Heads that the connection's close cuts off before their empty line,
+        // which libcurl takes as an answer without a body. Only an answer
+        // whose head ended is whole, and then a close may end its body.
+        const QString cut = QStringLiteral("closed before the whole answer arrived");
+        QTest::addRow("head cut: after a length") << QByteArray(ok + "Content-Length: 5") << cut;
+        QTest::addRow("head cut: after the status line") << ok << cut;
+        QTest::addRow("head cut: HTTP/1.0 with a length")
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 1") << cut;
+        QTest::addRow("head cut: after a coding")
+            << QByteArray(ok + "Content-Encoding: gzip") << cut;
+        QTest::addRow("head cut: in a field name") << QByteArray(ok + "Content-Le") << cut;
+        QTest::addRow("head cut: in the status line")
+            << QByteArray("HTTP/1.1 20") << QStringLiteral("without an answer");
+        QTest::addRow("head cut: after a field's colon")
+            << QByteArray(ok + "Content-Length:") << cut;
+        QTest::addRow("head cut: after whole fields") << ok + length(body) << cut;
+        QTest::addRow("head cut: after the last CR") << ok + length(body) + "\r" << cut;
+        QTest::addRow("head cut: a redirect's")
+            << QByteArray("HTTP/1.1 302 Found\r\nLocation: /to\r\n") << cut;
+        QTest::addRow("HTTP/1.0, its body until the close")
+            << "HTTP/1.0 200 OK\r\n\r\n" + body << "";
+        QTest::addRow("HTTP/1.1, its body until the close") << ok + "\r\n" + body << "";
     }
     void onlyAWholePlainAnswerIsTaken()
     {
@@ -653,20 +688,13 @@ private Q_SLOTS:
         const QString target = dir.path() + QStringLiteral("/target");
         const QByteArray old = "old content, longer than any cut answer's stored part";
         writeTestFile(target, old);
-        for (const char *kind : { "file", "get", "post" }) {
+        for (const QString &kind :
+            { QStringLiteral("file"), QStringLiteral("get"), QStringLiteral("post") }) {
             platform::HttpClient client;
             client.setTimeout(5000);
             QByteArray result = "untouched";
-            bool ok = false;
-            if (qstrcmp(kind, "file") == 0)
-                ok = fetch(
-                    client, true, server.url(), target, &result, platform::HttpClient::fileBounds);
-            else if (qstrcmp(kind, "get") == 0)
-                ok = client.get(server.url(), &result);
-            else
-                ok = client.postForm(
-                    server.url(), { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
-            const QByteArray what = QByteArray(kind) + ": " + client.lastError().toUtf8();
+            const bool ok = ask(client, kind, server.url(), target, &result);
+            const QByteArray what = kind.toUtf8() + ": " + client.lastError().toUtf8();
             if (error.isEmpty()) {
                 QVERIFY2(ok, what.constData());
                 QCOMPARE(result, body);
@@ -675,9 +703,41 @@ private Q_SLOTS:
             }
             QVERIFY2(!ok, what.constData());
             QVERIFY2(client.lastError().contains(error, Qt::CaseInsensitive), what.constData());
-            QCOMPARE(result, qstrcmp(kind, "file") == 0 ? old : QByteArray("untouched"));
+            QCOMPARE(result, kind == QLatin1String("file") ? old : QByteArray("untouched"));
             QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
         }
+    }
+
+    // A head that ended is a whole answer even when no body follows it: the
+    // download replaces the old file by an empty one.
+    void aWholeHeadWithoutABodyIsAnEmptyAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addRow("HTTP/1.0, closed after the head") << QByteArray("HTTP/1.0 200 OK\r\n\r\n");
+        QTest::addRow("HTTP/1.1, closed after the head") << QByteArray("HTTP/1.1 200 OK\r\n\r\n");
+        QTest::addRow("bare line feeds, closed after the head")
+            << QByteArray("HTTP/1.0 200 OK\nServer: x\n\n");
+        QTest::addRow("length 0") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+        QTest::addRow("interim answer, then length 0") << QByteArray(
+            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    }
+    void aWholeHeadWithoutABodyIsAnEmptyAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        RawServer server(answer, 0, false);
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        for (const QString &kind :
+            { QStringLiteral("file"), QStringLiteral("get"), QStringLiteral("post") }) {
+            platform::HttpClient client;
+            client.setTimeout(5000);
+            QByteArray result = "untouched";
+            QVERIFY2(ask(client, kind, server.url(), target, &result),
+                qPrintable(kind + QLatin1String(": ") + client.lastError()));
+            QCOMPARE(result, QByteArray());
+        }
+        QVERIFY(QFile::exists(target));
     }
 
     void httpsDownloadsCheckTheServer_data()
@@ -830,14 +890,7 @@ private Q_SLOTS:
         const QUrl url(server.baseUrl() + QStringLiteral("/f"));
         platform::HttpClient client;
         QByteArray result = "untouched";
-        bool ok = false;
-        if (kind == QLatin1String("get"))
-            ok = client.get(url, &result);
-        else if (kind == QLatin1String("post"))
-            ok = client.postForm(
-                url, { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
-        else
-            ok = fetch(client, true, url, target, &result, platform::HttpClient::fileBounds);
+        const bool ok = ask(client, kind, url, target, &result);
         QStringList paths;
         for (const QByteArray &head : std::as_const(server.requests))
             paths.append(QString::fromLatin1(head.split(' ').value(1)));

@@ -570,11 +570,26 @@ QString Transfer::failure(CURLcode code) const
             return QCoreApplication::translate("httpclient", "Connection refused");
         break;
     }
+    case CURLE_COULDNT_RESOLVE_HOST: {
+        const char *url = nullptr;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &url);
+        return QCoreApplication::translate("httpclient", "The server %1 was not found.")
+            .arg(QUrl::fromEncoded(url).host());
+    }
     case CURLE_GOT_NOTHING:
         return QCoreApplication::translate(
             "httpclient", "The server closed the connection without an answer.");
     case CURLE_PARTIAL_FILE:
         return cutOff();
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QCoreApplication::translate("httpclient", "The connection to the server broke off.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QCoreApplication::translate(
+            "httpclient", "The server's certificate is not trusted.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QCoreApplication::translate(
+            "httpclient", "A secure connection to the server could not be made.");
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
         return notHttp();

@@ -1,6 +1,7 @@
 #include "hostileserver.h"
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "owntexts.h"
 #include "rawserver.h"
 #include "testfiles.h"
 
@@ -37,6 +38,76 @@ quint16 closedPort()
 }
 
 using Mode = HostileServer::Mode;
+
+// A name in the domain kept for names that resolve nowhere, longer than a
+// name in the system's resolver may be: the resolver refuses it without
+// asking a name server, so nothing leaves the machine.
+QString unresolvableHost()
+{
+    const QString label(60, u'a');
+    return QStringList(5, label).join(u'.') + QStringLiteral(".invalid");
+}
+
+// A loopback server that answers a connection with `bytes` as soon as the
+// client sends anything, a request's head or a secure connection's greeting,
+// and 200 ms later resets the connection (or closes it, when not `reset`).
+class BluntServer : public QTcpServer
+{
+public:
+    BluntServer(QByteArray bytes, bool reset)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this, bytes, reset] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QIODevice::readyRead, socket, [socket, bytes, reset] {
+                socket->readAll();
+                if (socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write(bytes);
+                socket->flush();
+                QTimer::singleShot(200, socket, [socket, reset] {
+                    const linger abort { 1, 0 };
+                    if (reset)
+                        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abort,
+                            sizeof abort);
+                    socket->abort();
+                });
+            });
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QUrl url(const char *scheme = "http") const
+    {
+        return QUrl(
+            QStringLiteral("%1://127.0.0.1:%2/f").arg(QLatin1String(scheme)).arg(serverPort()));
+    }
+};
+
+// A https server on loopback with a certificate for 127.0.0.1 that no system
+// trusts, answering every request with "secret".
+class LoopbackTlsServer : public QSslServer
+{
+public:
+    LoopbackTlsServer()
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate::fromPath(LOOPBACK_CERT).value(0));
+        config.setPrivateKey(QSslKey(readTestFile(LOOPBACK_KEY), QSsl::Rsa));
+        setSslConfiguration(config);
+        connect(this, &QSslServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QIODevice::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/f").arg(serverPort())); }
+};
 
 // A GET into memory or into a file, as a table row names it; the body or the
 // file's content lands in `result`.
@@ -751,24 +822,8 @@ private Q_SLOTS:
         QFETCH(bool, trusted);
         if (!QSslSocket::supportsSsl())
             QSKIP("No TLS backend");
-        QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
-        const QSslCertificate certificate = QSslCertificate::fromPath(LOOPBACK_CERT).value(0);
-        QVERIFY(!certificate.isNull());
-        serverConfig.setLocalCertificate(certificate);
-        serverConfig.setPrivateKey(QSslKey(readTestFile(LOOPBACK_KEY), QSsl::Rsa));
-        QSslServer server;
-        server.setSslConfiguration(serverConfig);
-        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QIODevice::readyRead, socket, [socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        LoopbackTlsServer server;
+        QVERIFY(server.isListening());
         QTemporaryDir dir;
         const QString target = dir.path() + QStringLiteral("/target");
         writeTestFile(target, "old");
@@ -777,8 +832,7 @@ private Q_SLOTS:
         // Unknown to the system, the certificate is trusted only when named.
         if (trusted)
             client.setCertificateAuthorities(QStringLiteral(LOOPBACK_CERT));
-        const bool ok = client.getToFile(
-            QUrl(QStringLiteral("https://127.0.0.1:%1/f").arg(server.serverPort())), target);
+        const bool ok = client.getToFile(server.url(), target);
         QVERIFY2(ok == trusted, qPrintable(client.lastError()));
         QCOMPARE(readTestFile(target), trusted ? QByteArray("secret") : QByteArray("old"));
     }
@@ -930,32 +984,16 @@ private Q_SLOTS:
         // arrived is not the whole answer, whatever frames it.
         QFETCH(QByteArray, head);
         QFETCH(bool, toFile);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            QObject::connect(socket, &QIODevice::readyRead, socket, [socket, head] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write("HTTP/1.1 200 OK\r\n" + head + "\r\n" + QByteArray(50000, 'r'));
-                socket->flush();
-                QTimer::singleShot(200, socket, [socket] {
-                    const linger reset { 1, 0 };
-                    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
-                        sizeof reset);
-                    socket->abort();
-                });
-            });
-        });
+        BluntServer server("HTTP/1.1 200 OK\r\n" + head + "\r\n" + QByteArray(50000, 'r'), true);
+        QVERIFY(server.isListening());
         QTemporaryDir dir;
         const QString target = dir.path() + QStringLiteral("/target");
         writeTestFile(target, "old");
         platform::HttpClient client;
         client.setTimeout(5000);
         QByteArray result = "untouched";
-        QVERIFY(!fetch(client, toFile,
-            QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(server.serverPort())), target, &result,
-            platform::HttpClient::fileBounds));
+        QVERIFY(!fetch(
+            client, toFile, server.url(), target, &result, platform::HttpClient::fileBounds));
         QVERIFY(!client.lastError().isEmpty());
         QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
@@ -1033,6 +1071,90 @@ private Q_SLOTS:
                 QVERIFY2(ok, qPrintable(client.lastError()));
                 QCOMPARE(result, body);
             }
+        }
+    }
+
+    // The failures a learner meets most, each told in the program's own words
+    // in the interface language, not in libcurl's English.
+    void commonFailuresAreToldInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("czech");
+        const QString cut
+            = QStringLiteral("The connection closed before the whole answer arrived.");
+        const QString cutCzech
+            = QStringLiteral("Spojení skončilo dřív, než dorazila celá odpověď.");
+        QTest::newRow("cut body") << "cut body" << cut << cutCzech;
+        QTest::newRow("cut chunks") << "cut chunks" << cut << cutCzech;
+        QTest::newRow("reset") << "reset"
+                               << "The connection to the server broke off."
+                               << "Spojení se serverem se přerušilo.";
+        const QString host = unresolvableHost();
+        QTest::newRow("unknown host")
+            << "unknown host" << QStringLiteral("The server %1 was not found.").arg(host)
+            << QStringLiteral("Server %1 nebyl nalezen.").arg(host);
+        QTest::newRow("empty reply") << "empty reply"
+                                     << "The server closed the connection without an answer."
+                                     << "Server ukončil spojení bez odpovědi.";
+        QTest::newRow("refused") << "refused"
+                                 << "Connection refused"
+                                 << "Spojení bylo odmítnuto";
+        QTest::newRow("silence") << "silence"
+                                 << "Timeout: no answer within 300 ms"
+                                 << "Vypršel čas: do 300 ms nepřišla odpověď";
+        QTest::newRow("unknown certificate") << "unknown certificate"
+                                             << "The server's certificate is not trusted."
+                                             << "Certifikát serveru není důvěryhodný.";
+        QTest::newRow("no secure connection")
+            << "no secure connection"
+            << "A secure connection to the server could not be made."
+            << "Zabezpečené spojení se serverem se nepodařilo navázat.";
+    }
+    void commonFailuresAreToldInTheInterfaceLanguage()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, english);
+        QFETCH(QString, czech);
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        RawServer cutBody(ok + "Content-Length: 100\r\n\r\n" + QByteArray(50, 'c'), 0, false);
+        RawServer cutChunks(
+            ok + "Transfer-Encoding: chunked\r\n\r\n" + chunked(wholeAnswer(), 100).left(600), 0,
+            false);
+        RawServer empty({}, 0, false);
+        BluntServer reset(ok + "\r\n" + QByteArray(50000, 'r'), true);
+        // A server that speaks plain HTTP where the client begins a secure
+        // connection.
+        BluntServer plain("HTTP/1.1 400 Bad Request\r\n\r\n", false);
+        LoopbackTlsServer tls;
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QHash<QString, QUrl> urls {
+            { QStringLiteral("cut body"), cutBody.url() },
+            { QStringLiteral("cut chunks"), cutChunks.url() },
+            { QStringLiteral("reset"), reset.url() },
+            { QStringLiteral("unknown host"),
+                QUrl(QStringLiteral("http://%1/f").arg(unresolvableHost())) },
+            { QStringLiteral("empty reply"), empty.url() },
+            { QStringLiteral("refused"),
+                QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(closedPort())) },
+            { QStringLiteral("silence"),
+                QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(silent.serverPort())) },
+            { QStringLiteral("unknown certificate"), tls.url() },
+            { QStringLiteral("no secure connection"), plain.url("https") },
+        };
+        QVERIFY(urls.contains(failure));
+        for (const bool inCzech : { false, true }) {
+            TOwnTexts texts;
+            if (inCzech)
+                QVERIFY(QCoreApplication::installTranslator(&texts));
+            platform::HttpClient client;
+            client.setTimeout(failure == QLatin1String("silence") ? 300 : 5000);
+            QByteArray body = "untouched";
+            QVERIFY(!client.get(urls.value(failure), &body));
+            QCOMPARE(client.lastError(), inCzech ? czech : english);
+            QCOMPARE(body, QByteArray("untouched"));
+            QCoreApplication::removeTranslator(&texts);
         }
     }
 

@@ -61,6 +61,12 @@ QString notHttp()
     return QCoreApplication::translate("httpclient", "The server's answer is not valid HTTP.");
 }
 
+QString cutOff()
+{
+    return QCoreApplication::translate(
+        "httpclient", "The connection closed before the whole answer arrived.");
+}
+
 // The statuses that send the request on; any other but 200 fails it.
 bool redirects(long status)
 {
@@ -235,6 +241,8 @@ private:
     std::optional<CURLcode> m_result;
     qint64 m_hopBytes = 0;
     qint64 m_headBytes = 0;
+    // Whether the hop's last head ended with its empty line.
+    bool m_headEnded = false;
     qint64 m_taken = 0;
     QString m_reason;
     QString m_failure;
@@ -274,6 +282,7 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers, const 
             return failure(m_setup);
         m_hopBytes = 0;
         m_headBytes = 0;
+        m_headEnded = false;
         m_taken = 0;
         m_reason.clear();
         m_error[0] = '\0';
@@ -285,6 +294,10 @@ QString Transfer::run(QUrl url, const QList<HttpClient::Header> &headers, const 
                 "httpclient", "The transfer was interrupted before it ended.");
         if (*result != CURLE_OK)
             return failure(*result);
+        // libcurl takes a head that the connection's close cut off as a whole
+        // answer without a body.
+        if (!m_headEnded)
+            return cutOff();
 
         // An answer without a body was not looked at yet.
         if (const QString fault = answerFault(); !fault.isEmpty())
@@ -439,11 +452,17 @@ size_t Transfer::onHeader(char *data, size_t, size_t size, void *transfer)
         self->m_failure = headTooLarge();
         return 0;
     }
-    // The status line's reason phrase goes into the message of a failed
-    // status ("HTTP 404 Not Found").
+    // libcurl hands on every head, an interim one's too, from its status line
+    // to its empty line (no field's name holds a "/"). The status line's
+    // reason phrase goes into the message of a failed status ("HTTP 404 Not
+    // Found").
     const QByteArray line = QByteArray::fromRawData(data, qsizetype(size));
-    if (line.startsWith("HTTP/"))
+    if (line.startsWith("HTTP/")) {
         self->m_reason = QString::fromLatin1(line.split(' ').mid(2).join(' ').trimmed());
+        self->m_headEnded = false;
+    } else if (line == "\r\n" || line == "\n") {
+        self->m_headEnded = true;
+    }
     return size;
 }
 
@@ -551,6 +570,26 @@ QString Transfer::failure(CURLcode code) const
             return QCoreApplication::translate("httpclient", "Connection refused");
         break;
     }
+    case CURLE_COULDNT_RESOLVE_HOST: {
+        const char *url = nullptr;
+        curl_easy_getinfo(m_easy.get(), CURLINFO_EFFECTIVE_URL, &url);
+        return QCoreApplication::translate("httpclient", "The server %1 was not found.")
+            .arg(QUrl::fromEncoded(url).host());
+    }
+    case CURLE_GOT_NOTHING:
+        return QCoreApplication::translate(
+            "httpclient", "The server closed the connection without an answer.");
+    case CURLE_PARTIAL_FILE:
+        return cutOff();
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return QCoreApplication::translate("httpclient", "The connection to the server broke off.");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QCoreApplication::translate(
+            "httpclient", "The server's certificate is not trusted.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QCoreApplication::translate(
+            "httpclient", "A secure connection to the server could not be made.");
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_WEIRD_SERVER_REPLY:
         return notHttp();

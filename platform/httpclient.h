@@ -15,13 +15,13 @@
 // is ended from outside (its thread or the application quitting) is
 // abandoned and fails: only an answer that arrived whole counts.
 //
-// Only a whole answer counts: a 200 with a plain body (no compression is
-// asked for, and an answer in a content or transfer coding other than the
-// chunked framing is refused, as a cut coded stream would pass for a whole
-// one) and a Content-Length, if any, of one number. Redirects (301, 302,
-// 303, 307, 308) are followed only within the server asked (its scheme, host
-// and port), a few in a row. Nothing is cached: every request asks the
-// server.
+// Only a whole answer counts: a head that ended before the connection did,
+// then a 200 with a plain body (no compression is asked for, and an answer
+// in a content or transfer coding other than the chunked framing is refused,
+// as a cut coded stream would pass for a whole one) and a Content-Length, if
+// any, of one number. Redirects (301, 302, 303, 307, 308) are followed only
+// within the server asked (its scheme, host and port), a few in a row.
+// Nothing is cached: every request asks the server.
 //
 // An instance belongs to the thread that made it; a worker thread makes its
 // own instance.

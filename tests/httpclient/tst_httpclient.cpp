@@ -1,6 +1,7 @@
 #include "hostileserver.h"
 #include "httpclient.h"
 #include "makerserverprocess.h"
+#include "owntexts.h"
 #include "rawserver.h"
 #include "testfiles.h"
 
@@ -38,6 +39,76 @@ quint16 closedPort()
 
 using Mode = HostileServer::Mode;
 
+// A name in the domain kept for names that resolve nowhere, longer than a
+// name in the system's resolver may be: the resolver refuses it without
+// asking a name server, so nothing leaves the machine.
+QString unresolvableHost()
+{
+    const QString label(60, u'a');
+    return QStringList(5, label).join(u'.') + QStringLiteral(".invalid");
+}
+
+// A loopback server that answers a connection with `bytes` as soon as the
+// client sends anything, a request's head or a secure connection's greeting,
+// and 200 ms later resets the connection (or closes it, when not `reset`).
+class BluntServer : public QTcpServer
+{
+public:
+    BluntServer(QByteArray bytes, bool reset)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this, bytes, reset] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QIODevice::readyRead, socket, [socket, bytes, reset] {
+                socket->readAll();
+                if (socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write(bytes);
+                socket->flush();
+                QTimer::singleShot(200, socket, [socket, reset] {
+                    const linger abort { 1, 0 };
+                    if (reset)
+                        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abort,
+                            sizeof abort);
+                    socket->abort();
+                });
+            });
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QUrl url(const char *scheme = "http") const
+    {
+        return QUrl(
+            QStringLiteral("%1://127.0.0.1:%2/f").arg(QLatin1String(scheme)).arg(serverPort()));
+    }
+};
+
+// A https server on loopback with a certificate for 127.0.0.1 that no system
+// trusts, answering every request with "secret".
+class LoopbackTlsServer : public QSslServer
+{
+public:
+    LoopbackTlsServer()
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate::fromPath(LOOPBACK_CERT).value(0));
+        config.setPrivateKey(QSslKey(readTestFile(LOOPBACK_KEY), QSsl::Rsa));
+        setSslConfiguration(config);
+        connect(this, &QSslServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QIODevice::readyRead, socket, [socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/f").arg(serverPort())); }
+};
+
 // A GET into memory or into a file, as a table row names it; the body or the
 // file's content lands in `result`.
 bool fetch(platform::HttpClient &client, bool toFile, const QUrl &url, const QString &file,
@@ -48,6 +119,18 @@ bool fetch(platform::HttpClient &client, bool toFile, const QUrl &url, const QSt
     const bool ok = client.getToFile(url, file, {}, bounds);
     *result = readTestFile(file);
     return ok;
+}
+
+// The file download, the GET or the form post ("file", "get", "post") of
+// `url`; the body or the file's content lands in `result`.
+bool ask(platform::HttpClient &client, const QString &kind, const QUrl &url, const QString &file,
+    QByteArray *result)
+{
+    if (kind == QLatin1String("get"))
+        return client.get(url, result);
+    if (kind == QLatin1String("post"))
+        return client.postForm(url, { { QStringLiteral("klic"), QStringLiteral("free") } }, result);
+    return fetch(client, true, url, file, result, platform::HttpClient::fileBounds);
 }
 
 // The files in `folder` other than `keep`: what a download left behind.
@@ -640,6 +723,29 @@ private Q_SLOTS:
             manyFields += "X-" + QByteArray::number(i) + ": y\r\n";
         QTest::addRow("head: 50 000 fields")
             << ok + manyFields + length(body) + "\r\n" + body << headTooLarge;
+
+        // Heads that the connection's close cuts off before their empty line,
+        // which libcurl takes as an answer without a body. Only an answer
+        // whose head ended is whole, and then a close may end its body.
+        const QString cut = QStringLiteral("closed before the whole answer arrived");
+        QTest::addRow("head cut: after a length") << QByteArray(ok + "Content-Length: 5") << cut;
+        QTest::addRow("head cut: after the status line") << ok << cut;
+        QTest::addRow("head cut: HTTP/1.0 with a length")
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 1") << cut;
+        QTest::addRow("head cut: after a coding")
+            << QByteArray(ok + "Content-Encoding: gzip") << cut;
+        QTest::addRow("head cut: in a field name") << QByteArray(ok + "Content-Le") << cut;
+        QTest::addRow("head cut: in the status line")
+            << QByteArray("HTTP/1.1 20") << QStringLiteral("without an answer");
+        QTest::addRow("head cut: after a field's colon")
+            << QByteArray(ok + "Content-Length:") << cut;
+        QTest::addRow("head cut: after whole fields") << ok + length(body) << cut;
+        QTest::addRow("head cut: after the last CR") << ok + length(body) + "\r" << cut;
+        QTest::addRow("head cut: a redirect's")
+            << QByteArray("HTTP/1.1 302 Found\r\nLocation: /to\r\n") << cut;
+        QTest::addRow("HTTP/1.0, its body until the close")
+            << "HTTP/1.0 200 OK\r\n\r\n" + body << "";
+        QTest::addRow("HTTP/1.1, its body until the close") << ok + "\r\n" + body << "";
     }
     void onlyAWholePlainAnswerIsTaken()
     {
@@ -653,20 +759,13 @@ private Q_SLOTS:
         const QString target = dir.path() + QStringLiteral("/target");
         const QByteArray old = "old content, longer than any cut answer's stored part";
         writeTestFile(target, old);
-        for (const char *kind : { "file", "get", "post" }) {
+        for (const QString &kind :
+            { QStringLiteral("file"), QStringLiteral("get"), QStringLiteral("post") }) {
             platform::HttpClient client;
             client.setTimeout(5000);
             QByteArray result = "untouched";
-            bool ok = false;
-            if (qstrcmp(kind, "file") == 0)
-                ok = fetch(
-                    client, true, server.url(), target, &result, platform::HttpClient::fileBounds);
-            else if (qstrcmp(kind, "get") == 0)
-                ok = client.get(server.url(), &result);
-            else
-                ok = client.postForm(
-                    server.url(), { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
-            const QByteArray what = QByteArray(kind) + ": " + client.lastError().toUtf8();
+            const bool ok = ask(client, kind, server.url(), target, &result);
+            const QByteArray what = kind.toUtf8() + ": " + client.lastError().toUtf8();
             if (error.isEmpty()) {
                 QVERIFY2(ok, what.constData());
                 QCOMPARE(result, body);
@@ -675,9 +774,41 @@ private Q_SLOTS:
             }
             QVERIFY2(!ok, what.constData());
             QVERIFY2(client.lastError().contains(error, Qt::CaseInsensitive), what.constData());
-            QCOMPARE(result, qstrcmp(kind, "file") == 0 ? old : QByteArray("untouched"));
+            QCOMPARE(result, kind == QLatin1String("file") ? old : QByteArray("untouched"));
             QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
         }
+    }
+
+    // A head that ended is a whole answer even when no body follows it: the
+    // download replaces the old file by an empty one.
+    void aWholeHeadWithoutABodyIsAnEmptyAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addRow("HTTP/1.0, closed after the head") << QByteArray("HTTP/1.0 200 OK\r\n\r\n");
+        QTest::addRow("HTTP/1.1, closed after the head") << QByteArray("HTTP/1.1 200 OK\r\n\r\n");
+        QTest::addRow("bare line feeds, closed after the head")
+            << QByteArray("HTTP/1.0 200 OK\nServer: x\n\n");
+        QTest::addRow("length 0") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+        QTest::addRow("interim answer, then length 0") << QByteArray(
+            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    }
+    void aWholeHeadWithoutABodyIsAnEmptyAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        RawServer server(answer, 0, false);
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/target");
+        writeTestFile(target, "old");
+        for (const QString &kind :
+            { QStringLiteral("file"), QStringLiteral("get"), QStringLiteral("post") }) {
+            platform::HttpClient client;
+            client.setTimeout(5000);
+            QByteArray result = "untouched";
+            QVERIFY2(ask(client, kind, server.url(), target, &result),
+                qPrintable(kind + QLatin1String(": ") + client.lastError()));
+            QCOMPARE(result, QByteArray());
+        }
+        QVERIFY(QFile::exists(target));
     }
 
     void httpsDownloadsCheckTheServer_data()
@@ -691,24 +822,8 @@ private Q_SLOTS:
         QFETCH(bool, trusted);
         if (!QSslSocket::supportsSsl())
             QSKIP("No TLS backend");
-        QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
-        const QSslCertificate certificate = QSslCertificate::fromPath(LOOPBACK_CERT).value(0);
-        QVERIFY(!certificate.isNull());
-        serverConfig.setLocalCertificate(certificate);
-        serverConfig.setPrivateKey(QSslKey(readTestFile(LOOPBACK_KEY), QSsl::Rsa));
-        QSslServer server;
-        server.setSslConfiguration(serverConfig);
-        QObject::connect(&server, &QSslServer::pendingConnectionAvailable, &server, [&server] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QIODevice::readyRead, socket, [socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        QVERIFY(server.listen(QHostAddress::LocalHost));
+        LoopbackTlsServer server;
+        QVERIFY(server.isListening());
         QTemporaryDir dir;
         const QString target = dir.path() + QStringLiteral("/target");
         writeTestFile(target, "old");
@@ -717,8 +832,7 @@ private Q_SLOTS:
         // Unknown to the system, the certificate is trusted only when named.
         if (trusted)
             client.setCertificateAuthorities(QStringLiteral(LOOPBACK_CERT));
-        const bool ok = client.getToFile(
-            QUrl(QStringLiteral("https://127.0.0.1:%1/f").arg(server.serverPort())), target);
+        const bool ok = client.getToFile(server.url(), target);
         QVERIFY2(ok == trusted, qPrintable(client.lastError()));
         QCOMPARE(readTestFile(target), trusted ? QByteArray("secret") : QByteArray("old"));
     }
@@ -830,14 +944,7 @@ private Q_SLOTS:
         const QUrl url(server.baseUrl() + QStringLiteral("/f"));
         platform::HttpClient client;
         QByteArray result = "untouched";
-        bool ok = false;
-        if (kind == QLatin1String("get"))
-            ok = client.get(url, &result);
-        else if (kind == QLatin1String("post"))
-            ok = client.postForm(
-                url, { { QStringLiteral("klic"), QStringLiteral("free") } }, &result);
-        else
-            ok = fetch(client, true, url, target, &result, platform::HttpClient::fileBounds);
+        const bool ok = ask(client, kind, url, target, &result);
         QStringList paths;
         for (const QByteArray &head : std::as_const(server.requests))
             paths.append(QString::fromLatin1(head.split(' ').value(1)));
@@ -877,32 +984,16 @@ private Q_SLOTS:
         // arrived is not the whole answer, whatever frames it.
         QFETCH(QByteArray, head);
         QFETCH(bool, toFile);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            QObject::connect(socket, &QIODevice::readyRead, socket, [socket, head] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write("HTTP/1.1 200 OK\r\n" + head + "\r\n" + QByteArray(50000, 'r'));
-                socket->flush();
-                QTimer::singleShot(200, socket, [socket] {
-                    const linger reset { 1, 0 };
-                    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
-                        sizeof reset);
-                    socket->abort();
-                });
-            });
-        });
+        BluntServer server("HTTP/1.1 200 OK\r\n" + head + "\r\n" + QByteArray(50000, 'r'), true);
+        QVERIFY(server.isListening());
         QTemporaryDir dir;
         const QString target = dir.path() + QStringLiteral("/target");
         writeTestFile(target, "old");
         platform::HttpClient client;
         client.setTimeout(5000);
         QByteArray result = "untouched";
-        QVERIFY(!fetch(client, toFile,
-            QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(server.serverPort())), target, &result,
-            platform::HttpClient::fileBounds));
+        QVERIFY(!fetch(
+            client, toFile, server.url(), target, &result, platform::HttpClient::fileBounds));
         QVERIFY(!client.lastError().isEmpty());
         QCOMPARE(result, toFile ? QByteArray("old") : QByteArray("untouched"));
         QCOMPARE(leftovers(dir.path(), QStringLiteral("target")), QStringList());
@@ -980,6 +1071,90 @@ private Q_SLOTS:
                 QVERIFY2(ok, qPrintable(client.lastError()));
                 QCOMPARE(result, body);
             }
+        }
+    }
+
+    // The failures a learner meets most, each told in the program's own words
+    // in the interface language, not in libcurl's English.
+    void commonFailuresAreToldInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("czech");
+        const QString cut
+            = QStringLiteral("The connection closed before the whole answer arrived.");
+        const QString cutCzech
+            = QStringLiteral("Spojení skončilo dřív, než dorazila celá odpověď.");
+        QTest::newRow("cut body") << "cut body" << cut << cutCzech;
+        QTest::newRow("cut chunks") << "cut chunks" << cut << cutCzech;
+        QTest::newRow("reset") << "reset"
+                               << "The connection to the server broke off."
+                               << "Spojení se serverem se přerušilo.";
+        const QString host = unresolvableHost();
+        QTest::newRow("unknown host")
+            << "unknown host" << QStringLiteral("The server %1 was not found.").arg(host)
+            << QStringLiteral("Server %1 nebyl nalezen.").arg(host);
+        QTest::newRow("empty reply") << "empty reply"
+                                     << "The server closed the connection without an answer."
+                                     << "Server ukončil spojení bez odpovědi.";
+        QTest::newRow("refused") << "refused"
+                                 << "Connection refused"
+                                 << "Spojení bylo odmítnuto";
+        QTest::newRow("silence") << "silence"
+                                 << "Timeout: no answer within 300 ms"
+                                 << "Vypršel čas: do 300 ms nepřišla odpověď";
+        QTest::newRow("unknown certificate") << "unknown certificate"
+                                             << "The server's certificate is not trusted."
+                                             << "Certifikát serveru není důvěryhodný.";
+        QTest::newRow("no secure connection")
+            << "no secure connection"
+            << "A secure connection to the server could not be made."
+            << "Zabezpečené spojení se serverem se nepodařilo navázat.";
+    }
+    void commonFailuresAreToldInTheInterfaceLanguage()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, english);
+        QFETCH(QString, czech);
+        const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+        RawServer cutBody(ok + "Content-Length: 100\r\n\r\n" + QByteArray(50, 'c'), 0, false);
+        RawServer cutChunks(
+            ok + "Transfer-Encoding: chunked\r\n\r\n" + chunked(wholeAnswer(), 100).left(600), 0,
+            false);
+        RawServer empty({}, 0, false);
+        BluntServer reset(ok + "\r\n" + QByteArray(50000, 'r'), true);
+        // A server that speaks plain HTTP where the client begins a secure
+        // connection.
+        BluntServer plain("HTTP/1.1 400 Bad Request\r\n\r\n", false);
+        LoopbackTlsServer tls;
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QHash<QString, QUrl> urls {
+            { QStringLiteral("cut body"), cutBody.url() },
+            { QStringLiteral("cut chunks"), cutChunks.url() },
+            { QStringLiteral("reset"), reset.url() },
+            { QStringLiteral("unknown host"),
+                QUrl(QStringLiteral("http://%1/f").arg(unresolvableHost())) },
+            { QStringLiteral("empty reply"), empty.url() },
+            { QStringLiteral("refused"),
+                QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(closedPort())) },
+            { QStringLiteral("silence"),
+                QUrl(QStringLiteral("http://127.0.0.1:%1/f").arg(silent.serverPort())) },
+            { QStringLiteral("unknown certificate"), tls.url() },
+            { QStringLiteral("no secure connection"), plain.url("https") },
+        };
+        QVERIFY(urls.contains(failure));
+        for (const bool inCzech : { false, true }) {
+            TOwnTexts texts;
+            if (inCzech)
+                QVERIFY(QCoreApplication::installTranslator(&texts));
+            platform::HttpClient client;
+            client.setTimeout(failure == QLatin1String("silence") ? 300 : 5000);
+            QByteArray body = "untouched";
+            QVERIFY(!client.get(urls.value(failure), &body));
+            QCOMPARE(client.lastError(), inCzech ? czech : english);
+            QCOMPARE(body, QByteArray("untouched"));
+            QCoreApplication::removeTranslator(&texts);
         }
     }
 

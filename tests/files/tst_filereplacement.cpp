@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "filereplacement.h"
+#include "filesizelimit.h"
 #include "httpclient.h"
 #include "kitdialogtexts.h"
 #include "memini.h"
@@ -23,37 +24,8 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
-
-// The files this process writes may grow to `room` bytes while the object
-// lives; a write beyond fails with EFBIG (the signal it would raise is
-// ignored), as on a disk that fills up.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t room)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = room;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_saved {};
-    void (*m_handler)(int) = nullptr;
-    bool m_set = false;
-};
 
 enum class Writer {
     Settings,

@@ -1,6 +1,7 @@
 #include "filereplacement.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -52,9 +53,9 @@ bool FileReplacement::open()
 {
     if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
-    // The one failure QSaveFile words itself: an old file that may not be
-    // written.
-    if (m_file.error() == QFileDevice::WriteError) {
+    // QSaveFile words an old file that may not be written itself.
+    const QFileInfo target(m_file.fileName());
+    if (target.exists() && !target.isDir() && !target.isWritable()) {
         m_error = fileErrorText(EACCES);
         return false;
     }

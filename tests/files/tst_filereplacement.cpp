@@ -334,6 +334,19 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "mopik.ini" });
     }
 
+    // A folder in the file's place is no matter of permission: the reason
+    // stays as the system gives it.
+    void aFolderInTheFilesPlaceIsNotAPermissionMatter()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("chyby.txt"));
+        QString error;
+        QVERIFY(!platform::replaceFile(dir.filePath("chyby.txt"), "a=b\r\n", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(error != platform::fileErrorText(EACCES), qPrintable(error));
+        QVERIFY(QFileInfo(dir.filePath("chyby.txt")).isDir());
+    }
+
     // The common reasons in the program's words, in the interface language;
     // any other is left to the system's words.
     void reasonsInTheInterfaceLanguage_data()

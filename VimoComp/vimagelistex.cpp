@@ -1,6 +1,7 @@
 #include "vimagelistex.h"
 
 #include "VimoCompGlobalCfg.h"
+#include "filereplacement.h"
 #include "guarded.h"
 #include "vcanvas.h"
 #include "vimageliststream.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <cmath>
@@ -91,9 +91,9 @@ protected:
 };
 
 // The kit's message for a file that cannot be created, with the system's reason.
-std::string cannotCreate(const QString &path, const QFileDevice &file)
+std::string cannotCreate(const QString &path, const QString &why)
 {
-    return FormatKitStr(vstring::sCannotCreateFile, { path, file.errorString() }).toStdString();
+    return FormatKitStr(vstring::sCannotCreateFile, { path, why }).toStdString();
 }
 
 } // namespace
@@ -240,14 +240,10 @@ QString TvImageListEx::WriteExternalFile() const
     if (!WriteImageListStream(*this, &plain))
         throw EWriteError(SImageWriteFail);
     plain.close();
-    plain.open(QIODevice::ReadOnly);
-    // Through a temporary file: a failure or a crash leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWriteError(cannotCreate(path, file));
-    CompressStreamZ(&plain, &file);
-    if (!file.commit())
-        throw EWriteError(cannotCreate(path, file));
+    // Whole or not at all: a failure or a crash leaves the old file whole.
+    QString why;
+    if (!platform::replaceFile(path, ZStreamInMemory(stored, CompressStreamZ), &why))
+        throw EWriteError(cannotCreate(path, why));
     return path;
 }
 

@@ -3,6 +3,7 @@
 // the picture dialogs.
 
 #include "VimoCompGlobalCfg.h"
+#include "filereplacement.h"
 #include "vDialogsEx.h"
 #include "vdlg.h"
 #include "vpictool.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -130,23 +130,21 @@ TvGraphicType SavePictureToStream100(const TPicture &picture, QIODevice &stream,
 TvGraphicType SavePictureToFile(
     const TPicture &picture, const QString &fileName, TvGraphicType type)
 {
-    QSaveFile file(fileName);
-    // A folder that takes no temporary file still lets a writable file be
-    // written in place.
-    file.setDirectWriteFallback(true);
-    // Unbuffered: a buffered write that the disk cuts short would not be
-    // seen by commit(), which would then put the cut file in place.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    platform::FileReplacement file(fileName);
+    if (!file.open())
         throw EFCreateError(
             FormatKitStr(vstring::sCannotCreateFile, { fileName, file.errorString() })
                 .toStdString());
     GlobalCfg.vDBToolCfg.vpictool_LastFileName = fileName;
-    const TvGraphicType written = SavePictureToStream100(picture, file, type);
+    QByteArray data;
+    QBuffer encoded(&data);
+    encoded.open(QIODevice::WriteOnly);
+    const TvGraphicType written = SavePictureToStream100(picture, encoded, type);
     if (written == gtNone) {
-        file.cancelWriting();
+        file.cancel();
         return gtNone;
     }
-    if (!file.commit()) {
+    if (!file.write(data) || !file.commit()) {
         showError(EPictureError(FormatKitStr(vstring::sErrorSavingFile, fileName) + QLatin1Char(' ')
             + file.errorString()));
         return gtNone;

@@ -1,10 +1,10 @@
 #include "zlib_interface.h"
 
+#include "filereplacement.h"
 #include "vstring.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 
 #include <zlib.h>
@@ -216,11 +216,9 @@ void CompressStringZ(const QString &S, const QString &FileName, QString &Result)
     Result = QString::fromLatin1(packed);
     if (!FileName.isEmpty()) {
         // Written whole or not at all, so a failure keeps the old file.
-        QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(packed) != packed.size()
-            || !file.commit())
-            throw EZFileError(
-                FormatKitStr(vstring::sCannotCreateFile, { FileName, file.errorString() }));
+        QString why;
+        if (!platform::replaceFile(FileName, packed, &why))
+            throw EZFileError(FormatKitStr(vstring::sCannotCreateFile, { FileName, why }));
     }
 }
 

@@ -1,11 +1,12 @@
 #include "slovnik.h"
 
+#include "filereplacement.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringConverter>
 
@@ -157,10 +158,10 @@ void ulozradky(const QString &cesta, const QStringList &radky)
         data += line.toUtf8();
         data += "\r\n";
     }
-    QSaveFile file(cesta);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    QString why;
+    if (!platform::replaceFile(cesta, data, &why))
         throw Chyba(QCoreApplication::translate("slovnik", "Cannot write file \"%1\". %2")
-                        .arg(QDir::toNativeSeparators(cesta), file.errorString()));
+                        .arg(QDir::toNativeSeparators(cesta), why));
 }
 
 } // namespace slovnik

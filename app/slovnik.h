@@ -38,7 +38,8 @@ bool validnitest(const QString &cdir, const QString &nazevslovniku);
 bool validnitest(const QString &cdir, const QString &nazevslovniku, const Slovnik &nacteny);
 
 // Writes lines as UTF-8 with a byte-order mark, CR LF after every line,
-// through a temporary file renamed over the target. Throws Chyba.
+// through a temporary file renamed over the target (in place where the
+// folder takes no temporary file). Throws Chyba.
 void ulozradky(const QString &cesta, const QStringList &radky);
 
 } // namespace slovnik

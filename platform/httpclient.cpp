@@ -1,12 +1,13 @@
 #include "httpclient.h"
 
+#include "filereplacement.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkInformation>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -665,23 +666,24 @@ bool HttpClient::get(const QUrl &url, QByteArray *body, const QList<Header> &hea
 bool HttpClient::getToFile(const QUrl &url, const QString &path, const Progress &progress,
     const Bounds &bounds, const Acceptance &accept)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Never written in place: a download must be whole and accepted before
+    // it may take the old file's place.
+    FileReplacement file(path, FileReplacement::Fallback::Refuse);
+    if (!file.open()) {
         m_lastError = file.errorString();
         return false;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const auto take = [&file, &hash](QByteArrayView piece) {
         hash.addData(piece);
-        return file.write(piece.data(), piece.size()) == piece.size() ? QString()
-                                                                      : file.errorString();
+        return file.write(piece) ? QString() : file.errorString();
     };
     if (!fetch(url, {}, nullptr, take, progress, bounds)) {
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     if (accept && !accept(hash.result())) {
-        file.cancelWriting();
+        file.cancel();
         m_lastError
             = QCoreApplication::translate("httpclient", "The downloaded file was not accepted.");
         return false;

@@ -1,5 +1,6 @@
 #include "memini.h"
 
+#include "filereplacement.h"
 #include "initext.h"
 #include "textcodec.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -443,22 +443,8 @@ bool TMemIniFile::saveBytes(const QByteArray &bytes)
     };
     if (m_fileName.isEmpty())
         return fail(QCoreApplication::translate("memini", "No file name is set."));
-    QSaveFile file(m_fileName);
-    // A folder that allows no temporary file beside the target (a read-only
-    // program folder) while the file itself is writable: the file is written
-    // in place, so the settings are kept. Then a failure part-way is still
-    // reported below, but the old content is gone.
-    file.setDirectWriteFallback(true);
-    // Unbuffered: a buffered write that the disk cuts short is not seen by
-    // commit(), which would then put the cut file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    // A read-only program folder still takes the settings: a writable file
+    // is written in place there.
+    QString why;
+    return platform::replaceFile(m_fileName, bytes, &why) || fail(why);
 }

@@ -76,6 +76,10 @@ constexpr OwnText czechTexts[] = {
     { "slovnik", "Cannot read file \"%1\". %2", "Soubor \"%1\" nelze přečíst. %2" },
     { "slovnik", "Cannot write file \"%1\". %2", "Soubor \"%1\" nelze zapsat. %2" },
     { "slovnik", "The folder \"%1\" was not found.", "Složka \"%1\" nebyla nalezena." },
+    { "filereplacement", "There is not enough space on the disk.", "Na disku není dost místa." },
+    { "filereplacement", "The program may not write there.",
+        "Program nemá oprávnění tam zapisovat." },
+    { "filereplacement", "The disk is read-only.", "Disk je jen pro čtení." },
     // The file dialog's types of entries, which Qt's own Czech translation
     // lacks since Qt moved them to this context.
     { "QAbstractFileIconProvider", "Drive", "Jednotka" },

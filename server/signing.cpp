@@ -1,11 +1,11 @@
 #include "signing.h"
 
+#include "filereplacement.h"
 #include "signature.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -24,9 +24,10 @@ void requireSodium()
 bool writeWhole(const QString &path, const QByteArray &content,
     QFileDevice::Permissions permissions, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(permissions)
-        || file.write(content) != content.size() || !file.commit()) {
+    // Never in place: a key or signature is written whole or the tool says why.
+    platform::FileReplacement file(path, platform::FileReplacement::Fallback::Refuse);
+    if (!file.open() || !file.setPermissions(permissions) || !file.write(content)
+        || !file.commit()) {
         *error = path + QStringLiteral(": ") + file.errorString();
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "Unit1.h"
 #include "fce_import_mo.h"
+#include "filesizelimit.h"
 #include "hostileserver.h"
 #include "updatefixture.h"
 
@@ -309,6 +310,32 @@ private Q_SLOTS:
         verifyNothingInstalled(t);
         QVERIFY(t.form->isVisible());
         QCOMPARE(scene.s.logLines().size(), 1);
+    }
+
+    // A disk that fills up during the update: no file is cut and told as
+    // updated, and the update stops as after any failed download.
+    void fullDiskKeepsTheOldFilesAndAddsNoLine()
+    {
+        UpdateScene scene;
+        Trainer &t = scene.t;
+        // Larger than the room the disk has left; the new files smaller than
+        // a write buffer, so a buffered write would fail only at its end.
+        const QByteArray old(8 * 1024, 'o');
+        writeTestFile(t.folder() + "a.lng", old);
+        scene.s.put("a.lng", QByteArray(10 * 1024, 'n'));
+        scene.s.put("mopika.exe", novaKopie + QByteArray(10 * 1024, '#'));
+        scene.start("2.00.00.03", "a.lng");
+        showAboutTab(t);
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.isSet());
+            pressUpdate(t);
+        }
+        QCOMPARE(memoLines(*t.form), (QStringList { "Nová verze.", lexikon(3) }));
+        QCOMPARE(readTestFile(t.folder() + "a.lng"), old);
+        QVERIFY(!QFileInfo::exists(t.folder() + "mopika"));
+        QVERIFY(t.seams.started.isEmpty());
+        QVERIFY(t.form->isVisible());
     }
 
     void secondUpdateFetchesTheChangedCopy()

@@ -143,8 +143,8 @@ public:
             m_dir->setAutoRemove(false);
             m_dir.reset();
         }
-        m_error = QCoreApplication::translate("zipextract", "Cannot keep a staging folder in %1.")
-                      .arg(target.path());
+        m_error = QCoreApplication::translate("zipextract", "Cannot create the folder %1.")
+                      .arg(target.filePath(stagingTemplate));
     }
     ~StagingFolder()
     {

@@ -46,7 +46,7 @@ editor)
   echo "image editor: $x $y $w $h in the area $ax $ay $aw $ah"
   [ "$x" -ge "$ax" ] && [ "$y" -ge "$ay" ] && [ $((x + w)) -le $((ax + aw)) ] && [ $((y + h)) -le $((ay + ah)) ] \
     || fail "the image editor lies at $x,$y, $w x $h, not wholly on the screen"
-  # Where it fits, it stays centred on the picture window across.
+  # From top to bottom it fits, and stays centred on the picture window.
   read -r px py pw ph < <(outer "$picture")
   [ $((y + h / 2 - (py + ph / 2))) -le 3 ] && [ $((py + ph / 2 - y - h / 2)) -le 3 ] \
     || fail "the image editor is not centred on the picture window ($px $py $pw $ph) from top to bottom"

@@ -1,6 +1,7 @@
 #include "vform.h"
 
 #include "guarded.h"
+#include "placement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -118,28 +119,25 @@ void TForm::placeAtFirstShow()
     if (m_placed)
         return;
     m_placed = true;
-    QRect area;
+    QRect centre;
     switch (m_position) {
     case TPosition::poScreenCenter:
     case TPosition::poDesktopCenter:
         if (const QScreen *s = screen())
-            area = m_position == TPosition::poScreenCenter ? s->geometry() : s->virtualGeometry();
+            centre = m_position == TPosition::poScreenCenter ? s->geometry() : s->virtualGeometry();
         break;
     case TPosition::poMainFormCenter:
     case TPosition::poOwnerFormCenter:
         if (const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr)
-            area = owner->frameGeometry();
+            centre = owner->frameGeometry();
         else if (const QScreen *s = screen())
-            area = s->geometry();
+            centre = s->geometry();
         break;
     default:
         return;
     }
-    if (area.isEmpty())
-        return;
-    const TRect bounds = BoundsRect();
-    SetBoundsRect(TRect::bounds(area.left() + (area.width() - bounds.Width()) / 2,
-        area.top() + (area.height() - bounds.Height()) / 2, bounds.Width(), bounds.Height()));
+    if (!centre.isEmpty())
+        platform::placeCentred(this, centre);
 }
 
 void TForm::showEvent(QShowEvent *event)

@@ -66,7 +66,7 @@ public:
     void SetWindowState(TWindowState state);
     // Where the form appears when it is first shown: poDesigned keeps the
     // bounds it has; the centring modes centre it on the screen or on the
-    // window that owns it.
+    // window that owns it, kept on the screen (platform::placeCentred).
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition position) { m_position = position; }
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }

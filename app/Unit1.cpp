@@ -8,16 +8,18 @@
 #include "langmanengine.h"
 #include "memini.h"
 #include "nastaveni.h"
+#include "placement.h"
 #include "seams.h"
 #include "serverurl.h"
 #include "slovnik.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 
 tglobal glob;
 TForm1 *Form1 = nullptr;
@@ -47,10 +49,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     // runs, so a new language reaches it here rather than through the client.
     connect(dm->LangManEngine1, &TLangManEngine::languageChanged, this,
         [this] { m_startb->setText(lexikon(m_bezi ? 17 : 16)); });
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_umisteno)
+        return;
+    m_umisteno = true;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        platform::placeCentred(this, screen->availableGeometry());
 }
 
 TForm1::~TForm1()

@@ -193,6 +193,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // The first showing centres the window on the screen.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Controls.
@@ -289,6 +291,7 @@ private:
     void nabidnitestzchyb();
 
     bool m_closed = false;
+    bool m_umisteno = false;
     bool m_bezi = false;
     bool m_kontrolapovykresleni = false;
     bool m_smazatkopii = false;

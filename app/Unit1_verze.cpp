@@ -10,6 +10,7 @@
 #include "httpclient.h"
 #include "seams.h"
 #include "serverurl.h"
+#include "zipextract.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,9 @@ void TForm1::smazkopii()
     if (!m_smazatkopii)
         return;
     m_smazatkopii = false;
+    // An installation of a test cut off (a killed program) leaves its
+    // staging folder of partial files.
+    platform::removeStaleStaging(platform::programFolder());
     const QString kopie = platform::programFolder() + aktualizace::kopie;
     // The updater copy that runs now is no leftover (and the system would
     // not let it go while it runs).

@@ -4,14 +4,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -63,6 +69,102 @@ QString openError(int code)
     zip_error_fini(&error);
     return text;
 }
+
+// An unpacking holds its staging folder under an exclusive lock on the
+// folder itself for as long as it uses it. The system drops the lock with
+// the process, so a staging folder whose lock can be had is one that an
+// interrupted unpacking left behind, while one that a running unpacking (of
+// this or another program) uses is left alone.
+const QString stagingTemplate = QStringLiteral(".unpack-XXXXXX");
+
+bool isStagingName(const QString &name)
+{
+    // QTemporaryDir puts letters in place of the X's.
+    static const QRegularExpression pattern(QStringLiteral("^\\.unpack-[A-Za-z]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
+// The folder opened and locked without waiting; -1 when it is locked
+// already (`busy`), is no folder of its own (a link), or its file system
+// has no locks.
+int lockFolder(const QString &path, bool *busy = nullptr)
+{
+    if (busy)
+        *busy = false;
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (busy)
+            *busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the path still names the folder that is open: another program's
+// clean-up may take a folder away between its making and its locking.
+bool namesFolder(int fd, const QString &path)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A new staging folder in `target`, locked until it is removed with the
+// object.
+class StagingFolder
+{
+public:
+    explicit StagingFolder(const QDir &target)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_dir.emplace(target.filePath(stagingTemplate));
+            if (!m_dir->isValid()) {
+                m_error = m_dir->errorString();
+                m_dir.reset();
+                return;
+            }
+            bool busy = false;
+            m_fd = lockFolder(m_dir->path(), &busy);
+            if (m_fd >= 0 && namesFolder(m_fd, m_dir->path()))
+                return;
+            // A file system without locks: unpacked all the same, and its
+            // clean-up, which cannot lock either, never takes the folder.
+            if (m_fd < 0 && !busy && QFileInfo(m_dir->path()).isDir())
+                return;
+            // Taken by another program's clean-up: it is that one's to remove.
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = -1;
+            m_dir->setAutoRemove(false);
+            m_dir.reset();
+        }
+        m_error = QCoreApplication::translate("zipextract", "Cannot create the folder %1.")
+                      .arg(target.filePath(stagingTemplate));
+    }
+    ~StagingFolder()
+    {
+        // Removed while still locked, so no clean-up takes it half-way.
+        m_dir.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    bool isValid() const { return m_dir.has_value(); }
+    QString path() const { return m_dir->path(); }
+    QString errorString() const { return m_error; }
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+    int m_fd = -1;
+    QString m_error;
+};
 
 // Links, devices and pipes are recorded by archives made on Unix in the
 // upper half of the external attributes; only plain files and folders may
@@ -207,6 +309,24 @@ std::optional<QString> zipEntryPath(const QString &name)
     return parts.join(QLatin1Char('/'));
 }
 
+void removeStaleStaging(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({ QStringLiteral(".unpack-*") },
+        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!isStagingName(name))
+            continue;
+        const QString path = dir.filePath(name);
+        const int fd = lockFolder(path);
+        if (fd < 0)
+            continue;
+        if (namesFolder(fd, path))
+            QDir(path).removeRecursively();
+        ::close(fd);
+    }
+}
+
 bool extractZip(
     const QString &archive, const QString &folder, QString *error, const ZipLimits &limits)
 {
@@ -223,8 +343,9 @@ bool extractZip(
     if (!target.exists() && !QDir().mkpath(folder))
         return fail(error,
             QCoreApplication::translate("zipextract", "Cannot create the folder %1.").arg(folder));
+    removeStaleStaging(folder);
     // Staged beside the targets, so moving into place is a rename on one disk.
-    QTemporaryDir staging(target.filePath(QStringLiteral(".unpack-XXXXXX")));
+    const StagingFolder staging(target);
     if (!staging.isValid())
         return fail(error, staging.errorString());
     const QDir stage(staging.path());

@@ -35,6 +35,12 @@ struct ZipLimits
 // name would leave the folder: absolute, a drive letter, or a ".." step.
 std::optional<QString> zipEntryPath(const QString &name);
 
+// Removes the staging folders that unpackings into `folder` left when they
+// were cut off (a killed program, a lost power), with the partial files in
+// them; a staging folder that a running unpacking uses stays, and so does
+// everything else. Unpacking does it first.
+void removeStaleStaging(const QString &folder);
+
 // Unpacks `archive` into `folder`. False when the archive cannot be read, is
 // refused, or a file cannot be written; `error` then tells why.
 bool extractZip(const QString &archive, const QString &folder, QString *error = nullptr,

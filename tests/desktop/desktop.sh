@@ -80,6 +80,17 @@ active() {
   return 1
 }
 
+# Starts the program in the current folder, its errors going to LOG, and
+# waits until its main window shows and is active; sets $pid and $main.
+# Needs the caller's fail().
+#   start_program LOG
+start_program() {
+  ./mopik 2>"$1" &
+  pid=$!
+  main=$(window '^https://mopik') || fail "the main window did not show"
+  active "$main" || fail "the main window is not active"
+}
+
 # At the end of a test with errors: accepts the offer to save them and saves
 # them under the given name in the save dialog, which must take the
 # activation from the offer. Needs $main and the caller's fail().
@@ -102,6 +113,15 @@ save_errors() {
 }
 
 key() { xdotool key --delay 50 "$@"; sleep 0.3; }
+
+# The outer bounds of a window, frame included: left top width height.
+outer() {
+  local x y w h l r t b
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4}
+                                    /Width:/{print "w="$2} /Height:/{print "h="$2}')"
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
 
 # Closes the main window with Alt+F4; fails unless the program then ends by
 # itself without an error. Needs the caller's fail().

@@ -10,20 +10,9 @@ asked() { grep -c "GET /data/mopik/$1 " "$requests" || true; }
 source "$(dirname "$0")/desktop.sh"
 fail() { fail_shot picturequiz "$@"; }
 answer() { xdotool type --delay 30 "$1"; key Return; }
-# The outer bounds of a window, frame included: left top width height.
-outer() {
-  local x y w h l r t b
-  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4}
-                                    /Width:/{print "w="$2} /Height:/{print "h="$2}')"
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
 
 cd "$work"
-./mopik 2>"$log" &
-pid=$!
-main=$(window '^https://mopik') || fail "the main window did not show"
-active "$main" || fail "the main window is not active"
+start_program "$log"
 sleep 0.5
 
 # From the answer field back to the dictionary box, open its list, take the

@@ -8,10 +8,7 @@ source "$(dirname "$0")/desktop.sh"
 fail() { fail_shot typing "$@"; }
 
 cd "$work"
-./mopik 2>"$log" &
-pid=$!
-main=$(window '^https://mopik') || fail "the main window did not show"
-active "$main" || fail "the main window is not active"
+start_program "$log"
 sleep 1
 
 for delay in 20 150; do

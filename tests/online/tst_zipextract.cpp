@@ -5,7 +5,9 @@
 #include "testzip.h"
 #include "zipextract.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QList<ZipMember>)
@@ -200,6 +202,146 @@ private Q_SLOTS:
         const QString target = dir.path() + QStringLiteral("/program");
         QVERIFY(!platform::extractZip(archive, target));
         QVERIFY(folderListing(target).isEmpty());
+    }
+
+    // ---- what an unpacking that was cut off leaves
+
+    void leftStagingFoldersGoAndNothingElse()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/program");
+        const QString outside = dir.path() + QStringLiteral("/outside");
+        // What killed unpackings leave: staging folders with partial files.
+        for (const QString &left : { QStringLiteral(".unpack-AbCdEf/pes.txt"),
+                 QStringLiteral(".unpack-xyzQRS/pes/obr.png") })
+            writeFileAt(target + QLatin1Char('/') + left, "partial");
+        // The learner's own, whose names merely resemble them.
+        const QStringList kept { QStringLiteral(".unpack-AbCdE/a"),
+            QStringLiteral(".unpack-AbCdEfG/a"), QStringLiteral(".unpack-Ab1dEf/a"),
+            QStringLiteral(".unpack-AbCd-f/a"), QStringLiteral("unpack-AbCdEf/a"),
+            QStringLiteral(".Unpack-AbCdEf/a"), QStringLiteral(".unpack-GhIjKl"),
+            QStringLiteral(".hidden/a"), QStringLiteral(".config"),
+            QStringLiteral("pes/.unpack-AbCdEf/a"), QStringLiteral("jiny.txt") };
+        for (const QString &file : kept)
+            writeFileAt(target + QLatin1Char('/') + file, "mine");
+        writeFileAt(outside + QStringLiteral("/a"), "mine");
+        QVERIFY(QFile::link(outside, target + QStringLiteral("/.unpack-MnOpQr")));
+        const QStringList before = folderListing(target);
+
+        const QString archive = dir.path() + QStringLiteral("/a.zip");
+        QVERIFY(makeZip(archive, { { "pes.txt", "pes=dog\n" } }));
+        QVERIFY(platform::extractZip(archive, target));
+
+        QStringList expected;
+        for (const QString &entry : before) {
+            if (!entry.startsWith(QLatin1String(".unpack-AbCdEf/"))
+                && !entry.startsWith(QLatin1String(".unpack-xyzQRS/")))
+                expected.append(entry);
+        }
+        expected.append(QStringLiteral("pes.txt=pes=dog\n"));
+        expected.sort();
+        QCOMPARE(folderListing(target), expected);
+        QCOMPARE(folderListing(outside), QStringList { QStringLiteral("a=mine") });
+    }
+
+    void startupRemovesLeftStagingFolders()
+    {
+        QTemporaryDir dir;
+        writeFileAt(dir.path() + QStringLiteral("/.unpack-AbCdEf/pes.txt"), "partial");
+        writeFileAt(dir.path() + QStringLiteral("/.unpack-AbCdE/a"), "mine");
+        platform::removeStaleStaging(dir.path());
+        QCOMPARE(folderListing(dir.path()),
+            (QStringList {
+                QStringLiteral(".unpack-AbCdE/"), QStringLiteral(".unpack-AbCdE/a=mine") }));
+    }
+
+    // An unpacking in a process of its own, cut off by a kill or running
+    // beside this one's: a large archive takes long enough to catch it with
+    // files in its staging folder.
+    void killedUnpackingIsCleanedUpByTheNext()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/program");
+        QProcess probe;
+        QVERIFY(startLargeUnpacking(dir.path(), target, &probe));
+        probe.kill();
+        QVERIFY(probe.waitForFinished(10000));
+        QCOMPARE(stagingFolders(target).size(), 1);
+
+        const QString archive = dir.path() + QStringLiteral("/a.zip");
+        QVERIFY(makeZip(archive, { { "pes.txt", "pes=dog\n" } }));
+        QVERIFY(platform::extractZip(archive, target));
+        QCOMPARE(folderListing(target), QStringList { QStringLiteral("pes.txt=pes=dog\n") });
+    }
+
+    void runningUnpackingKeepsItsStagingFolder()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.path() + QStringLiteral("/program");
+        QProcess probe;
+        QVERIFY(startLargeUnpacking(dir.path(), target, &probe));
+        const QStringList running = stagingFolders(target);
+
+        const QString archive = dir.path() + QStringLiteral("/a.zip");
+        QVERIFY(makeZip(archive, { { "pes.txt", "pes=dog\n" } }));
+        QVERIFY(platform::extractZip(archive, target));
+        platform::removeStaleStaging(target);
+        if (probe.state() == QProcess::Running)
+            QCOMPARE(stagingFolders(target), running);
+
+        QVERIFY(probe.waitForFinished(60000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(probe.exitCode() == 0, probe.readAllStandardError().constData());
+        QVERIFY(stagingFolders(target).isEmpty());
+        for (int i = 0; i < largeEntries; ++i)
+            QCOMPARE(
+                QFileInfo(target + QStringLiteral("/velky%1.txt").arg(i)).size(), largeEntrySize);
+        QCOMPARE(readTestFile(target + QStringLiteral("/pes.txt")), QByteArray("pes=dog\n"));
+    }
+
+private:
+    static void writeFileAt(const QString &path, const QByteArray &data)
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        writeTestFile(path, data);
+    }
+
+    static constexpr int largeEntries = 6;
+    static constexpr qint64 largeEntrySize = 32 * 1024 * 1024;
+
+    static QStringList stagingFolders(const QString &folder)
+    {
+        return QDir(folder).entryList(
+            { QStringLiteral(".unpack-*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // Starts the probe on an archive of large entries into `target` and
+    // waits until its staging folder holds a file.
+    static bool startLargeUnpacking(const QString &dir, const QString &target, QProcess *probe)
+    {
+        const QString archive = dir + QStringLiteral("/velky.zip");
+        QList<ZipMember> members;
+        for (int i = 0; i < largeEntries; ++i)
+            members.append({ QStringLiteral("velky%1.txt").arg(i).toUtf8(),
+                QByteArray(largeEntrySize, char('a' + i)) });
+        if (!makeZip(archive, members) || !QDir().mkpath(target))
+            return false;
+        probe->start(QStringLiteral(UNPACK_PROBE), { archive, target });
+        if (!probe->waitForStarted(10000))
+            return false;
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && probe->state() == QProcess::Running) {
+            for (const QString &staging : stagingFolders(target)) {
+                if (!QDir(target + QLatin1Char('/') + staging)
+                         .entryList(QDir::Files | QDir::NoDotAndDotDot)
+                         .isEmpty())
+                    return true;
+            }
+            QThread::msleep(1);
+        }
+        qWarning("the unpacking ended before it could be caught: %s",
+            probe->readAllStandardError().constData());
+        return false;
     }
 };
 

@@ -103,6 +103,41 @@ private Q_SLOTS:
         QCOMPARE(form.BoundsRect().Left, 3);
     }
 
+    void centredFormStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("ownerBounds");
+        QTest::addColumn<QSize>("size");
+        // Offsets from the right and bottom edges of the screen's available
+        // area, so the rows hold on any size of screen.
+        QTest::newRow("owner at the right edge") << QRect(-200, 100, 200, 300) << QSize(300, 100);
+        QTest::newRow("owner at the bottom edge") << QRect(100, -150, 300, 150) << QSize(200, 250);
+        QTest::newRow("owner past the bottom right corner")
+            << QRect(-100, -100, 200, 200) << QSize(300, 300);
+    }
+
+    void centredFormStaysOnTheScreen()
+    {
+        QFETCH(QRect, ownerBounds);
+        QFETCH(QSize, size);
+        TForm owner;
+        const QRect area = owner.screen()->availableGeometry();
+        ownerBounds.translate(area.right() + 1, area.bottom() + 1);
+        owner.SetBoundsRect(TRect::fromQRect(ownerBounds));
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        TForm form(&owner);
+        form.SetPosition(TPosition::poOwnerFormCenter);
+        form.SetBoundsRect(TRect::bounds(0, 0, size.width(), size.height()));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY2(area.contains(form.frameGeometry()),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(form.frameGeometry().x())
+                           .arg(form.frameGeometry().y())
+                           .arg(form.frameGeometry().width())
+                           .arg(form.frameGeometry().height())));
+    }
+
     void failingHandlerIsShownAndTheFormGoesOn()
     {
         TestSeams seams;

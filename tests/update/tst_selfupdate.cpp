@@ -494,14 +494,24 @@ private Q_SLOTS:
             "mopik.Ab12Cde", "pes.Ab12Cd", "mopik.Ab-2Cd" };
         for (const QString &name : leftovers + kept)
             writeTestFile(t.folder() + name, "x");
+        // The staging folder of a test's installation cut off, and a
+        // folder of the learner's that only resembles one.
+        const QString staging = QStringLiteral(".unpack-AbCdEf");
+        const QString resembling = QStringLiteral(".unpack-AbCdEf1");
+        for (const QString &name : { staging, resembling }) {
+            QVERIFY(QDir(t.folder()).mkpath(name + QStringLiteral("/pes")));
+            writeTestFile(t.folder() + name + QStringLiteral("/pes/obr.png"), "x");
+        }
         // The first window does not wait for them: they go once it has
         // been painted.
         t.start(false);
         for (const QString &name : leftovers)
             QVERIFY2(QFileInfo::exists(t.folder() + name), qPrintable(name));
+        QVERIFY(QFileInfo::exists(t.folder() + staging));
         QVERIFY(t.waitForChecks());
-        for (const QString &name : leftovers)
+        for (const QString &name : leftovers + QStringList { staging })
             QVERIFY2(!QFileInfo::exists(t.folder() + name), qPrintable(name));
+        QVERIFY(QFileInfo::exists(t.folder() + resembling + QStringLiteral("/pes/obr.png")));
         for (const QString &name : kept)
             QVERIFY2(QFileInfo::exists(t.folder() + name), qPrintable(name));
         QVERIFY(!t.form->ukoncit());

@@ -303,8 +303,14 @@ void TForm1::vytvoronline()
     m_tvpopup->addAction(m_instalovatmi);
     connect(m_tv1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         obsluha(this, [this] { tvpopupPopup(); });
+        // The menu key asks at the middle of the current entry, which in a
+        // column as wide as the longest entry can lie far beyond the tree:
+        // the popup stays within the part the learner sees.
+        const QRect shown = m_tv1->viewport()->rect();
+        const QPoint at(qBound(shown.left(), pos.x(), shown.right()),
+            qBound(shown.top(), pos.y(), shown.bottom()));
         if (m_instalovatmi->isVisible())
-            m_tvpopup->popup(m_tv1->viewport()->mapToGlobal(pos));
+            m_tvpopup->popup(m_tv1->viewport()->mapToGlobal(at));
     });
     connect(m_instalovatmi, &QAction::triggered, this,
         [this] { obsluha(this, [this] { instalovatmiClick(); }); });

@@ -12,8 +12,10 @@
 #include "testzip.h"
 #include "trainer.h"
 
+#include <QContextMenuEvent>
 #include <QDirIterator>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -103,6 +105,21 @@ struct Online : Trainer
         start();
         showTab();
         select("pes Psi");
+    }
+
+    // Serves a catalogue whose one group holds `entry`, shows the tab on the
+    // active window and opens the group from the keyboard, as the learner does.
+    void openGroupWith(const QString &entry)
+    {
+        catalogue("Zvířata\n\t" + entry.toUtf8() + "\n");
+        serve();
+        start();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        Trainer::showTab(form->onlinetestyts());
+        QTreeWidget *tree = form->tv1();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+            tree->visualItemRect(tree->topLevelItem(0)).center());
+        QTest::keyClick(tree, Qt::Key_Right);
     }
 
     // Shows the online tab, leaving another tab first when it is current.
@@ -262,16 +279,8 @@ private Q_SLOTS:
         QFETCH(bool, scrolls);
         Online t;
         const QString entry = QStringLiteral("pes ") + description;
-        t.catalogue("Zvířata\n\t" + entry.toUtf8() + "\n");
-        t.serve();
-        t.start();
-        QVERIFY(QTest::qWaitForWindowActive(t.form.get()));
-        t.Trainer::showTab(t.form->onlinetestyts());
-        // The learner opens the group from the keyboard.
+        t.openGroupWith(entry);
         QTreeWidget *tree = t.form->tv1();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-            tree->visualItemRect(tree->topLevelItem(0)).center());
-        QTest::keyClick(tree, Qt::Key_Right);
         QTreeWidgetItem *item = t.node(entry);
         QVERIFY(item && item->parent()->isExpanded());
         const int needed = tree->fontMetrics().horizontalAdvance(entry);
@@ -284,6 +293,46 @@ private Q_SLOTS:
             QTest::keyClick(tree->horizontalScrollBar(), Qt::Key_End);
             QVERIFY(tree->viewport()->rect().contains(tree->visualItemRect(item).topRight()));
         }
+    }
+
+    // The menu key opens the popup where the learner looks: inside the tree,
+    // beside the selected entry, however far its column reaches sideways.
+    void popupFromTheKeyboardShowsInTheTree_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("short") << QStringLiteral("Psi");
+        QTest::newRow("long") << QStringLiteral("Psi, jejich plemena, povahy, péče o ně, výcvik, "
+                                                "nemoci a všechno, co se o nich ještě dá říct, "
+                                                "až do úplného konce");
+    }
+    void popupFromTheKeyboardShowsInTheTree()
+    {
+        QFETCH(QString, description);
+        Online t;
+        const QString entry = QStringLiteral("pes ") + description;
+        t.openGroupWith(entry);
+        QTreeWidget *tree = t.form->tv1();
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), t.node(entry));
+        // The menu key: the window system asks the focused control for its
+        // menu at the middle of its current entry.
+        QWidget *focused = QApplication::focusWidget();
+        QCOMPARE(focused, tree);
+        const QPoint at = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at));
+        QApplication::sendEvent(focused, &menuKey);
+        QMenu *popup = t.form->tvpopup();
+        QVERIFY(popup->isVisible());
+        const QRect shown(tree->viewport()->mapToGlobal(QPoint(0, 0)), tree->viewport()->size());
+        QVERIFY2(shown.contains(popup->pos()),
+            qPrintable(QStringLiteral("the popup at %1,%2, the tree from %3,%4 to %5,%6")
+                           .arg(popup->x())
+                           .arg(popup->y())
+                           .arg(shown.left())
+                           .arg(shown.top())
+                           .arg(shown.right())
+                           .arg(shown.bottom())));
+        popup->hide();
     }
 
     void catalogueWithAndWithoutConnection_data()

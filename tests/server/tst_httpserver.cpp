@@ -643,16 +643,29 @@ private Q_SLOTS:
     }
 
     // A request's body is bounded with its head: a log post that trickles
-    // in is closed however often it sends, while one whose body follows its
-    // head a moment later is logged.
+    // in is closed however often it sends, on a new connection or after an
+    // answer, while one whose body follows its head a moment later is logged.
+    void bodiesMustArriveInTime_data()
+    {
+        QTest::addColumn<bool>("afterAnswer");
+
+        QTest::addRow("first request") << false;
+        QTest::addRow("after an answer") << true;
+    }
+
     void bodiesMustArriveInTime()
     {
+        QFETCH(bool, afterAnswer);
         ServerLimits limits = testLimits();
         limits.headTimeout = std::chrono::seconds(1);
         const quint16 port = start(limits);
         const QByteArray head = "POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\n"
                                 "Content-Type: application/x-www-form-urlencoded\r\n";
         RawConnection trickling(port);
+        if (afterAnswer) {
+            trickling.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+            QCOMPARE(trickling.read().status, 200);
+        }
         trickling.send(head + "Content-Length: 4000\r\n\r\nklic=");
         QElapsedTimer timer;
         timer.start();

@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace makerserver {
 
@@ -331,8 +332,8 @@ struct MakerServer::ConnectionState
     QByteArray client;
     // Accepted beyond the limit: its request gets 503.
     bool overLimit = false;
-    // Counted among the open connections: until it is closed, or ended to
-    // make room for a new client.
+    // Counted among the open connections, unless beyond the limit: until it
+    // is closed, or ended to make room for a new client.
     bool counted = true;
     // When its current request must have arrived whole (steady clock, in
     // milliseconds); none while it is answered.
@@ -351,10 +352,7 @@ struct MakerServer::ConnectionState
 
     static constexpr std::int64_t noDeadline = std::numeric_limits<std::int64_t>::max();
 
-    bool answering() const
-    {
-        return requestDeadline.load(std::memory_order_relaxed) == noDeadline;
-    }
+    bool answering() const { return requestDeadline.load(std::memory_order_relaxed) == noDeadline; }
 };
 
 struct ServerCallbacks
@@ -512,41 +510,40 @@ void MakerServer::makeRoom(const QByteArray &client)
     // limit. The new client takes the place of the connection that has
     // waited longest for its request (idle after its answers, or trickling
     // its request), or else of the one whose client has taken nothing of its
-    // answer for longest, past the stall timeout. Places pass only from an address
-    // holding at least two more connections than the new client's, so never
-    // back and forth among clients of many addresses standing still
+    // answer for longest, past the stall timeout. Places pass only from an
+    // address holding at least two more connections than the new client's,
+    // so never back and forth among clients of many addresses standing still
     // together: they cannot keep out a client of another address, nor take
     // the place of its new connection before its request is read. A
-    // connection waiting for its request also gives way to its own
-    // address; a stalled answer does not, since the connection taking its
-    // place is not stalled, and an address re-opening its connections would
-    // take its own answers as they stall and leave none to others.
+    // connection waiting for its request also gives way to its own address;
+    // a stalled answer does not, since the connection taking its place is
+    // not stalled, and an address re-opening its connections would take its
+    // own answers as they stall and leave none to others.
     const unsigned own = m_perClient.value(client);
     const std::int64_t head = std::chrono::milliseconds(m_limits.headTimeout).count();
     const std::int64_t stalledBefore
         = steadyMilliseconds() - std::chrono::milliseconds(m_limits.stallTimeout).count();
     ConnectionState *longest = nullptr;
-    std::int64_t longestSince = 0;
+    // Whether it is answering, and since when it stands unused.
+    std::pair<bool, std::int64_t> longestKey;
     for (ConnectionState *open : m_connections) {
         if (!open->counted || open->fd < 0)
             continue;
         const std::int64_t deadline = open->requestDeadline.load(std::memory_order_relaxed);
         const bool answering = deadline == ConnectionState::noDeadline;
-        const std::int64_t since = answering ? open->lastMoved : deadline - head;
+        const std::pair key { answering, answering ? open->lastMoved : deadline - head };
         const bool holdsMore = m_perClient.value(open->client) >= own + 2;
-        const bool givesWay = answering ? since <= stalledBefore && holdsMore
+        const bool givesWay = answering ? key.second <= stalledBefore && holdsMore
                                         : holdsMore || open->client == client;
-        if (givesWay
-            && (!longest || answering < longest->answering()
-                || (answering == longest->answering() && since < longestSince))) {
+        if (givesWay && (!longest || key < longestKey)) {
             longest = open;
-            longestSince = since;
+            longestKey = key;
         }
     }
     if (longest) {
         longest->counted = false;
         --m_openConnections;
-        shut(longest->fd, longest->answering());
+        shut(longest->fd, longestKey.first);
     }
 }
 
@@ -566,7 +563,11 @@ void MakerServer::opened(MHD_Connection *connection, void **socketState)
         const std::lock_guard lock(m_connectionsMutex);
         if (m_openConnections >= m_limits.connections)
             makeRoom(open->client);
-        open->overLimit = ++m_openConnections > m_limits.connections;
+        // A connection beyond the limit holds no place: it only gets its 503.
+        open->overLimit = m_openConnections >= m_limits.connections;
+        open->counted = !open->overLimit;
+        if (open->counted)
+            ++m_openConnections;
         ++m_perClient[open->client];
         m_connections.insert(open);
     }

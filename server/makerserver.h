@@ -51,7 +51,7 @@ struct ServerLimits
     std::chrono::seconds headTimeout { 15 };
     // An answer whose client takes nothing of it this long has stalled: at
     // the limit it may give way to a new client (see `connections`).
-    std::chrono::seconds stallTimeout { 5 };
+    std::chrono::seconds stallTimeout { 3 };
     // Memory of one connection for its request line, its headers and the
     // answer's headers; a request whose headers do not fit gets 431.
     std::size_t connectionMemory = 32 * 1024;

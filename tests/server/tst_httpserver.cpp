@@ -553,7 +553,7 @@ private Q_SLOTS:
     // posts trickle, together past the limit and re-opening what the server
     // closes, keep no client of another address out; a reader on a slow
     // link at one of their addresses keeps its answer meanwhile. The bounds
-    // are the server's own at a sixteenth, its times at a fifth.
+    // are the server's own at a sixteenth, its times at a fifth or so.
     void standingClientsLockNoOneOut_data()
     {
         QTest::addColumn<bool>("trickle");

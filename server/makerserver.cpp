@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace makerserver {
 
@@ -106,14 +107,44 @@ std::int64_t steadyMilliseconds()
         .count();
 }
 
-// The bytes the client has acknowledged and the bytes it has sent on
-// `socket`, as the kernel counts them.
-std::uint64_t bytesExchanged(int socket)
+// The bytes of `socket` that the client has acknowledged and those it has
+// sent, as the kernel counts them.
+struct Exchanged
+{
+    std::uint64_t acked = 0;
+    std::uint64_t received = 0;
+};
+
+Exchanged bytesExchanged(int socket)
 {
     tcp_info info {};
     socklen_t size = sizeof info;
     ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size);
-    return info.tcpi_bytes_acked + info.tcpi_bytes_received;
+    return { info.tcpi_bytes_acked, info.tcpi_bytes_received };
+}
+
+// Shuts `socket`, which its worker then sees and closes. `reset` drops what
+// the kernel still holds for the client, for one that stopped taking its
+// answer: the kernel would otherwise keep it and offer it to the client for
+// minutes, and the client learns at once that the answer is over.
+void shut(int socket, bool reset)
+{
+    if (reset) {
+        const linger abort { 1, 0 };
+        ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    ::shutdown(socket, SHUT_RDWR);
+}
+
+// What the server counts a client's connections by: its IPv4 address, or
+// the /64 network of its IPv6 address.
+QByteArray clientOf(const sockaddr *address)
+{
+    if (address && address->sa_family == AF_INET) {
+        const auto *v4 = reinterpret_cast<const sockaddr_in *>(address);
+        return QByteArray(reinterpret_cast<const char *>(&v4->sin_addr), 4);
+    }
+    return networkOf(address);
 }
 
 // What the headers of a request say about its framing.
@@ -297,28 +328,31 @@ struct MakerServer::VersionCache
 struct MakerServer::ConnectionState
 {
     int fd = -1;
-    // The IPv6 network of the client (empty for IPv4).
-    QByteArray network;
+    // The client's address or network, as its connections are counted.
+    QByteArray client;
     // Accepted beyond the limit: its request gets 503.
     bool overLimit = false;
-    // Counted among the open connections: until it is closed, or ended to
-    // make room for a new client.
+    // Counted among the open connections, unless beyond the limit: until it
+    // is closed, or ended to make room for a new client.
     bool counted = true;
-    // When its current request head must have arrived (steady clock, in
-    // milliseconds); none while a request is answered.
-    std::atomic<std::int64_t> headDeadline { noDeadline };
+    // When its current request must have arrived whole (steady clock, in
+    // milliseconds); none while it is answered.
+    std::atomic<std::int64_t> requestDeadline { noDeadline };
     // The file its answer is sending (a descriptor of the server's own, so
     // that it stays the same file while the engine has its own), and the
     // length announced for it; -1 while no file is sent. Guarded by the
     // bookkeeping mutex.
     int sentFile = -1;
     off_t announced = 0;
-    // The bytes exchanged as last seen, and when they last moved (steady
-    // clock, in milliseconds). Guarded by the bookkeeping mutex.
-    std::uint64_t exchanged = 0;
+    // The bytes exchanged as last seen, and when the connection last made
+    // progress (steady clock, in milliseconds). Guarded by the bookkeeping
+    // mutex.
+    Exchanged exchanged;
     std::int64_t lastMoved = 0;
 
     static constexpr std::int64_t noDeadline = std::numeric_limits<std::int64_t>::max();
+
+    bool answering() const { return requestDeadline.load(std::memory_order_relaxed) == noDeadline; }
 };
 
 struct ServerCallbacks
@@ -327,10 +361,15 @@ struct ServerCallbacks
         const char *method, const char *version, const char *upload, size_t *uploadSize,
         void **state)
     {
-        return static_cast<MakerServer *>(self)->answerRequest(
-                   connection, url, method, version, upload, uploadSize, state)
-            ? MHD_YES
-            : MHD_NO;
+        const bool queued = static_cast<MakerServer *>(self)->answerRequest(
+            connection, url, method, version, upload, uploadSize, state);
+        // An answer queued ends the time for the request: it has come whole,
+        // or is refused.
+        MakerServer::ConnectionState *open = MakerServer::stateOf(connection);
+        if (open && MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS))
+            open->requestDeadline.store(
+                MakerServer::ConnectionState::noDeadline, std::memory_order_relaxed);
+        return queued ? MHD_YES : MHD_NO;
     }
 
     static void completed(
@@ -339,10 +378,10 @@ struct ServerCallbacks
         if (*state != &bodiless)
             delete static_cast<LogPost *>(*state);
         *state = nullptr;
-        // The next request's head is due from here.
+        // The next request is due from here.
         if (MakerServer::ConnectionState *open = MakerServer::stateOf(connection)) {
             static_cast<MakerServer *>(self)->watchFile(open, -1, 0);
-            open->headDeadline = steadyMilliseconds()
+            open->requestDeadline = steadyMilliseconds()
                 + std::chrono::milliseconds(static_cast<MakerServer *>(self)->m_limits.headTimeout)
                       .count();
         }
@@ -350,7 +389,7 @@ struct ServerCallbacks
 
     static MHD_Result accept(void *self, const sockaddr *address, socklen_t)
     {
-        return static_cast<MakerServer *>(self)->admits(networkOf(address)) ? MHD_YES : MHD_NO;
+        return static_cast<MakerServer *>(self)->admits(address) ? MHD_YES : MHD_NO;
     }
 
     static void connection(void *self, MHD_Connection *connection, void **socketState,
@@ -455,29 +494,56 @@ void MakerServer::close()
     stopWatching();
 }
 
-bool MakerServer::admits(const QByteArray &network)
+bool MakerServer::admits(const sockaddr *address)
 {
-    // The engine holds each address to its share; an IPv6 network is held
-    // to it here. Counted when the engine starts the connection, so a few
-    // connections accepted at the same moment may pass together.
+    // The engine holds each IPv4 address to its share; an IPv6 network is
+    // held to it here. Counted when the engine starts the connection, so a
+    // few connections accepted at the same moment may pass together.
+    const QByteArray network = networkOf(address);
     const std::lock_guard lock(m_connectionsMutex);
-    return network.isEmpty() || m_perNetwork.value(network) < m_limits.connectionsPerAddress;
+    return network.isEmpty() || m_perClient.value(network) < m_limits.connectionsPerAddress;
 }
 
-void MakerServer::makeRoom()
+void MakerServer::makeRoom(const QByteArray &client)
 {
-    // Called with the bookkeeping locked, as a connection starts at the limit.
+    // Called with the bookkeeping locked, as a connection starts at the
+    // limit. The new client takes the place of the connection that has
+    // waited longest for its request (idle after its answers, or trickling
+    // its request), or else of the one whose client has taken nothing of its
+    // answer for longest, past the stall timeout. Places pass only from an
+    // address holding at least two more connections than the new client's,
+    // so never back and forth among clients of many addresses standing still
+    // together: they cannot keep out a client of another address, nor take
+    // the place of its new connection before its request is read. A
+    // connection waiting for its request also gives way to its own address;
+    // a stalled answer does not, since the connection taking its place is
+    // not stalled, and an address re-opening its connections would take its
+    // own answers as they stall and leave none to others.
+    const unsigned own = m_perClient.value(client);
+    const std::int64_t head = std::chrono::milliseconds(m_limits.headTimeout).count();
+    const std::int64_t stalledBefore
+        = steadyMilliseconds() - std::chrono::milliseconds(m_limits.stallTimeout).count();
     ConnectionState *longest = nullptr;
+    // Whether it is answering, and since when it stands unused.
+    std::pair<bool, std::int64_t> longestKey;
     for (ConnectionState *open : m_connections) {
-        if (open->counted && open->fd >= 0
-            && open->headDeadline < (longest ? longest->headDeadline.load()
-                                             : ConnectionState::noDeadline))
+        if (!open->counted || open->fd < 0)
+            continue;
+        const std::int64_t deadline = open->requestDeadline.load(std::memory_order_relaxed);
+        const bool answering = deadline == ConnectionState::noDeadline;
+        const std::pair key { answering, answering ? open->lastMoved : deadline - head };
+        const bool holdsMore = m_perClient.value(open->client) >= own + 2;
+        const bool givesWay = answering ? key.second <= stalledBefore && holdsMore
+                                        : holdsMore || open->client == client;
+        if (givesWay && (!longest || key < longestKey)) {
             longest = open;
+            longestKey = key;
+        }
     }
     if (longest) {
         longest->counted = false;
         --m_openConnections;
-        ::shutdown(longest->fd, SHUT_RDWR);
+        shut(longest->fd, longestKey.first);
     }
 }
 
@@ -489,17 +555,20 @@ void MakerServer::opened(MHD_Connection *connection, void **socketState)
         open->fd = info->connect_fd;
     if (const MHD_ConnectionInfo *info
         = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
-        open->network = networkOf(info->client_addr);
+        open->client = clientOf(info->client_addr);
     const std::int64_t now = steadyMilliseconds();
-    open->headDeadline = now + std::chrono::milliseconds(m_limits.headTimeout).count();
+    open->requestDeadline = now + std::chrono::milliseconds(m_limits.headTimeout).count();
     open->lastMoved = now;
     {
         const std::lock_guard lock(m_connectionsMutex);
         if (m_openConnections >= m_limits.connections)
-            makeRoom();
-        open->overLimit = ++m_openConnections > m_limits.connections;
-        if (!open->network.isEmpty())
-            ++m_perNetwork[open->network];
+            makeRoom(open->client);
+        // A connection beyond the limit holds no place: it only gets its 503.
+        open->overLimit = m_openConnections >= m_limits.connections;
+        open->counted = !open->overLimit;
+        if (open->counted)
+            ++m_openConnections;
+        ++m_perClient[open->client];
         m_connections.insert(open);
     }
     *socketState = open;
@@ -520,9 +589,9 @@ void MakerServer::closed(void **socketState)
             --m_openConnections;
         if (open->sentFile >= 0)
             ::close(open->sentFile);
-        auto count = m_perNetwork.find(open->network);
-        if (count != m_perNetwork.end() && --count.value() == 0)
-            m_perNetwork.erase(count);
+        auto count = m_perClient.find(open->client);
+        if (count != m_perClient.end() && --count.value() == 0)
+            m_perClient.erase(count);
     }
     delete open;
     *socketState = nullptr;
@@ -531,16 +600,18 @@ void MakerServer::closed(void **socketState)
 void MakerServer::watchConnections()
 {
     // An idle timeout restarts with every byte a client sends, so a client
-    // trickling its head would hold its connection for ever; the head as a
-    // whole is bounded here. Idle time is counted here too: not the engine's
-    // option done again, but the check that it leaves to the server, since
-    // its timeout counts only the server's own reads and writes. A client
-    // taking a file from the kernel's queue gives the server nothing to
-    // write until half of the unsent bound has gone, and a client on a slow
-    // link was cut off while it still took its bytes. Idle here means that
-    // the kernel's counts stand still: nothing acknowledged by the client
-    // and nothing received from it. A connection past a bound is shut down,
-    // which its worker then sees and closes.
+    // trickling its request would hold its connection for ever; the request
+    // as a whole is bounded here. Idle time is counted here too: not the
+    // engine's option done again, but the check that it leaves to the
+    // server, since its timeout counts only the server's own reads and
+    // writes. A client taking a file from the kernel's queue gives the
+    // server nothing to write until half of the unsent bound has gone, and a
+    // client on a slow link was cut off while it still took its bytes.
+    // Progress here is what the kernel counts: bytes acknowledged by the
+    // client, and while no answer is under way bytes received from it too,
+    // since a client that sends but takes nothing of its answer would hold
+    // it for ever. A connection past a bound is shut down, which its worker
+    // then sees and closes.
     const std::int64_t idle = std::chrono::milliseconds(m_limits.idleTimeout).count();
     std::unique_lock lock(m_connectionsMutex);
     while (!m_watchStop) {
@@ -549,18 +620,19 @@ void MakerServer::watchConnections()
         for (ConnectionState *open : m_connections) {
             if (open->fd < 0)
                 continue;
-            if (open->headDeadline.load(std::memory_order_relaxed) < now) {
-                open->headDeadline = ConnectionState::noDeadline;
-                ::shutdown(open->fd, SHUT_RDWR);
+            if (open->requestDeadline.load(std::memory_order_relaxed) < now) {
+                open->requestDeadline = ConnectionState::noDeadline;
+                shut(open->fd, false);
             }
-            if (const std::uint64_t exchanged = bytesExchanged(open->fd);
-                exchanged != open->exchanged) {
-                open->exchanged = exchanged;
+            const Exchanged exchanged = bytesExchanged(open->fd);
+            if (exchanged.acked != open->exchanged.acked
+                || (!open->answering() && exchanged.received != open->exchanged.received)) {
                 open->lastMoved = now;
             } else if (now - open->lastMoved >= idle) {
                 open->lastMoved = now;
-                ::shutdown(open->fd, SHUT_RDWR);
+                shut(open->fd, open->answering());
             }
+            open->exchanged = exchanged;
             // A file that shrank below its announced length cannot be sent
             // whole; the engine would retry sendfile(), which sends nothing,
             // until the idle timeout.
@@ -569,7 +641,7 @@ void MakerServer::watchConnections()
                 && info.st_size < open->announced) {
                 ::close(open->sentFile);
                 open->sentFile = -1;
-                ::shutdown(open->fd, SHUT_RDWR);
+                shut(open->fd, false);
             }
         }
     }
@@ -607,12 +679,7 @@ void MakerServer::stopWatching()
 bool MakerServer::answerRequest(MHD_Connection *connection, const char *url, const char *method,
     const char *version, const char *upload, std::size_t *uploadSize, void **state)
 {
-    ConnectionState *open = stateOf(connection);
-    if (open) {
-        // The head has arrived.
-        open->headDeadline.store(ConnectionState::noDeadline, std::memory_order_relaxed);
-    }
-    if (open && open->overLimit) {
+    if (const ConnectionState *open = stateOf(connection); open && open->overLimit) {
         return queueText(
             connection, MHD_HTTP_SERVICE_UNAVAILABLE, "Too many connections\n", nullptr, true);
     }

@@ -27,21 +27,31 @@ namespace makerserver {
 struct ServerLimits
 {
     // Open connections served at once. At the limit a new client takes the
-    // place of the connection that has waited longest for a request head;
-    // when every connection is busy answering, its request gets 503.
+    // place of the connection that has waited longest for its request, or
+    // else of the one whose client has taken nothing of its answer for
+    // longest, past the stall timeout, of an address that holds at least
+    // two more connections than the new client's (one waiting for its
+    // request: or of the same address). When there is none, its request
+    // gets 503.
     unsigned connections = 1024;
     // Open connections from one client address (an IPv6 client: from its
     // /64 network); more are closed as they come, so one address cannot
     // take the connections of everyone else.
     unsigned connectionsPerAddress = 128;
-    // A connection that sends and receives nothing this long is closed. An
-    // answer being sent counts as activity while the client acknowledges
-    // some of its bytes in this time, however slowly it reads.
+    // A connection that makes no progress this long is closed. While a
+    // request is awaited, any byte received or acknowledged is progress;
+    // while an answer is sent, only bytes that the client acknowledges, so a
+    // client on a slow link keeps its answer however slowly it reads, and
+    // one that sends but takes nothing loses it.
     std::chrono::seconds idleTimeout { 15 };
-    // Time for a request's head (request line and headers), counted from the
-    // connection's start or the end of the previous answer: a client that
-    // trickles its head is closed at this bound, however often it sends.
+    // Time for a whole request (request line, headers and body), counted
+    // from the connection's start or the end of the previous answer: a
+    // client that trickles its request is closed at this bound, however
+    // often it sends.
     std::chrono::seconds headTimeout { 15 };
+    // An answer whose client takes nothing of it this long has stalled: at
+    // the limit it may give way to a new client (see `connections`).
+    std::chrono::seconds stallTimeout { 3 };
     // Memory of one connection for its request line, its headers and the
     // answer's headers; a request whose headers do not fit gets 431.
     std::size_t connectionMemory = 32 * 1024;
@@ -93,22 +103,25 @@ private:
         MHD_Connection *connection, const char *upload, std::size_t *uploadSize, void **state);
     bool answerFile(MHD_Connection *connection, const QString &urlPath);
 
-    // Bookkeeping of open connections: their count, the count per IPv6
-    // network and the deadline of each connection's request head.
-    bool admits(const QByteArray &network);
-    // Ends the connection that has waited longest for a request head (idle
-    // after its answers, or trickling its head), if any, so that a few
-    // clients holding many connections cannot keep a new one out.
-    void makeRoom();
+    // Bookkeeping of open connections: their count, the count per client
+    // address (an IPv6 client: per network) and the deadline of each
+    // connection's request.
+    bool admits(const sockaddr *address);
+    // Ends the connection that has waited longest for its request, or else
+    // the answer stalled longest, of an address holding at least two more
+    // connections than `client`'s (one waiting for its request: or of the
+    // same address), if any, so that clients holding many connections cannot
+    // keep a new one out.
+    void makeRoom(const QByteArray &client);
     void opened(MHD_Connection *connection, void **socketState);
     void closed(void **socketState);
     static ConnectionState *stateOf(MHD_Connection *connection);
     // Watches `file` (-1: none) while the connection's answer sends it with
     // the `announced` length.
     void watchFile(ConnectionState *open, int file, off_t announced);
-    // Ends the connections whose head did not arrive in time, those idle for
-    // the idle timeout, and those whose file shrank below the length their
-    // answer announced.
+    // Ends the connections whose request did not arrive in time, those idle
+    // for the idle timeout, and those whose file shrank below the length
+    // their answer announced.
     void watchConnections();
     void stopWatching();
 
@@ -120,7 +133,7 @@ private:
     std::mutex m_connectionsMutex;
     unsigned m_openConnections = 0;
     std::unordered_set<ConnectionState *> m_connections;
-    QHash<QByteArray, unsigned> m_perNetwork;
+    QHash<QByteArray, unsigned> m_perClient;
     std::condition_variable m_watchWake;
     bool m_watchStop = false;
     std::thread m_watch;

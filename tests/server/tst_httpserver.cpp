@@ -12,9 +12,11 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -440,9 +442,19 @@ private Q_SLOTS:
     }
 
     // A client that takes nothing of its answer is still closed once the
-    // idle timeout has passed.
+    // idle timeout has passed, even when it sends a byte now and then: while
+    // an answer is sent, only what the client takes counts.
+    void readersThatTakeNothingAreClosed_data()
+    {
+        QTest::addColumn<int>("sendEveryMs"); // 0: sends nothing
+
+        QTest::addRow("silent") << 0;
+        QTest::addRow("sending a byte now and then") << 400;
+    }
+
     void readersThatTakeNothingAreClosed()
     {
+        QFETCH(int, sendEveryMs);
         ServerLimits limits = testLimits();
         limits.idleTimeout = std::chrono::seconds(1);
         const quint16 port = start(limits);
@@ -450,7 +462,13 @@ private Q_SLOTS:
         ReceivingSocket reader(port, 64 * 1024);
         QVERIFY(reader.fd >= 0);
         reader.send("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
-        QTest::qSleep(3000);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 3000) {
+            QTest::qSleep(sendEveryMs ? sendEveryMs : 3000);
+            if (sendEveryMs)
+                reader.send("x");
+        }
         // What the server had put on its way still comes, then the end.
         const QByteArray received = reader.read(0, 5000);
         QVERIFY(reader.ended);
@@ -531,6 +549,71 @@ private Q_SLOTS:
             QByteArray::number(closed).constData());
     }
 
+    // Clients of many addresses whose answers stand still, or whose log
+    // posts trickle, together past the limit and re-opening what the server
+    // closes, keep no client of another address out; a reader on a slow
+    // link at one of their addresses keeps its answer meanwhile. The bounds
+    // are the server's own at a sixteenth, its times at a fifth or so.
+    void standingClientsLockNoOneOut_data()
+    {
+        QTest::addColumn<bool>("trickle");
+
+        QTest::addRow("answers taken by no one") << false;
+        QTest::addRow("trickled log posts") << true;
+    }
+
+    void standingClientsLockNoOneOut()
+    {
+        QFETCH(bool, trickle);
+        ServerLimits limits = testLimits();
+        limits.connections = 64;
+        limits.connectionsPerAddress = 8;
+        limits.headTimeout = std::chrono::seconds(3);
+        limits.idleTimeout = std::chrono::seconds(3);
+        limits.stallTimeout = std::chrono::seconds(1);
+        const quint16 port = start(limits);
+        const QByteArray content = patterned(4 << 20);
+        writeTestFile(m_content + QStringLiteral("/testy/velky.zip"), content);
+
+        ReceivingSocket reader(port, 4 * 1024, 1);
+        QVERIFY(reader.fd >= 0);
+        reader.send(
+            "GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+        std::atomic<bool> stop { false };
+        QByteArray slowlyRead;
+        std::thread slow([&] {
+            while (!stop && !reader.ended)
+                slowlyRead += reader.read(20 * 1024, 500);
+        });
+        std::thread standing([&] { standStill(port, 10, 8, trickle, stop); });
+        QTest::qSleep(3000);
+
+        const int asked = 30;
+        int answered = 0;
+        for (int i = 0; i < asked; ++i) {
+            RawConnection other(port, QHostAddress(QStringLiteral("127.0.0.200")));
+            other.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n"
+                       "Connection: close\r\n\r\n");
+            if (other.read().status == 200)
+                ++answered;
+            QTest::qSleep(250);
+        }
+        stop = true;
+        standing.join();
+        slow.join();
+        qInfo("answered %d of %d requests from another address; the slow reader took %lld bytes "
+              "meanwhile",
+            answered, asked, qlonglong(slowlyRead.size()));
+
+        QVERIFY(!reader.ended);
+        const QByteArray received = slowlyRead + reader.read(0, 10000);
+        QVERIFY(reader.ended);
+        const qsizetype headEnd = received.indexOf("\r\n\r\n");
+        QVERIFY(headEnd > 0);
+        QVERIFY(received.mid(headEnd + 4) == content);
+        QVERIFY2(answered >= asked * 9 / 10, QByteArray::number(answered).constData());
+    }
+
     void headsMustArriveInTime()
     {
         ServerLimits limits = testLimits();
@@ -557,6 +640,51 @@ private Q_SLOTS:
             QCOMPARE(steady.read().status, 200);
             QTest::qSleep(400);
         }
+    }
+
+    // A request's body is bounded with its head: a log post that trickles
+    // in is closed however often it sends, on a new connection or after an
+    // answer, while one whose body follows its head a moment later is logged.
+    void bodiesMustArriveInTime_data()
+    {
+        QTest::addColumn<bool>("afterAnswer");
+
+        QTest::addRow("first request") << false;
+        QTest::addRow("after an answer") << true;
+    }
+
+    void bodiesMustArriveInTime()
+    {
+        QFETCH(bool, afterAnswer);
+        ServerLimits limits = testLimits();
+        limits.headTimeout = std::chrono::seconds(1);
+        const quint16 port = start(limits);
+        const QByteArray head = "POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\n";
+        RawConnection trickling(port);
+        if (afterAnswer) {
+            trickling.send("GET /data/mopik/onlinetests.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+            QCOMPARE(trickling.read().status, 200);
+        }
+        trickling.send(head + "Content-Length: 4000\r\n\r\nklic=");
+        QElapsedTimer timer;
+        timer.start();
+        bool closed = false;
+        while (!closed && timer.elapsed() < 8000) {
+            trickling.send("k");
+            closed = trickling.closedWithin(200);
+        }
+        QVERIFY(closed);
+        QVERIFY2(timer.elapsed() < 5000, QByteArray::number(timer.elapsed()).constData());
+        QVERIFY(!QFile::exists(m_log));
+
+        const QByteArray body = "klic=free&verze=1";
+        RawConnection parted(port);
+        parted.send(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+        QTest::qSleep(300);
+        parted.send(body);
+        QCOMPARE(parted.read().status, 200);
+        QCOMPARE(readTestFile(m_log).count('\n'), 1);
     }
 
     void malformedRequestsAreRefused_data()
@@ -660,20 +788,12 @@ private:
         int fd = -1;
         bool ended = false;
 
-        ReceivingSocket(quint16 port, int receiveBuffer)
+        // `from`: the loopback address the client connects from (0: any).
+        ReceivingSocket(quint16 port, int receiveBuffer, int from = 0)
+            : fd(loopbackSocket(port, receiveBuffer, from))
         {
-            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
             const timeval wait { 1, 0 };
             ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-                ::close(fd);
-                fd = -1;
-            }
         }
         ~ReceivingSocket()
         {
@@ -681,7 +801,10 @@ private:
                 ::close(fd);
         }
 
-        void send(const QByteArray &bytes) { ::send(fd, bytes.constData(), bytes.size(), 0); }
+        void send(const QByteArray &bytes)
+        {
+            ::send(fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL);
+        }
 
         // Reads at most `bytesPerSecond` (0: whatever comes), as a link of
         // that rate would deliver, until the server ends the connection,
@@ -722,6 +845,98 @@ private:
             return received;
         }
     };
+
+    // A socket connected to the server from 127.0.0.`from` (0: any loopback
+    // address), with a receive buffer set before it connects, so the server
+    // sees a small window from the start; -1 when it cannot connect.
+    static int loopbackSocket(quint16 port, int receiveBuffer, int from = 0)
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        // Bounds the wait in connect() when the server's queue is full.
+        const timeval wait { 0, 200'000 };
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        if (from) {
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK - 1 + from);
+            ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    // Clients at 127.0.0.1 to 127.0.0.`addresses`, `each` from every one,
+    // whose requests or answers stand still: each asks for the large file and
+    // reads none of it, or posts to the log a body that it trickles, and
+    // sends a byte now and then; whatever connection the server closes, its
+    // client opens again a moment later. Runs until `stop` is set.
+    static void standStill(
+        quint16 port, int addresses, int each, bool trickle, const std::atomic<bool> &stop)
+    {
+        struct Client
+        {
+            int from = 0;
+            int fd = -1;
+            QElapsedTimer since; // the last byte sent, or the close
+        };
+        std::vector<Client> clients;
+        for (int address = 1; address <= addresses; ++address) {
+            for (int i = 0; i < each; ++i)
+                clients.push_back({ address, -1, {} });
+        }
+        const QByteArray request = trickle
+            ? QByteArray("POST /data/mopik/logmopik.php HTTP/1.1\r\nHost: h\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\n"
+                         "Content-Length: 4000\r\n\r\nklic=")
+            : QByteArray("GET /data/mopik/testy/velky.zip HTTP/1.1\r\nHost: h\r\n\r\n");
+        const auto sendTo = [](Client &client, const QByteArray &bytes) {
+            if (::send(client.fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL) < 0) {
+                ::close(client.fd);
+                client.fd = -1;
+            }
+            client.since.start();
+        };
+        while (!stop) {
+            std::vector<pollfd> polled;
+            std::vector<Client *> of;
+            for (Client &client : clients) {
+                if (client.fd < 0 && (!client.since.isValid() || client.since.elapsed() >= 20)) {
+                    client.fd = loopbackSocket(port, 4096, client.from);
+                    if (client.fd >= 0)
+                        sendTo(client, request);
+                    else
+                        client.since.start();
+                } else if (client.fd >= 0 && client.since.elapsed() >= 500) {
+                    sendTo(client, "k");
+                }
+                if (client.fd >= 0) {
+                    polled.push_back({ client.fd, short(POLLRDHUP | (trickle ? POLLIN : 0)), 0 });
+                    of.push_back(&client);
+                }
+            }
+            ::poll(polled.data(), polled.size(), 20);
+            for (std::size_t i = 0; i < polled.size(); ++i) {
+                char drained[4096];
+                if ((polled[i].revents & (POLLRDHUP | POLLHUP | POLLERR))
+                    || ((polled[i].revents & POLLIN)
+                        && ::recv(polled[i].fd, drained, sizeof drained, 0) <= 0)) {
+                    ::close(of[i]->fd);
+                    of[i]->fd = -1;
+                    of[i]->since.start();
+                }
+            }
+        }
+        for (Client &client : clients) {
+            if (client.fd >= 0)
+                ::close(client.fd);
+        }
+    }
 
     // Content whose every block differs, so a byte out of place shows.
     static QByteArray patterned(qsizetype size)
